@@ -1,0 +1,246 @@
+#include "engine/automation/Driver.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/store/Store.h"
+
+#include <map>
+#include <sys/stat.h>
+
+namespace stagekit {
+namespace {
+Driver::GlobalsProvider& globalsProvider() {
+    static Driver::GlobalsProvider p;
+    return p;
+}
+Driver::HostCallbackHandler& hostHandler() {
+    static Driver::HostCallbackHandler h;
+    return h;
+}
+std::function<void()>& surfaceHandler() {
+    static std::function<void()> h;
+    return h;
+}
+
+void collect(Node* n, std::vector<Node*>& out) {
+    out.push_back(n);
+    for (Node* c : n->sortedChildren()) collect(c, out);
+}
+
+Value storeValue(const StoreValue& v) {
+    return std::visit([](const auto& x) { return Value(x); }, v);
+}
+
+Value rounded(float v) { return Value(std::round(static_cast<double>(v) * 1000.0) / 1000.0); }
+} // namespace
+
+Driver::Driver(Options options) : options_(std::move(options)) {
+    setLogEcho(options_.echoLog);
+    setLogObserver([this](const std::string& tag, const std::string& line) {
+        log_.push_back(tag == "stagekit" ? line : tag + ": " + line);
+    });
+    if (!options_.dataDir.empty()) ::mkdir(options_.dataDir.c_str(), 0755);
+    FileUtils::instance().setAssetRoot(options_.assetDir);
+    FileUtils::instance().setWritablePath(options_.dataDir);
+    FileUtils::instance().forgetMissing();
+    if (options_.clock && !Clock::setLocal(*options_.clock))
+        log("clock \"%s\" is not \"YYYY-MM-DD HH:MM:SS\"; using the system clock", options_.clock->c_str());
+    Random::seed(options_.seed);
+    Audio::setBackend(nullptr);
+    HostBridge::setCurrent(nullptr);
+    Audio::recorder().takeEvents();
+    HostBridge::recorder().takeCalls();
+    Director::instance().setFrameSize(1024, 768);
+}
+
+Driver::~Driver() {
+    shutdown();
+    setLogObserver(nullptr);
+    setLogEcho(true);
+    Clock::useSystem();
+}
+
+bool Driver::launch(Application& app) {
+    app_ = &app;
+    Application::setCurrent(&app);
+    std::string dir = options_.dataDir.empty() ? std::string(".") : options_.dataDir;
+    Store::shared().open(dir + "/store.json");
+    return app.applicationDidFinishLaunching();
+}
+
+void Driver::shutdown() {
+    if (!app_) return;
+    Director::instance().reset();
+    Store::shared().close();
+    if (Application::current() == app_) Application::setCurrent(nullptr);
+    app_ = nullptr;
+}
+
+void Driver::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        Director::instance().mainLoop(kStep);
+        Clock::advance(kStep);
+        time_ += kStep;
+    }
+}
+
+void Driver::wait(double seconds) {
+    const int n = static_cast<int>(std::lround(seconds / kStep));
+    frames(n < 0 ? 0 : n);
+}
+
+void Driver::touch(TouchPhase phase, Vec2 design, int id) {
+    Director::instance().getTouchDispatcher().queueTouchInDesign(phase, id, design);
+}
+
+void Driver::tap(Vec2 design) {
+    const int id = nextTouchId_++;
+    touch(TouchPhase::Began, design, id);
+    frames(1);
+    touch(TouchPhase::Ended, design, id);
+    frames(1);
+}
+
+void Driver::back() {
+    Director::instance().getTouchDispatcher().queueBackKey();
+    frames(1);
+}
+
+void Driver::background() {
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void Driver::foreground() {
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+void Driver::surface() {
+    Director::instance().getRenderer().recreateContext();
+    if (surfaceHandler()) surfaceHandler()();
+}
+
+bool Driver::setClock(const std::string& text) {
+    if (Clock::setLocal(text)) return true;
+    log("clock \"%s\" is not \"YYYY-MM-DD HH:MM:SS\"", text.c_str());
+    return false;
+}
+
+void Driver::seed(std::uint64_t s) { Random::seed(s); }
+
+bool Driver::host(const std::string& name, const std::optional<std::string>& text) {
+    if (!hostHandler()) {
+        log("host callback \"%s\": nothing handles host callbacks", name.c_str());
+        return false;
+    }
+    return hostHandler()(name, text);
+}
+
+std::vector<Node*> Driver::allNodes() {
+    std::vector<Node*> out;
+    Scene* s = Director::instance().getRunningScene();
+    if (!s) return out;
+    collect(s, out);
+    if (auto* t = dynamic_cast<TransitionScene*>(s)) {
+        if (t->getOutScene()) collect(t->getOutScene(), out);
+        if (t->getInScene()) collect(t->getInScene(), out);
+    }
+    return out;
+}
+
+Value Driver::dumpValue() {
+    Value d = Value::map();
+    d.set("t", Value(std::round(time_ * 1000.0) / 1000.0));
+    Value scenes = Value::array();
+    for (Scene* s : Director::instance().sceneStack()) {
+        auto* t = dynamic_cast<TransitionScene*>(s);
+        scenes.push(Value((t && t->getInScene() ? t->getInScene() : s)->className()));
+    }
+    d.set("scenes", scenes);
+    d.set("transition", Value(Director::instance().isInTransition()));
+    d.set("globals", globalsProvider() ? globalsProvider()() : Value::map());
+    Value store = Value::map();
+    for (const auto& [k, v] : Store::shared().entries()) store.set(k, storeValue(v));
+    d.set("store", store);
+
+    std::map<const Node*, int> ids;
+    Value nodes = Value::array();
+    for (Node* n : allNodes()) {
+        const int id = static_cast<int>(ids.size()) + 1;
+        ids[n] = id;
+        Value v = Value::map();
+        v.set("id", Value(id));
+        auto p = ids.find(n->getParent());
+        v.set("parent", Value(p == ids.end() ? 0 : p->second));
+        v.set("type", Value(n->typeName()));
+        v.set("class", Value(n->className()));
+        v.set("tag", Value(n->getTag()));
+        v.set("z", Value(n->getZOrder()));
+        v.set("x", rounded(n->getPositionX()));
+        v.set("y", rounded(n->getPositionY()));
+        const Rect b = n->worldBoundingBox();
+        Value box = Value::array();
+        for (float f : {b.minX(), b.minY(), b.size.width, b.size.height}) box.push(rounded(f));
+        v.set("box", box);
+        v.set("visible", Value(n->isVisible()));
+        v.set("shown", Value(n->isEffectivelyVisible()));
+        v.set("opacity", Value(static_cast<int>(n->getOpacity())));
+        v.set("rotation", rounded(n->getRotation()));
+        v.set("scaleX", rounded(n->getScaleX()));
+        v.set("scaleY", rounded(n->getScaleY()));
+        if (auto pic = n->pictureName(); !pic.empty()) v.set("picture", Value(pic));
+        if (auto text = n->labelText(); !text.empty() || n->typeName() == std::string("LabelTTF") ||
+                                         n->typeName() == std::string("LabelBMFont"))
+            v.set("text", Value(text));
+        v.set("actions", Value(static_cast<int>(n->numberOfRunningActions())));
+        v.set("paused", Value(n->isPaused()));
+        if (n->hasEnabledFlag()) v.set("enabled", Value(n->isEnabledFlag()));
+        if (n->hasTouchFlag()) v.set("touch", Value(n->isTouchFlag()));
+        nodes.push(v);
+    }
+    d.set("nodes", nodes);
+
+    Value sounds = Value::array();
+    for (const AudioEvent& e : Audio::recorder().takeEvents()) {
+        Value s = Value::map();
+        s.set("op", Value(audioOpName(e.op)));
+        if (!e.file.empty()) s.set("file", Value(e.file));
+        if (e.op == AudioOp::PlayMusic || e.op == AudioOp::PlayEffect) s.set("loop", Value(e.loop));
+        if (e.op == AudioOp::SetMusicVolume || e.op == AudioOp::SetEffectsVolume) s.set("volume", rounded(e.volume));
+        sounds.push(s);
+    }
+    d.set("sounds", sounds);
+    Value host = Value::array();
+    for (const HostCall& c : HostBridge::recorder().takeCalls()) {
+        Value h = Value::map();
+        h.set("class", Value(c.className));
+        h.set("method", Value(c.method));
+        h.set("signature", Value(c.signature));
+        if (c.text) h.set("text", Value(*c.text));
+        h.set("found", Value(c.found));
+        host.push(h);
+    }
+    d.set("host", host);
+    Value lines = Value::array();
+    for (const auto& l : log_) lines.push(Value(l));
+    log_.clear();
+    d.set("log", lines);
+    d.set("textureBytes", Value(static_cast<std::int64_t>(Director::instance().getRenderer().liveTextureBytes())));
+    return d;
+}
+
+std::string Driver::dump() { return dumpValue().toJson(); }
+
+void Driver::setGlobalsProvider(GlobalsProvider p) { globalsProvider() = std::move(p); }
+void Driver::setHostCallbackHandler(HostCallbackHandler h) { hostHandler() = std::move(h); }
+void Driver::setSurfaceHandler(std::function<void()> h) { surfaceHandler() = std::move(h); }
+
+} // namespace stagekit

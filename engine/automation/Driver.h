@@ -1,0 +1,83 @@
+#pragma once
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+#include "engine/input/TouchDispatcher.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stagekit {
+
+class Application;
+class Node;
+
+// Plays the real game in-process without a window: steps frames of 1/60 s,
+// injects touches (design points), the back key and app events, sets the clock
+// and the random seed, and dumps what the game shows and stores. The headless
+// CLI and the scenario tests both stand on it.
+class Driver {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    struct Options {
+        std::string dataDir;   // the store's folder and the writable folder
+        std::string assetDir;  // where pictures, sounds and fonts are looked up
+        std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS", local time
+        std::uint64_t seed = 1;
+        bool echoLog = false;
+    };
+
+    // A game hooks in here: its globals for dumps, its host callbacks, and what a
+    // recreated surface means to it.
+    using GlobalsProvider = std::function<Value()>;
+    using HostCallbackHandler = std::function<bool(const std::string& name, const std::optional<std::string>& text)>;
+
+    explicit Driver(Options options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Opens the store and runs the app's launch.
+    bool launch(Application& app);
+    // Tears the running app down as a process exit would (the store keeps what was flushed).
+    void shutdown();
+
+    void frames(int n);
+    void wait(double seconds);
+    void tap(Vec2 design);
+    void touch(TouchPhase phase, Vec2 design, int id = 0);
+    void back();
+    void background();
+    void foreground();
+    void surface();
+    bool setClock(const std::string& text);
+    void seed(std::uint64_t seed);
+    bool host(const std::string& name, const std::optional<std::string>& text);
+
+    // One JSON object on one line (see the README's dump description).
+    std::string dump();
+    Value dumpValue();
+
+    static void setGlobalsProvider(GlobalsProvider p);
+    static void setHostCallbackHandler(HostCallbackHandler h);
+    static void setSurfaceHandler(std::function<void()> h);
+
+    // Log lines since the last dump (tests read them without dumping).
+    const std::vector<std::string>& pendingLog() const { return log_; }
+    double gameTime() const { return time_; }
+
+    // Nodes of the running scene (and of a transition's two scenes), in drawing order.
+    static std::vector<Node*> allNodes();
+
+private:
+    Options options_;
+    Application* app_ = nullptr;
+    std::vector<std::string> log_;
+    double time_ = 0;
+    int nextTouchId_ = 1000;
+};
+
+} // namespace stagekit

@@ -1,0 +1,195 @@
+#include "engine/director/Director.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Transition.h"
+#include "engine/nodes/Scene.h"
+
+namespace stagekit {
+namespace {
+bool directorAlive = false;
+
+void retainPtr(Scene*& slot, Scene* s) {
+    if (s) s->retain();
+    if (slot) slot->release();
+    slot = s;
+}
+} // namespace
+
+Director& Director::instance() {
+    static Director d;
+    directorAlive = true;
+    return d;
+}
+
+bool Director::alive() { return directorAlive; }
+
+Director::~Director() {
+    reset();
+    directorAlive = false;
+}
+
+void Director::reset() {
+    touches_.dropQueued();
+    touches_.cancelAll();
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+    }
+    for (Scene* s : stack_) s->cleanup();
+    for (Scene* s : stack_) s->release();
+    stack_.clear();
+    retainPtr(running_, nullptr);
+    retainPtr(next_, nullptr);
+    AutoreleasePool::instance().drain();
+    animating_ = true;
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(running_) != nullptr || dynamic_cast<TransitionScene*>(next_) != nullptr;
+}
+
+void Director::requestScene(Scene* scene, bool applyHook) {
+    if (applyHook && viewScaleHook_) {
+        auto* t = dynamic_cast<TransitionScene*>(scene);
+        viewScaleHook_(t ? t->getInScene() : scene);
+    }
+    retainPtr(next_, scene);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("runWithScene: null scene ignored");
+        return;
+    }
+    if (running_ || !stack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("replaceScene: null scene ignored");
+        return;
+    }
+    if (stack_.empty()) {
+        pushScene(scene);
+        return;
+    }
+    cleanupRunning_ = true;
+    scene->retain();
+    stack_.back()->release();
+    stack_.back() = scene;
+    requestScene(scene, true);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("pushScene: null scene ignored");
+        return;
+    }
+    cleanupRunning_ = false;
+    scene->retain();
+    stack_.push_back(scene);
+    requestScene(scene, true);
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        log("popScene: no scene below the running one; ignored");
+        return;
+    }
+    stack_.back()->release();
+    stack_.pop_back();
+    cleanupRunning_ = true;
+    requestScene(stack_.back(), false);
+}
+
+void Director::popToRootScene() {
+    while (stack_.size() > 1) {
+        Scene* s = stack_.back();
+        stack_.pop_back();
+        if (s != running_) s->cleanup();
+        s->release();
+    }
+    if (!stack_.empty()) {
+        cleanupRunning_ = true;
+        requestScene(stack_.back(), false);
+    }
+}
+
+void Director::finishTransition(Scene* scene) {
+    if (!stack_.empty()) {
+        scene->retain();
+        stack_.back()->release();
+        stack_.back() = scene;
+    }
+    nextAlreadyEntered_ = true;
+    cleanupRunning_ = true;
+    requestScene(scene, false);
+}
+
+void Director::setNextScene() {
+    Scene* old = running_;
+    Scene* incoming = next_;
+    const bool oldIsTransition = dynamic_cast<TransitionScene*>(old) != nullptr;
+    const bool newIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    const bool alreadyEntered = nextAlreadyEntered_;
+    nextAlreadyEntered_ = false;
+    touches_.cancelAll();
+    incoming->retain();
+    // A transition takes over the leaving scene and handles its exit itself.
+    if (old && !newIsTransition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (cleanupRunning_ || oldIsTransition) old->cleanup();
+    }
+    if (newIsTransition && old) static_cast<TransitionScene*>(incoming)->setOutScene(old, cleanupRunning_);
+    retainPtr(running_, incoming);
+    retainPtr(next_, nullptr);
+    incoming->release();
+    if (!alreadyEntered) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setFrameSize(float width, float height) {
+    if (width <= 0 || height <= 0) {
+        log("surface size %gx%g ignored", width, height);
+        return;
+    }
+    frame_ = {width, height};
+    getRenderer().setSurfaceSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    getRenderer().setSurfaceSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_) {
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    if (next_) setNextScene();
+    touches_.deliverQueued();
+    actions_.update(dt);
+    scheduler_.update(dt);
+    totalTime_ += dt;
+    ++frames_;
+    drawScene();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    Renderer& r = getRenderer();
+    r.beginFrame();
+    if (running_) running_->visit(r, AffineTransform::identity());
+    r.endFrame();
+}
+
+} // namespace stagekit

@@ -1,0 +1,90 @@
+#pragma once
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <functional>
+#include <vector>
+
+namespace stagekit {
+
+class Scene;
+
+// The scene stack and the frame loop. One frame: deliver queued input, step
+// actions, per-frame updates, timers, draw, drain the autorelease pool. A scene
+// change asked for during a frame takes effect at the start of the next one.
+class Director {
+public:
+    static Director& instance();
+    // False during static destruction, when nodes must not reach back here.
+    static bool alive();
+    ~Director();
+
+    // --- scenes ---
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    Scene* getRunningScene() const { return running_; }
+    const std::vector<Scene*>& sceneStack() const { return stack_; }
+    bool isInTransition() const;
+    // The game's rule for the view scale, applied to each scene made current by
+    // run, push or replace (never pop).
+    void setViewScaleHook(std::function<void(Scene*)> hook) { viewScaleHook_ = std::move(hook); }
+
+    // --- frame ---
+    void mainLoop(float dt);
+    void drawScene();
+    // Background: the loop stops (frames do nothing) until resumed.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    double totalTime() const { return totalTime_; }
+    std::uint64_t frameCount() const { return frames_; }
+    // Drop every scene and pending object (tests, a restart of the app).
+    void reset();
+
+    // --- space ---
+    Size getWinSize() const { return {1024, 768}; }
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // The surface in pixels; the design area is stretched over it (exact fit).
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frame_; }
+
+    // --- services ---
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    TouchDispatcher& getTouchDispatcher() { return touches_; }
+    void setRenderer(Renderer* renderer);  // not owned; null = draw nothing
+    Renderer& getRenderer() { return renderer_ ? *renderer_ : null_; }
+
+    // Used by transitions when they end: make `scene` current without entering it again.
+    void finishTransition(Scene* scene);
+
+private:
+    Director() = default;
+    void setNextScene();
+    void requestScene(Scene* scene, bool applyHook);
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    NullRenderer null_;
+    Renderer* renderer_ = nullptr;
+    std::vector<Scene*> stack_;  // retained
+    Scene* running_ = nullptr;   // retained
+    Scene* next_ = nullptr;      // retained
+    bool cleanupRunning_ = true;
+    bool nextAlreadyEntered_ = false;
+    bool animating_ = true;
+    double totalTime_ = 0;
+    std::uint64_t frames_ = 0;
+    Size frame_{1024, 768};
+    std::function<void(Scene*)> viewScaleHook_;
+};
+
+} // namespace stagekit

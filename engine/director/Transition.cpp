@@ -1,0 +1,131 @@
+#include "engine/director/Transition.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace stagekit {
+
+TransitionScene::~TransitionScene() {
+    if (in_) in_->release();
+    if (out_) out_->release();
+}
+
+bool TransitionScene::initTransition(float duration, Scene* in) {
+    Scene::init();
+    duration_ = duration > 0 ? duration : 0;
+    in_ = in;
+    if (in_) in_->retain();
+    return in_ != nullptr;
+}
+
+void TransitionScene::setOutScene(Scene* out, bool cleanupOut) {
+    if (out == out_) return;
+    if (out) out->retain();
+    if (out_) out_->release();
+    out_ = out;
+    cleanupOut_ = cleanupOut;
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    if (out_) out_->onExitTransitionDidStart();
+    in_->onEnter();
+    start();
+}
+
+void TransitionScene::finish() {
+    if (finished_) return;
+    finished_ = true;
+    in_->setPosition(0, 0);
+    in_->setScale(1);
+    in_->setRotation(0);
+    in_->setVisible(true);
+    if (out_) {
+        out_->setPosition(0, 0);
+        out_->setVisible(true);
+    }
+    Director::instance().finishTransition(in_);
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    if (out_) {
+        out_->onExit();
+        if (cleanupOut_) out_->cleanup();
+    }
+    in_->onEnterTransitionDidFinish();
+}
+
+void TransitionScene::visit(Renderer& renderer, const AffineTransform& parent) {
+    Scene* first = inOnTop_ ? out_ : in_;
+    Scene* second = inOnTop_ ? in_ : out_;
+    if (first) first->visit(renderer, parent);
+    if (second) second->visit(renderer, parent);
+    Scene::visit(renderer, parent);
+}
+
+TransitionSlideIn* TransitionSlideIn::create(float duration, Scene* in, SlideFrom from) {
+    auto* t = new TransitionSlideIn;
+    if (!t->initTransition(duration, in)) {
+        delete t;
+        return nullptr;
+    }
+    t->from_ = from;
+    t->autorelease();
+    return t;
+}
+
+void TransitionSlideIn::start() {
+    const Size win = Director::instance().getWinSize();
+    Vec2 offset;
+    switch (from_) {
+    case SlideFrom::Left: offset = {-win.width, 0}; break;
+    case SlideFrom::Right: offset = {win.width, 0}; break;
+    case SlideFrom::Top: offset = {0, win.height}; break;
+    case SlideFrom::Bottom: offset = {0, -win.height}; break;
+    }
+    in_->setPosition(offset);
+    in_->runAction(MoveBy::create(duration_, -offset));
+    if (out_) out_->runAction(MoveBy::create(duration_, -offset));
+    runAction(Sequence::create({DelayTime::create(duration_), CallFunc::create([this] { finish(); })}));
+}
+
+TransitionFade* TransitionFade::create(float duration, Scene* in, Color3B color) {
+    auto* t = new TransitionFade;
+    if (!t->initTransition(duration, in)) {
+        delete t;
+        return nullptr;
+    }
+    t->color_ = color;
+    t->autorelease();
+    return t;
+}
+
+void TransitionFade::start() {
+    curtain_ = Node::create();
+    curtain_->setOpacity(0);
+    addChild(curtain_);
+    in_->setVisible(false);
+    const float half = duration_ / 2;
+    curtain_->runAction(Sequence::create({
+        FadeTo::create(half, 255),
+        CallFunc::create([this] {
+            in_->setVisible(true);
+            if (out_) out_->setVisible(false);
+        }),
+        FadeTo::create(half, 0),
+        CallFunc::create([this] { finish(); }),
+    }));
+}
+
+void TransitionFade::visit(Renderer& renderer, const AffineTransform& parent) {
+    TransitionScene::visit(renderer, parent);
+    if (curtain_ && curtain_->getOpacity() > 0) {
+        const Size win = Director::instance().getWinSize();
+        renderer.drawRect(parent, {0, 0, win.width, win.height}, {color_.r, color_.g, color_.b, curtain_->getOpacity()});
+    }
+}
+
+} // namespace stagekit

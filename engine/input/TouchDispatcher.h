@@ -1,0 +1,62 @@
+#pragma once
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
+
+#include <map>
+#include <vector>
+
+namespace stagekit {
+
+class Layer;
+class Menu;
+class Node;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Queues touches and back-key presses from the host and delivers them at the
+// start of the next frame: menus first (topmost first in drawing order), the
+// rest to every touch-enabled layer of the running scene.
+class TouchDispatcher {
+public:
+    ~TouchDispatcher();
+    // Window pixels (y down), mapped to design points by the exact-fit rule.
+    void queueTouch(TouchPhase phase, int id, float windowX, float windowY);
+    // Design points (y up): the automation driver speaks these.
+    void queueTouchInDesign(TouchPhase phase, int id, Vec2 design);
+    void queueBackKey();
+    void deliverQueued();
+    void dropQueued() { queue_.clear(); }
+
+    void addTouchLayer(Layer* layer);
+    void removeTouchLayer(Layer* layer);
+    void addKeypadLayer(Layer* layer);
+    void removeKeypadLayer(Layer* layer);
+    const std::vector<Layer*>& touchLayers() const { return touchLayers_; }
+    const std::vector<Layer*>& keypadLayers() const { return keypadLayers_; }
+    // Forget every finger (a scene change or going to the background).
+    void cancelAll();
+
+private:
+    struct Event {
+        TouchPhase phase;
+        int id;
+        Vec2 design;
+        bool back;
+    };
+    void deliverTouch(const Event& e);
+    void deliverBack();
+    Menu* menuClaiming(Node* root, Vec2 p);
+
+    struct Finger {
+        RefPtr<Touch> touch;
+        WeakRef<Menu> menu;  // the menu that claimed it
+        bool claimed = false;
+    };
+    std::vector<Event> queue_;
+    std::map<int, Finger> fingers_;
+    std::vector<Layer*> touchLayers_;
+    std::vector<Layer*> keypadLayers_;
+};
+
+} // namespace stagekit

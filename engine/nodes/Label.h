@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/nodes/Node.h"
+#include "engine/render/Font.h"
+
+namespace stagekit {
+
+struct BitmapFont;
+
+// Text in a TrueType font, measured with FreeType so its box is right without a GPU.
+class LabelTTF : public Node {
+public:
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                            Size dimensions, TextHAlign h, TextVAlign v = TextVAlign::Top);
+    bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
+              TextHAlign h, TextVAlign v);
+    const char* typeName() const override { return "LabelTTF"; }
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontName(const std::string& name);
+    void setFontSize(float size);
+    const std::string& getFontName() const { return fontName_; }
+    float getFontSize() const { return fontSize_; }
+    void setDimensions(Size d);
+    void setHorizontalAlignment(TextHAlign h);
+
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+    std::string labelText() const override { return text_; }
+    const TextLayout& layout() const { return layout_; }
+
+private:
+    void relayout();
+    std::string text_, fontName_;
+    float fontSize_ = 12;
+    Size dims_;
+    TextHAlign h_ = TextHAlign::Center;
+    TextVAlign v_ = TextVAlign::Top;
+    TextLayout layout_;
+};
+
+// Text drawn from a bitmap font (".fnt" with its page pictures).
+class LabelBMFont : public Node {
+public:
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0,
+                               TextHAlign h = TextHAlign::Left);
+    bool init(const std::string& text, const std::string& fntFile, float width, TextHAlign h);
+    const char* typeName() const override { return "LabelBMFont"; }
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setWidth(float width);
+    void setAlignment(TextHAlign h);
+
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+    std::string labelText() const override { return text_; }
+
+private:
+    struct Placed {
+        std::uint32_t cp;
+        float x, y;  // glyph rectangle's lower-left corner in node space
+    };
+    void relayout();
+    std::string text_, file_;
+    float width_ = 0;
+    TextHAlign h_ = TextHAlign::Left;
+    const BitmapFont* font_ = nullptr;
+    std::vector<Placed> placed_;
+};
+
+} // namespace stagekit

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/input/Touch.h"
+#include "engine/nodes/Node.h"
+
+namespace stagekit {
+
+// A full-screen node that can take touches and the device back key.
+// Touches reach every touch-enabled layer of the running scene, paused or not.
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+    const char* typeName() const override { return "Layer"; }
+
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setKeypadEnabled(bool enabled);
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+
+    virtual void ccTouchesBegan(const TouchSet&) {}
+    virtual void ccTouchesMoved(const TouchSet&) {}
+    virtual void ccTouchesEnded(const TouchSet&) {}
+    virtual void ccTouchesCancelled(const TouchSet& touches) { ccTouchesEnded(touches); }
+    virtual void keyBackClicked() {}
+
+    void onEnter() override;
+    void onExit() override;
+
+    bool hasTouchFlag() const override { return true; }
+    bool isTouchFlag() const override { return touchEnabled_; }
+
+private:
+    bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
+};
+
+// A layer filled with one colour.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(Color4B color);
+    static LayerColor* create(Color4B color, float width, float height);
+    bool init(Color4B color, float width, float height);
+    const char* typeName() const override { return "LayerColor"; }
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+};
+
+} // namespace stagekit

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+
+namespace stagekit {
+
+// Finds asset files by name in the asset folder and knows the writable folder.
+class FileUtils {
+public:
+    static FileUtils& instance();
+    void setAssetRoot(const std::string& dir) { assetRoot_ = dir; }
+    const std::string& assetRoot() const { return assetRoot_; }
+    void setWritablePath(const std::string& dir) { writable_ = dir; }
+    // Ends with '/' when set.
+    std::string getWritablePath() const;
+    // Full path of an asset, or "" (logged once per name) when it is not there.
+    std::string fullPathFor(const std::string& name);
+    // Same, without the log line: for optional files.
+    std::string findAsset(const std::string& name) const;
+    bool isFile(const std::string& path) const;
+    std::optional<std::string> readText(const std::string& name);
+    void forgetMissing() { reported_.clear(); }
+
+private:
+    std::string assetRoot_ = ".";
+    std::string writable_;
+    std::set<std::string> reported_;
+};
+
+} // namespace stagekit

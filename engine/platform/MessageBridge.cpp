@@ -1,0 +1,59 @@
+#include "engine/platform/MessageBridge.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Node.h"
+
+namespace stagekit {
+
+MessageBridge& MessageBridge::instance() {
+    static MessageBridge bridge;
+    return bridge;
+}
+
+void MessageBridge::addSelector(const std::string& group, const std::string& name, Node* target,
+                                MessageHandler handler) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.group == group && e.name == name; });
+    entries_.push_back({group, name, WeakRef<Node>(target), std::move(handler)});
+}
+
+void MessageBridge::removeSelectorsInGroup(const std::string& group) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.group == group; });
+}
+
+bool MessageBridge::handleMessage(const char* json) {
+    if (!json) {
+        log("host message: null text ignored");
+        return false;
+    }
+    std::string error;
+    int line = 0;
+    auto msg = Value::fromJson(json, &error, &line);
+    if (!msg) {
+        log("error: on line %d: %s", line, error.c_str());
+        return false;
+    }
+    const Value* name = msg->isMap() ? msg->find("calling_method_name") : nullptr;
+    if (!name || !name->isString()) {
+        log("host message without a \"calling_method_name\"; ignored");
+        return false;
+    }
+    for (Entry& e : entries_) {
+        if (e.name != name->asString()) continue;
+        Node* target = e.target.get();
+        if (!target) {
+            log("host message \"%s\": its target is gone; ignored", e.name.c_str());
+            return false;
+        }
+        const Value* p = msg->find("calling_method_params");
+        Value params = p ? *p : Value();
+        MessageHandler handler = e.handler;
+        target->runAction(CallFunc::create(std::function<void(Node*)>(
+            [handler, params](Node* n) { handler(n, params); })));
+        return true;
+    }
+    log("host message names no registered selector \"%s\"; ignored", name->asString().c_str());
+    return false;
+}
+
+} // namespace stagekit

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/base/Ref.h"
+#include "engine/base/Value.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stagekit {
+
+class Node;
+
+using MessageHandler = std::function<void(Node* target, const Value& params)>;
+
+// Messages from the host arrive as JSON objects naming a registered selector in
+// "calling_method_name"; the selector runs as an action on its target node with
+// "calling_method_params" as its data.
+class MessageBridge {
+public:
+    static MessageBridge& instance();
+    void addSelector(const std::string& group, const std::string& name, Node* target, MessageHandler handler);
+    void removeSelectorsInGroup(const std::string& group);
+    void clear() { entries_.clear(); }
+    // False when the text is not JSON or names no live selector (logged, nothing changes).
+    bool handleMessage(const char* json);
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::string group, name;
+        WeakRef<Node> target;
+        MessageHandler handler;
+    };
+    std::vector<Entry> entries_;
+};
+
+} // namespace stagekit

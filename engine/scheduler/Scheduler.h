@@ -1,0 +1,105 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace stagekit {
+
+class Ref;
+
+// Identifies a scheduled method of a target: the bytes of a member-function
+// pointer, or any other key a caller chooses.
+struct SelectorKey {
+    std::array<unsigned char, 24> bytes{};
+    bool operator==(const SelectorKey&) const = default;
+
+    template <class M>
+    static SelectorKey of(M method) {
+        static_assert(sizeof(M) <= 16, "selector too large");
+        SelectorKey k;
+        std::memcpy(k.bytes.data(), &method, sizeof(M));
+        const auto tag = typeid(M).hash_code();
+        std::memcpy(k.bytes.data() + 16, &tag, sizeof(tag) < 8 ? sizeof(tag) : 8);
+        return k;
+    }
+};
+
+using TimerCallback = std::function<void(float)>;
+
+inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
+
+// Timers and per-frame updates. A timer fires at most once per frame; its
+// elapsed time restarts from zero when it fires. Everything may be changed from
+// inside a callback.
+class Scheduler {
+public:
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // interval 0 = every frame. repeat = extra firings after the first (kRepeatForever);
+    // delay = time before the first firing. Rescheduling a known key only changes its interval.
+    void schedule(Ref* target, SelectorKey key, TimerCallback fn, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0.0f);
+    void unschedule(Ref* target, SelectorKey key);
+    bool isScheduled(Ref* target, SelectorKey key) const;
+
+    void scheduleUpdate(Ref* target, std::function<void(float)> fn, int priority = 0);
+    void unscheduleUpdate(Ref* target);
+
+    void unscheduleAll(Ref* target);
+    // Forget a target that is going away (pause state included).
+    void removeTarget(Ref* target);
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(Ref* target) const;
+
+    // One frame: per-frame updates first, then timers.
+    void update(float dt);
+
+    std::size_t timerCount() const;
+    std::size_t timerCount(Ref* target) const;
+
+private:
+    struct Timer {
+        SelectorKey key;
+        TimerCallback fn;
+        float interval = 0;
+        float elapsed = 0;
+        float delay = 0;
+        bool useDelay = false;
+        unsigned repeat = kRepeatForever;
+        unsigned fired = 0;
+        bool removed = false;
+    };
+    struct Update {
+        Ref* target = nullptr;
+        std::function<void(float)> fn;
+        int priority = 0;
+        bool removed = false;
+    };
+    struct Entry {
+        std::vector<Timer*> timers;
+        bool paused = false;
+        bool hasUpdate = false;
+    };
+
+    Entry& entry(Ref* target);
+    Timer* find(Ref* target, const SelectorKey& key) const;
+    void fire(Entry& e, Timer& t, float dt);
+    void purge();
+
+    std::unordered_map<Ref*, Entry> entries_;
+    std::vector<Ref*> order_;       // targets with timers, in the order they were first scheduled
+    std::vector<Update*> updates_;  // sorted by priority, then arrival
+    bool updating_ = false;
+    bool needsPurge_ = false;
+};
+
+} // namespace stagekit

@@ -1,0 +1,420 @@
+#include "engine/store/Store.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace stagekit {
+namespace {
+
+// On disk every key maps to a one-member object naming its type:
+//   {"Coin_store":{"int":120},"Scale_Ratio":{"float":1.0},"isFirst":{"bool":true}}
+// Non-finite reals, which JSON cannot hold, are written as "nan", "inf", "-inf".
+
+const char* const kTmpSuffix = ".tmp";
+const char* const kBakSuffix = ".bak";
+const char* const kBakTmpSuffix = ".bak.tmp";
+
+std::string errnoText() { return std::strerror(errno); }
+
+float toFloat(double d) {
+    constexpr double top = std::numeric_limits<float>::max();
+    if (d > top) return std::numeric_limits<float>::infinity();
+    if (d < -top) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+Value encodeReal(double d) {
+    if (std::isnan(d)) return Value("nan");
+    if (std::isinf(d)) return Value(d > 0 ? "inf" : "-inf");
+    return Value(d);
+}
+
+std::optional<double> decodeReal(const Value& v) {
+    if (v.isNumber()) return v.asDouble();
+    if (!v.isString()) return std::nullopt;
+    const std::string& s = v.asString();
+    if (s == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (s == "inf") return std::numeric_limits<double>::infinity();
+    if (s == "-inf") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+Value encode(const StoreValue& sv) {
+    struct Encoder {
+        Value operator()(bool b) const { return Value(Value::Map{{"bool", Value(b)}}); }
+        Value operator()(int i) const { return Value(Value::Map{{"int", Value(i)}}); }
+        Value operator()(float f) const { return Value(Value::Map{{"float", encodeReal(f)}}); }
+        Value operator()(double d) const { return Value(Value::Map{{"double", encodeReal(d)}}); }
+        Value operator()(const std::string& s) const { return Value(Value::Map{{"string", Value(s)}}); }
+    };
+    return std::visit(Encoder{}, sv);
+}
+
+std::optional<StoreValue> decode(const Value& typed) {
+    if (!typed.isMap() || typed.size() != 1) return std::nullopt;
+    const auto& [type, v] = *typed.asMap().begin();
+    if (type == "bool" && v.isBool()) return StoreValue(v.asBool());
+    if (type == "int" && v.isInt()) {
+        std::int64_t i = v.asInt();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        return StoreValue(static_cast<int>(i));
+    }
+    if (type == "string" && v.isString()) return StoreValue(v.asString());
+    if (type != "float" && type != "double") return std::nullopt;
+    auto d = decodeReal(v);
+    if (!d) return std::nullopt;
+    if (type == "double") return StoreValue(*d);
+    if (std::isfinite(*d) && std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return StoreValue(static_cast<float>(*d));
+}
+
+enum class Load { Ok, Missing, Bad };
+
+Load readText(const std::string& file, std::string& text, std::string& why) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Load::Missing;
+        why = errnoText();
+        return Load::Bad;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return Load::Bad;
+    }
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = errnoText();
+            ::close(fd);
+            return Load::Bad;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return Load::Ok;
+}
+
+Load readStoreFile(const std::string& file, std::map<std::string, StoreValue>& out, std::string& why) {
+    std::string text;
+    Load r = readText(file, text, why);
+    if (r != Load::Ok) return r;
+    if (text.empty()) {
+        why = "empty file";
+        return Load::Bad;
+    }
+    std::string error;
+    int line = 0;
+    std::optional<Value> root = Value::fromJson(text, &error, &line);
+    if (!root) {
+        why = "not JSON, line " + std::to_string(line) + ": " + error;
+        return Load::Bad;
+    }
+    if (!root->isMap()) {
+        why = "wrong types: the top level is not an object";
+        return Load::Bad;
+    }
+    std::map<std::string, StoreValue> entries;
+    for (const auto& [key, typed] : root->asMap()) {
+        std::optional<StoreValue> v = decode(typed);
+        if (!v) {
+            why = "wrong types: key \"" + key + "\" holds " + typed.toJson().substr(0, 80);
+            return Load::Bad;
+        }
+        entries.emplace(key, std::move(*v));
+    }
+    out = std::move(entries);
+    return Load::Ok;
+}
+
+bool exists(const std::string& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0;
+}
+
+// Moves an unreadable file out of the way under a new name, so nothing a
+// child earned is thrown away and the next flush does not overwrite it.
+void setAside(const std::string& file, const std::string& why) {
+    std::string aside;
+    for (int n = 1; n <= 100000; ++n) {
+        aside = file + ".corrupt-" + std::to_string(n);
+        if (!exists(aside)) break;
+    }
+    if (::rename(file.c_str(), aside.c_str()) == 0)
+        logTagged("store", "%s is unreadable (%s); set aside as %s", file.c_str(), why.c_str(), aside.c_str());
+    else
+        logTagged("store", "%s is unreadable (%s) and could not be set aside: %s", file.c_str(), why.c_str(),
+                  errnoText().c_str());
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes a whole file and gets it onto the disk; false leaves errno set.
+bool writeDurably(const std::string& file, const std::string& text) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) return false;
+    errno = saved;
+    return ok;
+}
+
+std::string folderOf(const std::string& file) {
+    std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+template <class T>
+bool sameValue(const T& a, const T& b) {
+    // Bitwise for reals: NaN stays clean, and 0.0 vs -0.0 is a real change.
+    if constexpr (std::is_same_v<T, float>) return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    else if constexpr (std::is_same_v<T, double>) return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    else return a == b;
+}
+
+Value asValue(const StoreValue& sv) {
+    return std::visit([](const auto& v) { return Value(v); }, sv);
+}
+
+} // namespace
+
+Store& Store::shared() {
+    static Store store;
+    return store;
+}
+
+void Store::open(const std::string& filePath) {
+    if (dirty_) logTagged("store", "%s: unsaved changes dropped on reopen", path_.c_str());
+    close();
+    path_ = filePath;
+    // Leftovers of a write cut short by a crash; the real file is intact.
+    ::unlink((path_ + kTmpSuffix).c_str());
+    ::unlink((path_ + kBakTmpSuffix).c_str());
+
+    std::string why;
+    Load main = readStoreFile(path_, entries_, why);
+    if (main == Load::Ok) {
+        fileIsGood_ = true;
+        return;
+    }
+    if (main == Load::Bad) setAside(path_, why);
+
+    const std::string bak = path_ + kBakSuffix;
+    std::string bakWhy;
+    Load backup = readStoreFile(bak, entries_, bakWhy);
+    if (backup == Load::Ok) {
+        logTagged("store", "%s: started from the backup %s", path_.c_str(), bak.c_str());
+        dirty_ = true;  // the next flush puts a readable file back in place
+        return;
+    }
+    if (backup == Load::Bad) setAside(bak, bakWhy);
+    if (main == Load::Bad) logTagged("store", "%s: no readable backup; starting empty", path_.c_str());
+}
+
+void Store::close() {
+    entries_.clear();
+    path_.clear();
+    dirty_ = false;
+    fileIsGood_ = false;
+    warnedUnopened_ = false;
+    lastFailure_.clear();
+    lastBackupFailure_.clear();
+}
+
+template <class T>
+void Store::set(const std::string& key, T value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        entries_.emplace(key, StoreValue(std::in_place_type<T>, std::move(value)));
+    } else {
+        const T* old = std::get_if<T>(&it->second);
+        if (old && sameValue(*old, value)) return;
+        it->second.template emplace<T>(std::move(value));
+    }
+    dirty_ = true;
+}
+
+void Store::setBool(const std::string& key, bool value) { set(key, value); }
+void Store::setInt(const std::string& key, int value) { set(key, value); }
+void Store::setFloat(const std::string& key, float value) { set(key, value); }
+void Store::setDouble(const std::string& key, double value) { set(key, value); }
+
+void Store::setString(const std::string& key, const std::string& value) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        const std::string* old = std::get_if<std::string>(&it->second);
+        if (old && *old == value) return;
+    }
+    set<std::string>(key, value);
+}
+
+void Store::remove(const std::string& key) {
+    if (entries_.erase(key) > 0) dirty_ = true;
+}
+
+bool Store::getBool(const std::string& key, bool def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+    return asValue(it->second).asBool(false);
+}
+
+int Store::getInt(const std::string& key, int def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    std::int64_t n = asValue(it->second).asInt(0);
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(n < lo ? lo : n > hi ? hi : n);
+}
+
+float Store::getFloat(const std::string& key, float def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    return toFloat(asValue(it->second).asDouble(0.0));
+}
+
+double Store::getDouble(const std::string& key, double def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    return asValue(it->second).asDouble(0.0);
+}
+
+std::string Store::getString(const std::string& key, const std::string& def) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return def;
+    if (const float* f = std::get_if<float>(&it->second)) {
+        // Shortest text of the float itself: 0.1f reads "0.1", not its double digits.
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *f);
+        return ec == std::errc() ? std::string(buf, end) : std::string();
+    }
+    return asValue(it->second).asString();
+}
+
+bool Store::flush() {
+    if (!dirty_) return true;
+    if (path_.empty()) {
+        if (!warnedUnopened_) logTagged("store", "flush before any file was opened; changes kept in memory only");
+        warnedUnopened_ = true;
+        return false;
+    }
+    Value root = Value::map();
+    for (const auto& [key, value] : entries_) root.set(key, encode(value));
+    std::string why;
+    if (!writeAtomically(root.toJson(), why)) {
+        noteFailure(why);
+        return false;
+    }
+    if (!lastFailure_.empty()) logTagged("store", "%s: written again after earlier failures", path_.c_str());
+    lastFailure_.clear();
+    dirty_ = false;
+    ++writes_;
+    return true;
+}
+
+bool Store::writeAtomically(const std::string& text, std::string& why) {
+    const std::string tmp = path_ + kTmpSuffix;
+    const std::string folder = folderOf(path_);
+    bool ok = writeDurably(tmp, text);
+    if (!ok && errno == ENOENT) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            why = "cannot create the folder " + folder + ": " + ec.message();
+            return false;
+        }
+        ok = writeDurably(tmp, text);
+    }
+    if (!ok) {
+        why = "cannot write " + tmp + ": " + errnoText();
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    keepBackup();
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        why = "cannot rename " + tmp + " over " + path_ + ": " + errnoText();
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    fileIsGood_ = true;
+    return true;
+}
+
+// The current file becomes "<file>.bak" before the new one replaces it. A hard
+// link costs no copy; the old backup is replaced by rename, so a good backup
+// exists at every moment.
+void Store::keepBackup() {
+    if (!fileIsGood_) return;
+    const std::string bakTmp = path_ + kBakTmpSuffix;
+    ::unlink(bakTmp.c_str());
+    if (::link(path_.c_str(), bakTmp.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        // Folders without hard links get a copy instead.
+        std::string text, why;
+        if (readText(path_, text, why) != Load::Ok || !writeDurably(bakTmp, text)) {
+            noteBackupFailure(errnoText());
+            ::unlink(bakTmp.c_str());
+            return;
+        }
+    }
+    if (::rename(bakTmp.c_str(), (path_ + kBakSuffix).c_str()) != 0) {
+        noteBackupFailure(errnoText());
+        ::unlink(bakTmp.c_str());
+        return;
+    }
+    lastBackupFailure_.clear();
+}
+
+// A disk that stays full would otherwise log the same line every frame.
+void Store::noteFailure(const std::string& why) {
+    if (why != lastFailure_) logTagged("store", "%s", why.c_str());
+    lastFailure_ = why;
+}
+
+void Store::noteBackupFailure(const std::string& why) {
+    if (why != lastBackupFailure_)
+        logTagged("store", "cannot keep a backup of %s (%s); the file itself is still written safely", path_.c_str(),
+                  why.c_str());
+    lastBackupFailure_ = why;
+}
+
+} // namespace stagekit

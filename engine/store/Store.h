@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace stagekit {
+
+using StoreValue = std::variant<bool, int, float, double, std::string>;
+
+// The persistent key-value store: the child's coins, stars and settings.
+//
+// One JSON file; every value keeps its type across a restart. `flush()`
+// replaces the file atomically (temporary file, fsync, rename) and keeps the
+// previous good file as "<file>.bak", so a crash or a power cut at any moment
+// leaves the old or the new contents. A file that cannot be read is set aside
+// as "<file>.corrupt-<n>" with a log line, and the store starts from the
+// backup, or empty.
+//
+// Several screens write and flush the coin balance every frame, so setting a
+// key to the value it already holds leaves the store clean, and flushing a
+// clean store touches neither the disk nor the kernel.
+//
+// Main thread only, like the rest of the engine.
+class Store {
+public:
+    // The one store of the process. Other instances are for tests and tools.
+    static Store& shared();
+
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Loads the file (or starts empty) and remembers its path for `flush()`.
+    // Unflushed changes of a store already open are dropped, with a log line.
+    void open(const std::string& filePath);
+    // Forgets the contents and the path without writing (a restart in tests).
+    void close();
+    const std::string& path() const { return path_; }
+
+    // An absent key reads as the default. A key of another type converts:
+    // numbers and bools into one another (a real number truncates towards
+    // zero when read as an int), a string reads as the number it starts with
+    // or 0, and a number read as a string is its shortest text.
+    bool getBool(const std::string& key, bool def = false) const;
+    int getInt(const std::string& key, int def = 0) const;
+    float getFloat(const std::string& key, float def = 0.f) const;
+    double getDouble(const std::string& key, double def = 0.0) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+
+    bool has(const std::string& key) const { return entries_.find(key) != entries_.end(); }
+    void remove(const std::string& key);
+
+    // True when the contents are on disk (at once when nothing changed).
+    // A failed write is logged, and the store stays dirty for the next try.
+    bool flush();
+    bool dirty() const { return dirty_; }
+    const std::map<std::string, StoreValue>& entries() const { return entries_; }
+    // Files actually written so far by this store, across open/close.
+    std::uint64_t writeCount() const { return writes_; }
+
+private:
+    template <class T>
+    void set(const std::string& key, T value);
+    bool writeAtomically(const std::string& text, std::string& why);
+    void keepBackup();
+    void noteFailure(const std::string& why);
+    void noteBackupFailure(const std::string& why);
+
+    std::map<std::string, StoreValue> entries_;
+    std::string path_;
+    bool dirty_ = false;
+    // The file at `path_` is one this store read or wrote; only such a file
+    // may become the backup.
+    bool fileIsGood_ = false;
+    bool warnedUnopened_ = false;
+    std::string lastFailure_;
+    std::string lastBackupFailure_;
+    std::uint64_t writes_ = 0;
+};
+
+} // namespace stagekit
