@@ -8,145 +8,163 @@
 namespace stagekit {
 
 ActionManager::~ActionManager() {
-    for (auto& [node, e] : entries_)
-        for (auto& s : e.actions) s.action->release();
+    for (auto& e : order_)
+        for (auto& s : e->actions) s.action->release();
+}
+
+ActionManager::Entry* ActionManager::find(Node* target) const {
+    auto it = entries_.find(target);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+ActionManager::Entry& ActionManager::entry(Node* target) {
+    if (Entry* e = find(target)) return *e;
+    order_.push_back(std::make_unique<Entry>());
+    Entry* e = order_.back().get();
+    e->target = target;
+    entries_.emplace(target, e);
+    return *e;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    auto [it, inserted] = entries_.try_emplace(target);
-    if (inserted) {
-        order_.push_back(target);
-        it->second.paused = paused;
-    }
+    const bool fresh = find(target) == nullptr;
+    Entry& e = entry(target);
+    if (fresh) e.paused = paused;
     action->retain();
-    it->second.actions.push_back({action, false});
+    e.actions.push_back({action, false});
+    ++e.live;
     action->startWithTarget(target);
+}
+
+void ActionManager::markRemoved(Entry& e, Slot& s) {
+    s.removed = true;
+    --e.live;
+    s.action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    auto it = entries_.find(action->getOriginalTarget());
-    if (it == entries_.end()) return;
-    for (auto& s : it->second.actions)
+    Entry* e = find(action->getOriginalTarget());
+    if (!e) return;
+    for (auto& s : e->actions)
         if (s.action == action && !s.removed) {
-            s.removed = true;
-            action->stop();
-            needsPurge_ = true;
+            markRemoved(*e, s);
             break;
         }
-    if (!updating_) purge();
+    sweep(*e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return;
-    for (auto& s : it->second.actions)
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto& s : e->actions)
         if (!s.removed && s.action->getTag() == tag) {
-            s.removed = true;
-            s.action->stop();
-            needsPurge_ = true;
+            markRemoved(*e, s);
             break;
         }
-    if (!updating_) purge();
+    sweep(*e);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return;
+    Entry* e = find(target);
+    if (!e) return;
+    e->paused = false;
     // Mark all first: stopping one may run code that looks at the others.
     std::vector<Action*> stopping;
-    for (auto& s : it->second.actions)
+    for (auto& s : e->actions)
         if (!s.removed) {
             s.removed = true;
             stopping.push_back(s.action);
         }
-    it->second.paused = false;
+    e->live = 0;
     for (Action* a : stopping) a->stop();
-    it = entries_.find(target);
-    if (it == entries_.end()) return;
-    needsPurge_ = true;
-    if (!updating_) purge();
+    if (Entry* again = find(target)) sweep(*again);
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return nullptr;
-    for (auto& s : it->second.actions)
+    Entry* e = find(target);
+    if (!e) return nullptr;
+    for (auto& s : e->actions)
         if (!s.removed && s.action->getTag() == tag) return s.action;
     return nullptr;
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return 0;
-    return static_cast<std::size_t>(std::count_if(it->second.actions.begin(), it->second.actions.end(),
-                                                  [](const Slot& s) { return !s.removed; }));
+    Entry* e = find(target);
+    return e ? e->live : 0;
 }
 
-void ActionManager::pauseTarget(Node* target) {
-    auto [it, inserted] = entries_.try_emplace(target);
-    if (inserted) order_.push_back(target);
-    it->second.paused = true;
-}
+void ActionManager::pauseTarget(Node* target) { entry(target).paused = true; }
 
 void ActionManager::resumeTarget(Node* target) {
-    auto it = entries_.find(target);
-    if (it != entries_.end()) it->second.paused = false;
+    if (Entry* e = find(target)) {
+        e->paused = false;
+        sweep(*e);
+    }
 }
 
 bool ActionManager::isTargetPaused(Node* target) const {
-    auto it = entries_.find(target);
-    return it != entries_.end() && it->second.paused;
+    Entry* e = find(target);
+    return e && e->paused;
 }
 
 std::size_t ActionManager::totalActions() const {
     std::size_t n = 0;
-    for (auto& [node, e] : entries_) n += numberOfRunningActionsInTarget(node);
+    for (auto& [node, e] : entries_) n += e->live;
     return n;
+}
+
+void ActionManager::sweep(Entry& e) {
+    if (updating_) {
+        needsCompact_ = true;  // the frame's pass is walking these vectors
+        return;
+    }
+    if (e.live != e.actions.size()) {
+        for (auto& s : e.actions)
+            if (s.removed) releasing_.push_back(s.action);
+        std::erase_if(e.actions, [](const Slot& s) { return s.removed; });
+    }
+    if (e.actions.empty() && !e.paused && !e.dead) {
+        e.dead = true;
+        entries_.erase(e.target);
+        needsCompact_ = true;
+    }
+    // Releasing an action can free nodes that reach back here: do it last.
+    std::vector<Action*> batch;
+    batch.swap(releasing_);
+    for (Action* a : batch) a->release();
 }
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    const std::size_t nTargets = order_.size();
-    for (std::size_t i = 0; i < nTargets; ++i) {
-        auto it = entries_.find(order_[i]);
-        if (it == entries_.end()) continue;
-        Entry& e = it->second;  // stays put: nothing is erased while updating
-        const std::size_t n = e.actions.size();
-        for (std::size_t j = 0; j < n && !e.paused; ++j) {
-            if (e.actions[j].removed) continue;
-            Action* a = e.actions[j].action;
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry* e = order_[i].get();
+        if (e->dead) continue;
+        const std::size_t count = e->actions.size();
+        for (std::size_t j = 0; j < count && !e->paused && !e->dead; ++j) {
+            if (e->actions[j].removed) continue;
+            Action* a = e->actions[j].action;
             a->step(dt);
             // The step may have stopped this action (or all of them) through a callback.
-            if (!e.actions[j].removed && a->isDone()) {
-                e.actions[j].removed = true;
-                needsPurge_ = true;
+            if (!e->actions[j].removed && a->isDone()) {
+                e->actions[j].removed = true;
+                --e->live;
                 a->stop();
+                needsCompact_ = true;
             }
         }
     }
     updating_ = false;
-    if (needsPurge_) purge();
+    if (needsCompact_) compact();
 }
 
-void ActionManager::purge() {
-    needsPurge_ = false;
-    // Releasing an action can release the last reference to nodes that hold actions;
-    // collect first, release after the containers are consistent.
-    std::vector<Action*> dead;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        auto& v = it->second.actions;
-        for (auto& s : v)
-            if (s.removed) dead.push_back(s.action);
-        std::erase_if(v, [](const Slot& s) { return s.removed; });
-        if (v.empty() && !it->second.paused)
-            it = entries_.erase(it);
-        else
-            ++it;
-    }
-    std::erase_if(order_, [this](Node* n) { return !entries_.contains(n); });
-    for (Action* a : dead) a->release();
+void ActionManager::compact() {
+    needsCompact_ = false;
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        if (!order_[i]->dead) sweep(*order_[i]);
+    std::erase_if(order_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
 }
 
 } // namespace stagekit

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -35,15 +36,24 @@ private:
         bool removed;
     };
     struct Entry {
+        Node* target = nullptr;
         std::vector<Slot> actions;
+        std::size_t live = 0;
         bool paused = false;
+        bool dead = false;  // forgotten; freed at the next sweep
     };
-    void purge();
+    Entry* find(Node* target) const;
+    Entry& entry(Node* target);
+    void markRemoved(Entry& e, Slot& s);
+    // Drops removed actions and forgets empty entries; `all` also compacts the order.
+    void sweep(Entry& e);
+    void compact();
 
-    std::unordered_map<Node*, Entry> entries_;
-    std::vector<Node*> order_;
+    std::unordered_map<Node*, Entry*> entries_;
+    std::vector<std::unique_ptr<Entry>> order_;  // in the order targets first ran an action
+    std::vector<Action*> releasing_;
     bool updating_ = false;
-    bool needsPurge_ = false;
+    bool needsCompact_ = false;
 };
 
 } // namespace stagekit

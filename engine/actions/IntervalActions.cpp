@@ -347,6 +347,7 @@ Sequence::~Sequence() {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     std::fill(state_.begin(), state_.end(), 0);
+    current_ = 0;
 }
 void Sequence::stop() {
     for (std::size_t i = 0; i < actions_.size(); ++i)
@@ -355,9 +356,12 @@ void Sequence::stop() {
 }
 void Sequence::update(float t) {
     const float time = t * duration_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (std::size_t i = current_; i < actions_.size(); ++i) {
         if (!target_) return;  // a callback stopped us
-        if (state_[i] == 2) continue;
+        if (state_[i] == 2) {
+            if (i == current_) ++current_;
+            continue;
+        }
         FiniteTimeAction* a = actions_[i];
         const float start = starts_[i], d = a->getDuration();
         if (time < start && t < 1) return;

@@ -78,6 +78,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->arrival_ = nextArrival++;
     children_.push_back(child);
+    reorderPending_ = true;
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -122,6 +123,7 @@ void Node::reorderChild(Node* child, int z) {
     if (!child || child->parent_ != this) return;
     child->z_ = z;
     child->arrival_ = nextArrival++;
+    reorderPending_ = true;
 }
 
 void Node::setZOrder(int z) {
@@ -143,12 +145,24 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
+namespace {
+bool drawsBefore(const Node* a, const Node* b) {
+    return a->getZOrder() != b->getZOrder() ? a->getZOrder() < b->getZOrder() : a->arrivalOrder() < b->arrivalOrder();
+}
+} // namespace
+
 std::vector<Node*> Node::sortedChildren() const {
     std::vector<Node*> v = children_;
-    std::sort(v.begin(), v.end(), [](const Node* a, const Node* b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-    });
+    if (reorderPending_) std::sort(v.begin(), v.end(), drawsBefore);
     return v;
+}
+
+const std::vector<Node*>& Node::orderedChildren() {
+    if (reorderPending_) {
+        std::sort(children_.begin(), children_.end(), drawsBefore);
+        reorderPending_ = false;
+    }
+    return children_;
 }
 
 void Node::setUserObject(Ref* o) { userObject_ = RefPtr<Ref>(o); }
@@ -259,8 +273,13 @@ bool Node::isPaused() const {
 AffineTransform Node::nodeToParentTransform() const {
     const Vec2 ap = getAnchorPointInPoints();
     const Vec2 origin = ignoreAnchor_ ? position_ + ap : position_;
-    const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;  // clockwise positive
-    const float c = std::cos(rad), s = std::sin(rad);
+    if (rotation_ != trigAngle_) {
+        const float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;  // clockwise positive
+        cos_ = std::cos(rad);
+        sin_ = std::sin(rad);
+        trigAngle_ = rotation_;
+    }
+    const float c = cos_, s = sin_;
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
@@ -290,7 +309,7 @@ Rect Node::worldBoundingBox() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parent) {
     if (!visible_) return;
     const AffineTransform world = parent * nodeToParentTransform();
-    auto kids = sortedChildren();
+    const auto& kids = orderedChildren();
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(renderer, world);
     draw(renderer, world);

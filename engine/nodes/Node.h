@@ -81,9 +81,12 @@ public:
     int getTag() const { return tag_; }
     void setZOrder(int z);
     int getZOrder() const { return z_; }
+    unsigned arrivalOrder() const { return arrival_; }
     bool isRunning() const { return running_; }
     // Children in drawing (and hit) order: by z, then by when they were added.
     std::vector<Node*> sortedChildren() const;
+    // The children themselves, kept in that order (sorted lazily after changes).
+    const std::vector<Node*>& orderedChildren();
     // An object the game attaches to the node (retained).
     void setUserObject(Ref* o);
     Ref* getUserObject() const { return userObject_.get(); }
@@ -188,6 +191,8 @@ private:
     int z_ = 0;
     unsigned arrival_ = 0;
     bool running_ = false;
+    bool reorderPending_ = false;
+    mutable float trigAngle_ = 0, cos_ = 1, sin_ = 0;  // the last rotation's cosine and sine
     RefPtr<Ref> userObject_;
     void* userData_ = nullptr;
 };

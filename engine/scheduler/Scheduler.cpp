@@ -5,27 +5,35 @@
 namespace stagekit {
 
 Scheduler::~Scheduler() {
-    for (auto& [target, e] : entries_)
-        for (Timer* t : e.timers) delete t;
+    for (auto& e : order_)
+        for (Timer* t : e->timers) delete t;
     for (Update* u : updates_) delete u;
 }
 
+Scheduler::Entry* Scheduler::findEntry(Ref* target) const {
+    auto it = entries_.find(target);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
 Scheduler::Entry& Scheduler::entry(Ref* target) {
-    auto [it, inserted] = entries_.try_emplace(target);
-    if (inserted) order_.push_back(target);
-    return it->second;
+    if (Entry* e = findEntry(target)) return *e;
+    order_.push_back(std::make_unique<Entry>());
+    Entry* e = order_.back().get();
+    e->target = target;
+    entries_.emplace(target, e);
+    return *e;
 }
 
 Scheduler::Timer* Scheduler::find(Ref* target, const SelectorKey& key) const {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return nullptr;
-    for (Timer* t : it->second.timers)
+    Entry* e = findEntry(target);
+    if (!e) return nullptr;
+    for (Timer* t : e->timers)
         if (!t->removed && t->key == key) return t;
     return nullptr;
 }
 
-void Scheduler::schedule(Ref* target, SelectorKey key, TimerCallback fn, float interval,
-                         unsigned repeat, float delay) {
+void Scheduler::schedule(Ref* target, SelectorKey key, TimerCallback fn, float interval, unsigned repeat,
+                         float delay) {
     if (Timer* t = find(target, key)) {
         t->interval = interval;
         return;
@@ -43,8 +51,7 @@ void Scheduler::schedule(Ref* target, SelectorKey key, TimerCallback fn, float i
 void Scheduler::unschedule(Ref* target, SelectorKey key) {
     if (Timer* t = find(target, key)) {
         t->removed = true;
-        needsPurge_ = true;
-        if (!updating_) purge();
+        sweep(*findEntry(target));
     }
 }
 
@@ -61,49 +68,49 @@ void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int p
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    auto it = entries_.find(target);
-    if (it == entries_.end() || !it->second.hasUpdate) return;
-    it->second.hasUpdate = false;
+    Entry* e = findEntry(target);
+    if (!e || !e->hasUpdate) return;
+    e->hasUpdate = false;
     for (Update* u : updates_)
         if (u->target == target) u->removed = true;
     needsPurge_ = true;
-    if (!updating_) purge();
+    sweep(*e);
 }
 
 void Scheduler::unscheduleAll(Ref* target) {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return;
-    for (Timer* t : it->second.timers) t->removed = true;
-    needsPurge_ = true;
-    unscheduleUpdate(target);
-    if (!updating_) purge();
+    Entry* e = findEntry(target);
+    if (!e) return;
+    for (Timer* t : e->timers) t->removed = true;
+    if (e->hasUpdate) unscheduleUpdate(target);
+    if (Entry* again = findEntry(target)) sweep(*again);
+}
+
+void Scheduler::removeTarget(Ref* target) {
+    Entry* e = findEntry(target);
+    if (!e) return;
+    e->paused = false;
+    unscheduleAll(target);
 }
 
 void Scheduler::pauseTarget(Ref* target) { entry(target).paused = true; }
 
-void Scheduler::removeTarget(Ref* target) {
-    unscheduleAll(target);
-    auto it = entries_.find(target);
-    if (it != entries_.end()) it->second.paused = false;
-    needsPurge_ = true;
-    if (!updating_) purge();
-}
-
 void Scheduler::resumeTarget(Ref* target) {
-    auto it = entries_.find(target);
-    if (it != entries_.end()) it->second.paused = false;
+    if (Entry* e = findEntry(target)) {
+        e->paused = false;
+        sweep(*e);
+    }
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
-    auto it = entries_.find(target);
-    return it != entries_.end() && it->second.paused;
+    Entry* e = findEntry(target);
+    return e && e->paused;
 }
 
-void Scheduler::fire(Entry& e, Timer& t, float dt) {
+void Scheduler::fire(Timer& t, float dt) {
     t.elapsed += dt;
-    float due = t.useDelay ? t.delay : t.interval;
+    const float due = t.useDelay ? t.delay : t.interval;
     if (t.elapsed < due) return;
-    float elapsed = t.elapsed;
+    const float elapsed = t.elapsed;
     t.elapsed = 0;
     t.useDelay = false;
     ++t.fired;
@@ -113,7 +120,6 @@ void Scheduler::fire(Entry& e, Timer& t, float dt) {
         t.removed = true;
         needsPurge_ = true;
     }
-    (void)e;
     t.fn(elapsed);  // timers are freed only after the pass, so the callback may unschedule itself
 }
 
@@ -121,45 +127,49 @@ void Scheduler::update(float dt) {
     updating_ = true;
     // Entries added during the pass wait for the next frame.
     const std::size_t nUpdates = updates_.size();
-    for (std::size_t i = 0; i < nUpdates && i < updates_.size(); ++i) {
+    for (std::size_t i = 0; i < nUpdates; ++i) {
         Update* u = updates_[i];
         if (u->removed) continue;
-        auto it = entries_.find(u->target);
-        if (it != entries_.end() && it->second.paused) continue;
-        auto fn = u->fn;
-        fn(dt);
+        Entry* e = findEntry(u->target);
+        if (e && e->paused) continue;
+        u->fn(dt);
     }
-    // Map entries keep their addresses across rehashing, and none is erased while updating.
     const std::size_t nTargets = order_.size();
     for (std::size_t i = 0; i < nTargets; ++i) {
-        auto it = entries_.find(order_[i]);
-        if (it == entries_.end()) continue;
-        Entry& e = it->second;
-        const std::size_t nTimers = e.timers.size();
-        for (std::size_t j = 0; j < nTimers && !e.paused; ++j) {
-            Timer* t = e.timers[j];
-            if (!t->removed) fire(e, *t, dt);
+        Entry* e = order_[i].get();
+        const std::size_t nTimers = e->timers.size();
+        for (std::size_t j = 0; j < nTimers && !e->paused && !e->dead; ++j) {
+            Timer* t = e->timers[j];
+            if (!t->removed) fire(*t, dt);
         }
     }
     updating_ = false;
     if (needsPurge_) purge();
 }
 
+void Scheduler::sweep(Entry& e) {
+    if (updating_) {
+        needsPurge_ = true;
+        return;
+    }
+    std::erase_if(e.timers, [](Timer* t) {
+        if (!t->removed) return false;
+        delete t;
+        return true;
+    });
+    if (e.timers.empty() && !e.hasUpdate && !e.paused && !e.dead) {
+        e.dead = true;
+        entries_.erase(e.target);
+        needsPurge_ = true;
+    }
+}
+
 void Scheduler::purge() {
     needsPurge_ = false;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        auto& timers = it->second.timers;
-        std::erase_if(timers, [](Timer* t) {
-            if (!t->removed) return false;
-            delete t;
-            return true;
-        });
-        if (timers.empty() && !it->second.hasUpdate && !it->second.paused)
-            it = entries_.erase(it);
-        else
-            ++it;
-    }
-    std::erase_if(order_, [this](Ref* r) { return !entries_.contains(r); });
+    for (auto& e : order_)
+        if (!e->dead) sweep(*e);
+    needsPurge_ = false;
+    std::erase_if(order_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
     std::erase_if(updates_, [](Update* u) {
         if (!u->removed) return false;
         delete u;
@@ -169,16 +179,17 @@ void Scheduler::purge() {
 
 std::size_t Scheduler::timerCount() const {
     std::size_t n = 0;
-    for (auto& [target, e] : entries_)
-        for (Timer* t : e.timers) n += t->removed ? 0 : 1;
+    for (auto& e : order_)
+        if (!e->dead)
+            for (Timer* t : e->timers) n += t->removed ? 0 : 1;
     return n;
 }
 
 std::size_t Scheduler::timerCount(Ref* target) const {
-    auto it = entries_.find(target);
-    if (it == entries_.end()) return 0;
+    Entry* e = findEntry(target);
+    if (!e) return 0;
     std::size_t n = 0;
-    for (Timer* t : it->second.timers) n += t->removed ? 0 : 1;
+    for (Timer* t : e->timers) n += t->removed ? 0 : 1;
     return n;
 }
 

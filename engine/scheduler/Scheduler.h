@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -85,18 +86,23 @@ private:
         bool removed = false;
     };
     struct Entry {
+        Ref* target = nullptr;
         std::vector<Timer*> timers;
         bool paused = false;
         bool hasUpdate = false;
+        bool dead = false;  // forgotten; freed at the next sweep
     };
 
+    Entry* findEntry(Ref* target) const;
     Entry& entry(Ref* target);
     Timer* find(Ref* target, const SelectorKey& key) const;
-    void fire(Entry& e, Timer& t, float dt);
+    void fire(Timer& t, float dt);
+    // Frees removed timers of one target and forgets it when nothing is left.
+    void sweep(Entry& e);
     void purge();
 
-    std::unordered_map<Ref*, Entry> entries_;
-    std::vector<Ref*> order_;       // targets with timers, in the order they were first scheduled
+    std::unordered_map<Ref*, Entry*> entries_;
+    std::vector<std::unique_ptr<Entry>> order_;  // in the order targets were first scheduled
     std::vector<Update*> updates_;  // sorted by priority, then arrival
     bool updating_ = false;
     bool needsPurge_ = false;

@@ -228,6 +228,7 @@ void Store::open(const std::string& filePath) {
 
     std::string why;
     Load main = readStoreFile(path_, entries_, why);
+    lastSet_ = entries_.end();
     if (main == Load::Ok) {
         fileIsGood_ = true;
         return;
@@ -237,6 +238,7 @@ void Store::open(const std::string& filePath) {
     const std::string bak = path_ + kBakSuffix;
     std::string bakWhy;
     Load backup = readStoreFile(bak, entries_, bakWhy);
+    lastSet_ = entries_.end();
     if (backup == Load::Ok) {
         logTagged("store", "%s: started from the backup %s", path_.c_str(), bak.c_str());
         dirty_ = true;  // the next flush puts a readable file back in place
@@ -248,6 +250,7 @@ void Store::open(const std::string& filePath) {
 
 void Store::close() {
     entries_.clear();
+    lastSet_ = entries_.end();
     path_.clear();
     dirty_ = false;
     fileIsGood_ = false;
@@ -256,11 +259,18 @@ void Store::close() {
     lastBackupFailure_.clear();
 }
 
+Store::Entries::iterator Store::findForSet(const std::string& key) {
+    if (lastSet_ != entries_.end() && lastSet_->first == key) return lastSet_;
+    auto it = entries_.find(key);
+    if (it != entries_.end()) lastSet_ = it;
+    return it;
+}
+
 template <class T>
 void Store::set(const std::string& key, T value) {
-    auto it = entries_.find(key);
+    auto it = findForSet(key);
     if (it == entries_.end()) {
-        entries_.emplace(key, StoreValue(std::in_place_type<T>, std::move(value)));
+        lastSet_ = entries_.emplace(key, StoreValue(std::in_place_type<T>, std::move(value))).first;
     } else {
         const T* old = std::get_if<T>(&it->second);
         if (old && sameValue(*old, value)) return;
@@ -275,7 +285,7 @@ void Store::setFloat(const std::string& key, float value) { set(key, value); }
 void Store::setDouble(const std::string& key, double value) { set(key, value); }
 
 void Store::setString(const std::string& key, const std::string& value) {
-    auto it = entries_.find(key);
+    auto it = findForSet(key);
     if (it != entries_.end()) {
         const std::string* old = std::get_if<std::string>(&it->second);
         if (old && *old == value) return;
@@ -284,7 +294,11 @@ void Store::setString(const std::string& key, const std::string& value) {
 }
 
 void Store::remove(const std::string& key) {
-    if (entries_.erase(key) > 0) dirty_ = true;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    if (it == lastSet_) lastSet_ = entries_.end();
+    entries_.erase(it);
+    dirty_ = true;
 }
 
 bool Store::getBool(const std::string& key, bool def) const {

@@ -66,14 +66,18 @@ public:
     std::uint64_t writeCount() const { return writes_; }
 
 private:
+    using Entries = std::map<std::string, StoreValue>;
     template <class T>
     void set(const std::string& key, T value);
+    Entries::iterator findForSet(const std::string& key);
     bool writeAtomically(const std::string& text, std::string& why);
     void keepBackup();
     void noteFailure(const std::string& why);
     void noteBackupFailure(const std::string& why);
 
-    std::map<std::string, StoreValue> entries_;
+    Entries entries_;
+    // The key set last: a screen writing its coins every frame finds it at once.
+    Entries::iterator lastSet_ = entries_.end();
     std::string path_;
     bool dirty_ = false;
     // The file at `path_` is one this store read or wrote; only such a file

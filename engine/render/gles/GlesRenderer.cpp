@@ -1,0 +1,520 @@
+#include "engine/render/gles/GlesRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace stagekit {
+namespace {
+
+constexpr int kAtlasSide = 512;
+constexpr std::size_t kMaxVertices = 65532;  // 16-bit indices
+
+const char* const kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+// Glyph atlases hold coverage only: the label's colour gives the ink.
+const char* const kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_alphaOnly;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 t = texture2D(u_tex, v_uv);
+    t = mix(t, vec4(1.0, 1.0, 1.0, t.a), u_alphaOnly);
+    gl_FragColor = t * v_color;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log("renderer: shader does not compile: %s", info);
+    }
+    return s;
+}
+
+GLuint makeTexture(int w, int h, GLenum format, const void* pixels, GLint filter) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    return id;
+}
+
+GLuint makeFramebuffer(GLuint colour) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("renderer: an off-screen picture cannot be drawn into");
+        glDeleteFramebuffers(1, &fbo);
+        return 0;
+    }
+    return fbo;
+}
+
+void flipRows(RgbaImage& img) {
+    const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < img.height / 2; ++y) {
+        std::uint8_t* a = img.pixels.data() + row * static_cast<std::size_t>(y);
+        std::uint8_t* b = img.pixels.data() + row * static_cast<std::size_t>(img.height - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+} // namespace
+
+GlesRenderer::GlesRenderer() {
+    createObjects();
+    Texture2D::setDestroyObserver([this](Texture2D& t) { forget(t); });
+}
+
+GlesRenderer::~GlesRenderer() {
+    Texture2D::setDestroyObserver(nullptr);
+    if (Director::alive() && &Director::instance().getRenderer() == this) Director::instance().setRenderer(nullptr);
+    for (auto& [tex, e] : textures_) {
+        if (e.fbo) glDeleteFramebuffers(1, &e.fbo);
+        if (e.owned) glDeleteTextures(1, &e.id);
+        const_cast<Texture2D*>(tex)->rendererId = 0;
+    }
+    for (auto& [font, a] : atlases_) glDeleteTextures(1, &a.id);
+    if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
+    if (screenColor_) glDeleteTextures(1, &screenColor_);
+    const GLuint own[] = {white_, checker_};
+    glDeleteTextures(2, own);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteProgram(program_);
+}
+
+void GlesRenderer::createObjects() {
+    program_ = glCreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "a_pos");
+    glBindAttribLocation(program_, 1, "a_uv");
+    glBindAttribLocation(program_, 2, "a_color");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    ready_ = linked != 0;
+    if (!ready_) log("renderer: the drawing program does not link; nothing will be drawn");
+    uProj_ = glGetUniformLocation(program_, "u_proj");
+    uTex_ = glGetUniformLocation(program_, "u_tex");
+    uAlphaOnly_ = glGetUniformLocation(program_, "u_alphaOnly");
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, GL_RGBA, white, GL_NEAREST);
+    // A missing or broken picture shows as a loud magenta checker, never as nothing.
+    std::uint8_t checker[4 * 4 * 4];
+    for (int i = 0; i < 16; ++i) {
+        const bool magenta = ((i % 4) + (i / 4)) % 2 == 0;
+        std::uint8_t* p = checker + i * 4;
+        p[0] = 255, p[1] = magenta ? 0 : 255, p[2] = 255, p[3] = 255;
+    }
+    checker_ = makeTexture(4, 4, GL_RGBA, checker, GL_NEAREST);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    screenFboW_ = screenFboH_ = 0;
+}
+
+void GlesRenderer::forgetObjects() {
+    for (auto& [tex, e] : textures_) const_cast<Texture2D*>(tex)->rendererId = 0;
+    textures_.clear();
+    atlases_.clear();
+    targets_.clear();
+    vertices_.clear();
+    indices_.clear();
+    screenFbo_ = screenColor_ = 0;
+    screenFboW_ = screenFboH_ = 0;
+}
+
+void GlesRenderer::recreateContext() {
+    // The old objects died with the old context; deleting their names now could
+    // hit objects of the new one.
+    forgetObjects();
+    createObjects();
+    setSurfaceSize(surfaceW_, surfaceH_);
+}
+
+void GlesRenderer::setOffscreen(bool offscreen) {
+    offscreen_ = offscreen;
+    ensureScreenBuffer();
+}
+
+void GlesRenderer::ensureScreenBuffer() {
+    if (!offscreen_ || (screenFbo_ && screenFboW_ == surfaceW_ && screenFboH_ == surfaceH_)) return;
+    if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
+    if (screenColor_) glDeleteTextures(1, &screenColor_);
+    screenColor_ = makeTexture(surfaceW_, surfaceH_, GL_RGBA, nullptr, GL_NEAREST);
+    screenFbo_ = makeFramebuffer(screenColor_);
+    screenFboW_ = surfaceW_;
+    screenFboH_ = surfaceH_;
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+}
+
+void GlesRenderer::setSurfaceSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    flush();
+    surfaceW_ = width;
+    surfaceH_ = height;
+    ensureScreenBuffer();
+    if (targets_.empty()) bindTarget(screenTarget());
+}
+
+GlesRenderer::Target GlesRenderer::screenTarget() const {
+    return {offscreen_ ? screenFbo_ : 0u, surfaceW_, surfaceH_, false};
+}
+
+void GlesRenderer::bindTarget(const Target& t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+    glUseProgram(program_);
+    // The 1024 x 768 design area is stretched over the whole surface (exact fit).
+    // Off-screen pictures keep one design point per pixel and store their top row
+    // first, as pictures loaded from files do.
+    const Size design = Director::instance().getWinSize();
+    if (t.flipY)
+        glUniform4f(uProj_, 2.0f / static_cast<float>(t.width), -2.0f / static_cast<float>(t.height), -1.0f, 1.0f);
+    else
+        glUniform4f(uProj_, 2.0f / design.width, 2.0f / design.height, -1.0f, -1.0f);
+}
+
+void GlesRenderer::beginFrame() {
+    drawCalls_ = 0;
+    targets_.clear();
+    bindTarget(screenTarget());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlesRenderer::endFrame() {
+    flush();
+    lastDrawCalls_ = drawCalls_;
+}
+
+void GlesRenderer::batch(unsigned texture, Kind kind, Blend blend) {
+    if (texture != batchTexture_ || kind != batchKind_ || blend != batchBlend_) {
+        flush();
+        batchTexture_ = texture;
+        batchKind_ = kind;
+        batchBlend_ = blend;
+    }
+}
+
+void GlesRenderer::flush() {
+    if (indices_.empty() || !ready_) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    glUseProgram(program_);
+    glEnable(GL_BLEND);
+    if (batchBlend_ == Blend::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glUniform1i(uTex_, 0);
+    glUniform1f(uAlphaOnly_, batchKind_ == Kind::Alpha ? 1.0f : 0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, Blend blend) {
+    if (!ready_ || count == 0) return;
+    batch(textureFor(texture), Kind::Rgba, blend);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (vertices_.size() + 4 > kMaxVertices) flush();
+        const auto base = static_cast<std::uint16_t>(vertices_.size());
+        const Quad& q = quads[i];
+        vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
+        const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                      static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                      static_cast<std::uint16_t>(base + 3)};
+        indices_.insert(indices_.end(), idx, idx + 6);
+    }
+}
+
+void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
+    if (!ready_ || count < 3) return;
+    batch(white_, Kind::Rgba, Blend::Normal);
+    for (std::size_t i = 0; i + 3 <= count; i += 3) {
+        if (vertices_.size() + 3 > kMaxVertices) flush();
+        for (std::size_t k = 0; k < 3; ++k) {
+            indices_.push_back(static_cast<std::uint16_t>(vertices_.size()));
+            vertices_.push_back(vertices[i + k]);
+        }
+    }
+}
+
+// --- textures ---
+
+unsigned GlesRenderer::textureFor(Texture2D* texture) {
+    if (!texture) return white_;
+    if (texture->isPlaceholder()) return checker_;
+    auto [it, fresh] = textures_.try_emplace(texture);
+    TextureEntry& e = it->second;
+    if (texture->isMemoryBacked()) {
+        // A drawing target's pixels live on the GPU; the CPU copy is empty.
+        if (e.fbo == 0 && (fresh || e.version != texture->version())) {
+            upload(e, texture->pixelsWide(), texture->pixelsHigh(), texture->format() == Texture2D::Format::A8,
+                   texture->pixels().empty() ? nullptr : texture->pixels().data());
+            e.version = texture->version();
+        }
+    } else if (fresh) {
+        uploadFile(*texture, e);
+    }
+    texture->rendererId = e.id;
+    texture->rendererVersion = e.version;
+    return e.id;
+}
+
+void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::uint8_t* pixels) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const GLenum format = alpha ? GL_ALPHA : GL_RGBA;
+    if (e.id && e.owned && e.width == w && e.height == h) {
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (pixels) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    if (e.id && e.owned) glDeleteTextures(1, &e.id);
+    e.id = makeTexture(w, h, format, pixels, GL_LINEAR);
+    e.owned = true;
+    e.width = w;
+    e.height = h;
+    e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * (alpha ? 1 : 4);
+}
+
+unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
+    RgbaImage img;
+    std::string error = "no file";
+    if (texture.path().empty() || !readPng(texture.path(), img, error)) {
+        log("picture \"%s\" could not be decoded (%s); drawn as a placeholder",
+            texture.path().empty() ? texture.name().c_str() : texture.path().c_str(), error.c_str());
+        e.id = checker_;
+        e.owned = false;
+        return e.id;
+    }
+    upload(e, img.width, img.height, false, img.pixels.data());
+    return e.id;
+}
+
+void GlesRenderer::forget(Texture2D& texture) {
+    auto it = textures_.find(&texture);
+    if (it == textures_.end()) return;
+    if (it->second.id == batchTexture_) flush();
+    if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+    if (it->second.owned) glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+}
+
+std::size_t GlesRenderer::liveTextureBytes() const {
+    std::size_t total = static_cast<std::size_t>(kAtlasSide) * kAtlasSide * atlases_.size();
+    for (const auto& [tex, e] : textures_)
+        if (e.owned) total += e.bytes;
+    return total;
+}
+
+// --- text ---
+
+const GlesRenderer::Glyph* GlesRenderer::glyphFor(Font& font, Atlas& atlas, std::uint32_t cp) {
+    if (auto it = atlas.glyphs.find(cp); it != atlas.glyphs.end()) return &it->second;
+    auto* face = static_cast<FT_Face>(font.face());
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) return nullptr;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    Glyph g;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.left = face->glyph->bitmap_left;
+    g.top = face->glyph->bitmap_top;
+    if (g.width > 0 && g.height > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY && g.width < kAtlasSide &&
+        g.height < kAtlasSide) {
+        if (atlas.penX + g.width + 1 > kAtlasSide) {
+            atlas.penX = 0;
+            atlas.penY += atlas.rowHeight + 1;
+            atlas.rowHeight = 0;
+        }
+        if (atlas.penY + g.height + 1 > kAtlasSide) {
+            // Full: start the atlas over. What was drawn from it is already submitted.
+            flush();
+            atlas.glyphs.clear();
+            atlas.penX = atlas.penY = atlas.rowHeight = 0;
+        }
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+        for (int y = 0; y < g.height; ++y)
+            std::memcpy(rows.data() + static_cast<std::size_t>(y) * g.width, bm.buffer + y * bm.pitch,
+                        static_cast<std::size_t>(g.width));
+        if (batchTexture_ == atlas.id) flush();
+        glBindTexture(GL_TEXTURE_2D, atlas.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_ALPHA, GL_UNSIGNED_BYTE,
+                        rows.data());
+        const float side = kAtlasSide;
+        g.u0 = static_cast<float>(atlas.penX) / side;
+        g.v0 = static_cast<float>(atlas.penY) / side;
+        g.u1 = static_cast<float>(atlas.penX + g.width) / side;
+        g.v1 = static_cast<float>(atlas.penY + g.height) / side;
+        atlas.penX += g.width + 1;
+        atlas.rowHeight = std::max(atlas.rowHeight, g.height);
+    } else {
+        g.width = g.height = 0;  // a space, or nothing we can show
+    }
+    return &atlas.glyphs.emplace(cp, g).first->second;
+}
+
+void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTransform& world, Color4B color) {
+    if (!ready_ || !font.face() || layout.glyphs.empty()) return;
+    auto [it, fresh] = atlases_.try_emplace(&font);
+    Atlas& atlas = it->second;
+    if (fresh) {
+        std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
+        atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_ALPHA, empty.data(), GL_LINEAR);
+    }
+    for (const PlacedGlyph& pg : layout.glyphs) {
+        const Glyph* g = glyphFor(font, atlas, pg.codepoint);
+        if (!g || g->width == 0) continue;
+        batch(atlas.id, Kind::Alpha, Blend::Normal);
+        const float x0 = pg.x + static_cast<float>(g->left), y1 = pg.y + static_cast<float>(g->top);
+        const float x1 = x0 + static_cast<float>(g->width), y0 = y1 - static_cast<float>(g->height);
+        auto vert = [&](float x, float y, float u, float v) {
+            Vec2 p = world.apply({x, y});
+            return Vertex{p.x, p.y, u, v, color};
+        };
+        Quad q{vert(x0, y0, g->u0, g->v1), vert(x1, y0, g->u1, g->v1), vert(x0, y1, g->u0, g->v0),
+               vert(x1, y1, g->u1, g->v0)};
+        if (vertices_.size() + 4 > kMaxVertices) flush();
+        const auto base = static_cast<std::uint16_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
+        const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                      static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                      static_cast<std::uint16_t>(base + 3)};
+        indices_.insert(indices_.end(), idx, idx + 6);
+    }
+}
+
+// --- render textures and read-back ---
+
+bool GlesRenderer::beginRenderTexture(RenderTexture& target, Color4B clear) {
+    Texture2D* tex = target.getTexture();
+    if (!ready_ || !tex) return false;
+    flush();
+    textureFor(tex);
+    TextureEntry& e = textures_[tex];
+    if (!e.fbo) e.fbo = makeFramebuffer(e.id);
+    if (!e.fbo) {
+        bindTarget(targets_.empty() ? screenTarget() : targets_.back());
+        return false;
+    }
+    targets_.push_back({e.fbo, e.width, e.height, true});
+    bindTarget(targets_.back());
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void GlesRenderer::endRenderTexture(RenderTexture&) {
+    flush();
+    if (!targets_.empty()) targets_.pop_back();
+    bindTarget(targets_.empty() ? screenTarget() : targets_.back());
+}
+
+bool GlesRenderer::saveRenderTexture(RenderTexture& target, const std::string& path) {
+    Texture2D* tex = target.getTexture();
+    auto it = tex ? textures_.find(tex) : textures_.end();
+    if (!ready_ || it == textures_.end() || !it->second.fbo) return false;
+    flush();
+    RgbaImage img;
+    img.width = it->second.width;
+    img.height = it->second.height;
+    img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    bindTarget(targets_.empty() ? screenTarget() : targets_.back());
+    return writePng(path, img);
+}
+
+RgbaImage GlesRenderer::readSurface() {
+    flush();
+    const Target t = screenTarget();
+    RgbaImage img;
+    img.width = t.width;
+    img.height = t.height;
+    img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    flipRows(img);
+    bindTarget(targets_.empty() ? t : targets_.back());
+    return img;
+}
+
+bool GlesRenderer::saveSurface(const std::string& path) { return writePng(path, readSurface()); }
+
+} // namespace stagekit

@@ -1,0 +1,105 @@
+#pragma once
+#include "engine/render/Renderer.h"
+#include "engine/render/gles/PngFile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace stagekit {
+
+// Draws into whatever OpenGL ES 2 context the host has made current. Quads
+// that follow each other with the same texture and blend mode go out in one
+// draw call. The renderer never owns a window: a desktop or phone host swaps
+// buffers itself; a headless host asks for an off-screen surface.
+class GlesRenderer : public Renderer {
+public:
+    // Needs a current context; creates its shaders and buffers at once.
+    GlesRenderer();
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    // With no default framebuffer (headless), frames go to a surface-sized
+    // framebuffer of the renderer's own.
+    void setOffscreen(bool offscreen);
+
+    void beginFrame() override;
+    void endFrame() override;
+    void drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, Blend blend) override;
+    void drawTriangles(const Vertex* vertices, std::size_t count) override;
+    void drawText(Font& font, const TextLayout& layout, const AffineTransform& world, Color4B color) override;
+    void setSurfaceSize(int width, int height) override;
+    bool beginRenderTexture(RenderTexture& target, Color4B clear) override;
+    void endRenderTexture(RenderTexture& target) override;
+    bool saveRenderTexture(RenderTexture& target, const std::string& path) override;
+    bool isDrawing() const override { return ready_; }
+    std::size_t liveTextureBytes() const override;
+    std::size_t drawCallsLastFrame() const override { return lastDrawCalls_; }
+    void recreateContext() override;
+
+    // The surface as it stands now (top row first).
+    RgbaImage readSurface();
+    bool saveSurface(const std::string& path);
+
+private:
+    struct TextureEntry {
+        unsigned id = 0;
+        std::size_t bytes = 0;
+        unsigned version = 0;
+        unsigned fbo = 0;  // set once the texture is a drawing target
+        int width = 0, height = 0;
+        bool owned = true;
+    };
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int width = 0, height = 0, left = 0, top = 0;
+    };
+    struct Atlas {
+        unsigned id = 0;
+        int penX = 0, penY = 0, rowHeight = 0;
+        std::unordered_map<std::uint32_t, Glyph> glyphs;
+    };
+    struct Target {
+        unsigned fbo = 0;
+        int width = 0, height = 0;
+        bool flipY = false;
+    };
+    enum class Kind { Rgba, Alpha };
+
+    void createObjects();
+    void forgetObjects();
+    void bindTarget(const Target& t);
+    void flush();
+    void batch(unsigned texture, Kind kind, Blend blend);
+    unsigned textureFor(Texture2D* texture);
+    unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
+    void upload(TextureEntry& entry, int w, int h, bool alpha, const std::uint8_t* pixels);
+    void forget(Texture2D& texture);
+    const Glyph* glyphFor(Font& font, Atlas& atlas, std::uint32_t codepoint);
+    Target screenTarget() const;
+    void ensureScreenBuffer();
+
+    bool ready_ = false;
+    bool offscreen_ = false;
+    int surfaceW_ = 1024, surfaceH_ = 768;
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, checker_ = 0;
+    unsigned screenFbo_ = 0, screenColor_ = 0;
+    int screenFboW_ = 0, screenFboH_ = 0;
+    int uProj_ = -1, uTex_ = -1, uAlphaOnly_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint16_t> indices_;
+    unsigned batchTexture_ = 0;
+    Kind batchKind_ = Kind::Rgba;
+    Blend batchBlend_ = Blend::Normal;
+    std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
+    std::unordered_map<const Texture2D*, TextureEntry> textures_;
+    std::map<const Font*, Atlas> atlases_;
+    std::vector<Target> targets_;
+    std::string warnedFont_;
+};
+
+} // namespace stagekit

@@ -1,0 +1,260 @@
+#include "StoreFixture.h"
+
+#include <cmath>
+#include <limits>
+
+using stagekit::Store;
+using stagekit::StoreValue;
+
+namespace {
+
+class StoreTest : public StoreFixture {};
+
+TEST_F(StoreTest, EveryTypeSurvivesARestart) {
+    const std::map<std::string, StoreValue> saved = {
+        {"isFirst", true},
+        {"sound_off", false},
+        {"Coin_store", 120},
+        {"lowest", std::numeric_limits<int>::min()},
+        {"Scale_Ratio", 0.1f},
+        {"whole_float", 1.0f},
+        {"tiny", 1e-300},
+        {"pi", 3.141592653589793},
+        {"name", std::string("Zoë \"the\" 🦊")},
+        {"empty", std::string()},
+        {"1000", std::string("bundle\nwith\0nul", 15)},
+    };
+    Store store;
+    store.open(file);
+    for (const auto& [key, value] : saved) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>) store.setBool(key, v);
+                else if constexpr (std::is_same_v<T, int>) store.setInt(key, v);
+                else if constexpr (std::is_same_v<T, float>) store.setFloat(key, v);
+                else if constexpr (std::is_same_v<T, double>) store.setDouble(key, v);
+                else store.setString(key, v);
+            },
+            value);
+    }
+    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.setDouble("inf", -std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(store.flush());
+
+    Store again;
+    again.open(file);
+    for (const auto& [key, value] : saved) EXPECT_EQ(again.entries().at(key), value) << key;
+    EXPECT_TRUE(std::isnan(std::get<float>(again.entries().at("nan"))));
+    EXPECT_EQ(std::get<double>(again.entries().at("inf")), -std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(again.dirty());
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(StoreTest, AbsentKeysReadAsZeroValuesAndOtherTypesConvert) {
+    Store store;
+    store.open(file);
+    EXPECT_FALSE(store.getBool("isFirst"));
+    EXPECT_EQ(store.getInt("Coin_store"), 0);
+    EXPECT_EQ(store.getFloat("Scale_Ratio"), 0.f);
+    EXPECT_EQ(store.getDouble("d"), 0.0);
+    EXPECT_EQ(store.getString("1000"), "");
+    EXPECT_EQ(store.getInt("Speed_def", 3), 3);
+
+    struct Case {
+        StoreValue stored;
+        bool asBool;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    const Case cases[] = {
+        {true, true, 1, 1.f, "true"},
+        {7, true, 7, 7.f, "7"},
+        {0, false, 0, 0.f, "0"},
+        {2.7f, true, 2, 2.7f, "2.7"},
+        {-1.5, true, -1, -1.5f, "-1.5"},
+        {1e12, true, std::numeric_limits<int>::max(), 1e12f, "1e+12"},
+        {std::numeric_limits<float>::quiet_NaN(), false, 0, std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {std::string("42"), true, 42, 42.f, "42"},
+        {std::string("7.9 coins"), true, 7, 7.9f, "7.9 coins"},
+        {std::string("abc"), false, 0, 0.f, "abc"},
+        {std::string("true"), true, 0, 0.f, "true"},
+    };
+    for (const Case& c : cases) {
+        store.close();
+        store.open(file);
+        std::visit([&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) store.setBool("k", v);
+            else if constexpr (std::is_same_v<T, int>) store.setInt("k", v);
+            else if constexpr (std::is_same_v<T, float>) store.setFloat("k", v);
+            else if constexpr (std::is_same_v<T, double>) store.setDouble("k", v);
+            else store.setString("k", v);
+        }, c.stored);
+        SCOPED_TRACE(c.asString);
+        EXPECT_EQ(store.getBool("k"), c.asBool);
+        EXPECT_EQ(store.getInt("k"), c.asInt);
+        if (std::isnan(c.asFloat)) {
+            EXPECT_TRUE(std::isnan(store.getFloat("k")));
+        } else {
+            EXPECT_FLOAT_EQ(store.getFloat("k"), c.asFloat);
+        }
+        EXPECT_EQ(store.getString("k"), c.asString);
+    }
+}
+
+// The coin balance is written and flushed every frame: that must not reach the disk.
+TEST_F(StoreTest, SettingTheHeldValueKeepsTheStoreCleanAndACleanFlushWritesNothing) {
+    Store store;
+    store.open(file);
+    store.setInt("Coin_store", 250);
+    store.setBool("isFirst", true);
+    store.setFloat("Scale_Ratio", 0.8f);
+    store.setDouble("d", -0.0);
+    store.setString("1000", "spine");
+    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(store.flush());
+    const auto written = store.writeCount();
+    std::filesystem::remove(file);  // a write of any kind would bring it back
+
+    for (int frame = 0; frame < 3; ++frame) {
+        store.setInt("Coin_store", 250);
+        store.setBool("isFirst", true);
+        store.setFloat("Scale_Ratio", 0.8f);
+        store.setDouble("d", -0.0);
+        store.setString("1000", "spine");
+        store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.remove("never_set");
+        EXPECT_FALSE(store.dirty());
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(store.writeCount(), written);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // Same number, another type, or +0 over -0, is a change.
+    store.setInt("Scale_Ratio", 0);
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.flush());
+    store.setDouble("d", 0.0);
+    EXPECT_TRUE(store.dirty());
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.writeCount(), written + 2);
+
+    // A removed key, or one from before a reopen, is new again when set.
+    store.remove("Coin_store");
+    store.setInt("Coin_store", 250);
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.getInt("Coin_store"), 250);
+    ASSERT_TRUE(store.flush());
+    store.open(file);
+    store.setInt("Coin_store", 250);
+    store.setInt("isFirst", 1);
+    store.setInt("Coin_store", 251);
+    EXPECT_EQ(store.getInt("Coin_store"), 251);
+    EXPECT_EQ(store.entries().size(), 6u);
+}
+
+TEST_F(StoreTest, FlushKeepsThePreviousFileAsBackupAndCreatesTheFolder) {
+    const std::string nested = (dir / "data" / "deeper" / "store.json").string();
+    Store store;
+    store.open(nested);
+    store.setInt("Coin_store", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string first = read(nested);
+    store.setInt("Coin_store", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(read(nested + ".bak"), first);
+    EXPECT_FALSE(std::filesystem::exists(nested + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(nested + ".bak.tmp"));
+
+    // A lost main file (a crash right after it was set aside) falls back to the backup.
+    std::filesystem::remove(nested);
+    Store again;
+    again.open(nested);
+    EXPECT_EQ(again.getInt("Coin_store"), 1);
+}
+
+TEST_F(StoreTest, AFailedWriteReportsFalseLogsOnceAndStaysDirty) {
+    write((dir / "blocker").string(), "a file where a folder should be");
+    Store store;
+    store.open((dir / "blocker" / "store.json").string());
+    store.setInt("Coin_store", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(logs.size(), 1u) << (logs.empty() ? "" : logs[0]);
+
+    Store unopened;
+    unopened.setInt("Coin_store", 5);
+    EXPECT_FALSE(unopened.flush());
+}
+
+// An unreadable file is set aside byte for byte, named in the log, and the
+// game goes on from the backup, or from empty; the backup itself survives.
+TEST_F(StoreTest, UnreadableFilesAreSetAsideAndTheStoreStartsFromTheBackup) {
+    const std::pair<const char*, std::string> bad[] = {
+        {"empty", ""},
+        {"truncated", R"({"Coin_store":{"int":40},"isFirst":{"bo)"},
+        {"not JSON", "Coin_store=40\n"},
+        {"not an object", R"([{"int":40}])"},
+        {"untyped value", R"({"Coin_store":40})"},
+        {"value of the wrong type", R"({"Coin_store":{"int":"40"}})"},
+        {"unknown type", R"({"Coin_store":{"long":40}})"},
+        {"int out of range", R"({"Coin_store":{"int":4000000000}})"},
+        {"two types", R"({"Coin_store":{"int":1,"float":1.0}})"},
+    };
+    for (bool withBackup : {true, false}) {
+        for (const auto& [name, bytes] : bad) {
+            SCOPED_TRACE(std::string(name) + (withBackup ? " with backup" : " without backup"));
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            std::string goodBackup;
+            if (withBackup) {
+                Store good;
+                good.open(file);
+                good.setInt("Coin_store", 40);
+                ASSERT_TRUE(good.flush());
+                good.setInt("Coin_store", 41);
+                ASSERT_TRUE(good.flush());
+                goodBackup = read(file + ".bak");
+            }
+            write(file, bytes);
+            logs.clear();
+
+            Store store;
+            store.open(file);
+            EXPECT_EQ(read(file + ".corrupt-1"), bytes);
+            EXPECT_TRUE(logged(file + ".corrupt-1"));
+            EXPECT_EQ(store.getInt("Coin_store"), withBackup ? 40 : 0);
+            EXPECT_EQ(store.entries().size(), withBackup ? 1u : 0u);
+
+            store.setInt("Stars", 3);
+            ASSERT_TRUE(store.flush());
+            if (withBackup) {
+                EXPECT_EQ(read(file + ".bak"), goodBackup);
+            }
+            store.setInt("Stars", 2);
+            ASSERT_TRUE(store.flush());
+            Store reopened;
+            reopened.open(file);
+            EXPECT_EQ(reopened.getInt("Stars"), 2);
+            EXPECT_EQ(reopened.getInt("Coin_store"), withBackup ? 40 : 0);
+        }
+    }
+}
+
+TEST_F(StoreTest, SettingAsideNeverOverwritesAnEarlierCopy) {
+    write(file + ".corrupt-1", "older");
+    write(file, "{");
+    write(file + ".bak", "also broken");
+    Store store;
+    store.open(file);
+    EXPECT_EQ(read(file + ".corrupt-1"), "older");
+    EXPECT_EQ(read(file + ".corrupt-2"), "{");
+    EXPECT_EQ(read(file + ".bak.corrupt-1"), "also broken");
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_TRUE(logged("starting empty"));
+}
+
+} // namespace
