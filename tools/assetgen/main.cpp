@@ -1,0 +1,253 @@
+// assetgen: makes every picture, sound, font and particle file of the game from the
+// manifest, or draws a contact sheet of all pictures for reviewing the art.
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "art.h"
+#include "bmfont.h"
+#include "manifest.h"
+#include "paint.h"
+#include "particles.h"
+#include "sound.h"
+
+#ifndef ASSETGEN_DEFAULT_MANIFEST
+#define ASSETGEN_DEFAULT_MANIFEST "assets/manifest.txt"
+#endif
+#ifndef ASSETGEN_DEFAULT_OUT
+#define ASSETGEN_DEFAULT_OUT "build/assets"
+#endif
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace assetgen {
+
+
+const DrawerTable& drawers() {
+    static const DrawerTable t = [] {
+        DrawerTable d;
+        addUiDrawers(d);
+        addWorldDrawers(d);
+        addGameDrawers(d);
+        addStoryDrawers(d);
+        return d;
+    }();
+    return t;
+}
+
+}  // namespace assetgen
+
+namespace {
+
+cairo_surface_t* renderPicture(const Entry& e, std::string& error) {
+    auto it = drawers().find(e.drawer);
+    if (it == drawers().end()) {
+        error = e.name + ": unknown drawer '" + e.drawer + "'";
+        return nullptr;
+    }
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Canvas c{cr, double(e.width), double(e.height), e};
+    it->second(c);
+    cairo_status_t st = cairo_status(cr);
+    cairo_destroy(cr);
+    if (st != CAIRO_STATUS_SUCCESS) {
+        error = e.name + ": " + cairo_status_to_string(st);
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool writePng(cairo_surface_t* s, const std::string& path, std::string& error) {
+    cairo_surface_flush(s);
+    if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, std::string& error) {
+    if (e.kind == "picture") {
+        cairo_surface_t* s = renderPicture(e, error);
+        if (!s) return false;
+        bool ok = writePng(s, out + "/" + e.name, error);
+        cairo_surface_destroy(s);
+        return ok;
+    }
+    if (e.kind == "bmfont") {
+        cairo_surface_t* s = renderBitmapFont(e, out + "/" + e.name, error);
+        if (!s) return false;
+        bool ok = writePng(s, out + "/" + e.param("page"), error);
+        cairo_surface_destroy(s);
+        return ok;
+    }
+    if (e.kind == "sound") return makeSound(e, out, tmp, error);
+    if (e.kind == "particle") return makeParticle(e, out, error);
+    if (e.kind == "font") {
+        std::error_code ec;
+        fs::create_directories(fs::path(out + "/" + e.name).parent_path(), ec);
+        fs::copy_file(e.param("src"), out + "/" + e.name, fs::copy_options::overwrite_existing, ec);
+        if (ec) error = e.name + ": cannot copy " + e.param("src") + ": " + ec.message();
+        return !ec;
+    }
+    return true;  // "written": a file the game itself writes; nothing to make
+}
+
+// Slow jobs first, so the pool finishes together.
+int weight(const Entry& e) {
+    if (e.drawer == "tune") return 0;
+    if (e.kind == "sound") return 1;
+    if (e.width * e.height >= 1024 * 700) return 2;
+    return 3;
+}
+
+int generate(const Manifest& m, const std::string& out, unsigned jobs, const std::vector<std::string>& only) {
+    fs::create_directories(out);
+    std::string tmpRoot = out + "/.assetgen-tmp";
+    std::vector<const Entry*> todo;
+    for (const auto& e : m.entries)
+        if (only.empty() || std::find(only.begin(), only.end(), e.name) != only.end()) todo.push_back(&e);
+    std::stable_sort(todo.begin(), todo.end(), [](const Entry* a, const Entry* b) { return weight(*a) < weight(*b); });
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failures{0};
+    std::mutex logMutex;
+    auto worker = [&](unsigned id) {
+        std::string tmp = tmpRoot + "/" + std::to_string(id);
+        for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) {
+            std::string err;
+            if (!makeEntry(*todo[i], out, tmp, err)) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+                ++failures;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < jobs; ++t) pool.emplace_back(worker, t);
+    for (auto& t : pool) t.join();
+    std::error_code ec;
+    fs::remove_all(tmpRoot, ec);
+    return failures.load();
+}
+
+// Every picture in a grid with its name and size, on a checkerboard so
+// transparency shows.
+// `page` > 0 keeps only that page of 48 pictures, for a closer look.
+int contactSheet(const Manifest& m, const std::string& path, int page) {
+    std::vector<const Entry*> pics;
+    for (const auto& e : m.entries)
+        if (e.kind == "picture" || e.kind == "bmfont") pics.push_back(&e);
+    if (page > 0) {
+        std::size_t from = std::min(pics.size(), std::size_t(page - 1) * 48);
+        std::size_t to = std::min(pics.size(), from + 48);
+        pics = std::vector<const Entry*>(pics.begin() + from, pics.begin() + to);
+    }
+    const int cols = 8, cw = 230, ch = 210, thumbW = 210, thumbH = 160;
+    int rows = static_cast<int>((pics.size() + cols - 1) / cols);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cw, rows * ch + 10);
+    cairo_t* cr = cairo_create(sheet);
+    setColor(cr, pal::white);
+    cairo_paint(cr);
+    int failures = 0;
+    for (std::size_t i = 0; i < pics.size(); ++i) {
+        const Entry& e = *pics[i];
+        double x = (i % cols) * cw + 10, y = (i / cols) * ch + 8;
+        for (int cy = 0; cy < thumbH; cy += 10)
+            for (int cx = 0; cx < thumbW; cx += 10) {
+                cairo_rectangle(cr, x + cx, y + cy, 10, 10);
+                setColor(cr, ((cx + cy) / 10) % 2 ? hex(0xdddddd) : hex(0xf4f4f4));
+                cairo_fill(cr);
+            }
+        std::string err;
+        cairo_surface_t* s = e.kind == "bmfont" ? renderBitmapFont(e, "", err) : renderPicture(e, err);
+        if (!s) {
+            std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+            ++failures;
+            continue;
+        }
+        double sc = std::min(1.0, std::min(thumbW / double(e.width), thumbH / double(e.height)));
+        cairo_save(cr);
+        cairo_translate(cr, x + (thumbW - e.width * sc) / 2, y + (thumbH - e.height * sc) / 2);
+        cairo_scale(cr, sc, sc);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(s);
+        std::string label = e.kind == "bmfont" ? e.param("page") : e.name;
+        text(cr, label, x + thumbW / 2.0, y + thumbH + 16, 14, pal::outline, pal::white, 0, thumbW, Face::Sans);
+        text(cr, std::to_string(e.width) + " x " + std::to_string(e.height), x + thumbW / 2.0, y + thumbH + 34, 12,
+             hex(0x777777), pal::white, 0, thumbW, Face::Sans);
+    }
+    cairo_destroy(cr);
+    std::string err;
+    if (!writePng(sheet, path, err)) {
+        std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+        ++failures;
+    }
+    cairo_surface_destroy(sheet);
+    return failures;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: assetgen [--manifest FILE] [--out DIR] [--jobs N] [--only NAME]...\n"
+                 "       assetgen [--manifest FILE] --sheet FILE.png [--page N]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string manifestPath = ASSETGEN_DEFAULT_MANIFEST, out = ASSETGEN_DEFAULT_OUT, sheet;
+    std::vector<std::string> only;
+    int page = 0;
+    unsigned jobs = std::max(2u, std::thread::hardware_concurrency());
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--manifest") manifestPath = value();
+        else if (a == "--out") out = value();
+        else if (a == "--sheet") sheet = value();
+        else if (a == "--only") only.push_back(value());
+        else if (a == "--page") page = std::atoi(value().c_str());
+        else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
+        else {
+            usage();
+            return 2;
+        }
+    }
+    std::string error;
+    auto m = loadManifest(manifestPath, error);
+    if (!m) {
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    if (!initFonts(error)) {
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    int failures = sheet.empty() ? generate(*m, out, jobs, only) : contactSheet(*m, sheet, page);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("assetgen: %zu entries, %d failed, %.1f s on %u threads\n", m->entries.size(), failures, secs,
+                sheet.empty() ? jobs : 1u);
+    return failures ? 1 : 0;
+}
