@@ -4,6 +4,10 @@
 
 namespace stagekit {
 
+void WeakControl::dropWeak(WeakControl* c) {
+    if (c && --c->weakCount == 0 && !c->object) delete c;
+}
+
 Ref::~Ref() {
     if (weak_) {
         weak_->object = nullptr;
@@ -32,6 +36,10 @@ WeakControl* Ref::weakControl() {
 AutoreleasePool& AutoreleasePool::instance() {
     static AutoreleasePool pool;
     return pool;
+}
+
+AutoreleasePool::~AutoreleasePool() {
+    while (!objects_.empty()) drain();
 }
 
 void AutoreleasePool::drain() {

@@ -11,6 +11,8 @@ class Ref;
 struct WeakControl {
     Ref* object = nullptr;
     int weakCount = 0;
+    // Drops one weak reference; frees the block when the object and every weak reference are gone.
+    static void dropWeak(WeakControl* c);
 };
 
 // Reference-counted engine object. `create()`-style factories hand out
@@ -38,6 +40,8 @@ private:
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
+    // What is still pending when the process ends is released too.
+    ~AutoreleasePool();
     void add(Ref* object) { objects_.push_back(object); }
     void drain();
     std::size_t size() const { return objects_.size(); }
@@ -89,8 +93,9 @@ private:
     void bind(T* p) { if (p) bindControl(p->weakControl()); }
     void bindControl(WeakControl* c) { ctl_ = c; if (ctl_) ++ctl_->weakCount; }
     void unbind() {
-        if (ctl_ && --ctl_->weakCount == 0 && !ctl_->object) delete ctl_;
+        WeakControl* c = ctl_;
         ctl_ = nullptr;
+        WeakControl::dropWeak(c);
     }
     WeakControl* ctl_ = nullptr;
 };

@@ -38,9 +38,9 @@ void TransitionScene::onEnter() {
 void TransitionScene::finish() {
     if (finished_) return;
     finished_ = true;
+    // Only what the motion changed is put back: the view scale the game gave the
+    // new scene stays.
     in_->setPosition(0, 0);
-    in_->setScale(1);
-    in_->setRotation(0);
     in_->setVisible(true);
     if (out_) {
         out_->setPosition(0, 0);

@@ -20,7 +20,8 @@ public:
     virtual void ccTouchesBegan(const TouchSet&) {}
     virtual void ccTouchesMoved(const TouchSet&) {}
     virtual void ccTouchesEnded(const TouchSet&) {}
-    virtual void ccTouchesCancelled(const TouchSet& touches) { ccTouchesEnded(touches); }
+    // A finger the system took away is not a lift: by default it does nothing.
+    virtual void ccTouchesCancelled(const TouchSet&) {}
     virtual void keyBackClicked() {}
 
     void onEnter() override;
