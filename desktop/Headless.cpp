@@ -1,0 +1,70 @@
+#include "AppDelegate.h"
+#include "Options.h"
+#include "ScriptRunner.h"
+
+#include "engine/automation/Driver.h"
+#include "engine/director/Director.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/render/gles/HeadlessContext.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace tallydoo {
+
+int runHeadless(const Options& o) {
+    stagekit::HeadlessContext context;
+    std::unique_ptr<stagekit::GlesRenderer> renderer;
+    if (context.ok()) {
+        renderer = std::make_unique<stagekit::GlesRenderer>();
+        renderer->setOffscreen(true);
+        stagekit::Director::instance().setRenderer(renderer.get());
+    } else {
+        std::cerr << "tallydoo: no off-screen graphics (" << context.error() << "); screenshots will fail\n";
+    }
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    const std::string scriptName = o.script == "-" ? std::string("<stdin>") : o.script;
+    if (o.script != "-") {
+        file.open(o.script);
+        if (!file) {
+            std::cerr << "tallydoo: cannot read the script \"" << o.script << "\"\n";
+            return 2;
+        }
+        in = &file;
+    }
+
+    stagekit::Driver::Options d;
+    d.dataDir = o.dataDir;
+    d.assetDir = o.assetDir;
+    d.clock = o.clock;
+    d.seed = o.seed.value_or(1);
+    int rc = 0;
+    {
+        stagekit::Driver driver(d);
+        AppDelegate app;
+        if (!driver.launch(app)) {
+            std::cerr << "tallydoo: the game did not start\n";
+            rc = 1;
+        } else {
+            ScriptRunner runner{driver,
+                                [&](const std::string& path, std::string& why) {
+                                    if (!renderer) return why = "no off-screen graphics for a screenshot", false;
+                                    // Draw what the child sees now, without moving time on.
+                                    stagekit::Director::instance().drawScene();
+                                    if (renderer->saveSurface(path)) return true;
+                                    why = "cannot write the screenshot \"" + path + "\"";
+                                    return false;
+                                },
+                                std::cout, std::cerr};
+            if (!runner.run(*in, scriptName)) rc = 1;
+        }
+        driver.shutdown();
+    }
+    stagekit::Director::instance().setRenderer(nullptr);
+    return rc;
+}
+
+} // namespace tallydoo

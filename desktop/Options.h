@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tallydoo {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir = "tallydoo-data";
+    std::string assetDir;
+    std::optional<std::string> clock;
+    std::optional<std::uint64_t> seed;
+    std::string script = "-";
+};
+
+
+int runHeadless(const Options& options);
+int runPlayer(const Options& options);
+
+} // namespace tallydoo

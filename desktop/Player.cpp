@@ -1,0 +1,232 @@
+#include "AppDelegate.h"
+#include "Options.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/store/Store.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+
+namespace tallydoo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// A long stall (a dragged window, a debugger) must not make the game jump ahead.
+constexpr float kMaxFrameTime = 0.1f;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    ~Window() {
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+bool openWindow(Window& w) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    w.window = SDL_CreateWindow("Tallydoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) return false;
+    w.gl = SDL_GL_CreateContext(w.window);
+    if (!w.gl) return false;
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+class Player {
+public:
+    Player(Window& w, stagekit::Application& app) : w_(w), app_(app) {}
+    bool handle(const SDL_Event& e);
+    bool background() const { return background_; }
+
+private:
+    void resized();
+    void setBackground(bool on);
+    void mouse(stagekit::TouchPhase phase, int x, int y);
+    void finger(stagekit::TouchPhase phase, const SDL_TouchFingerEvent& f);
+
+    Window& w_;
+    stagekit::Application& app_;
+    bool background_ = false;
+    bool mouseDown_ = false;
+};
+
+void Player::resized() {
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(w_.window, &pw, &ph);
+    stagekit::Director::instance().setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+}
+
+void Player::setBackground(bool on) {
+    if (on == background_) return;
+    background_ = on;
+    if (on) app_.applicationDidEnterBackground();
+    else app_.applicationWillEnterForeground();
+}
+
+// Touches are in drawable pixels, which differ from window units on high-DPI screens.
+void Player::mouse(stagekit::TouchPhase phase, int x, int y) {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(w_.window, &ww, &wh);
+    SDL_GL_GetDrawableSize(w_.window, &pw, &ph);
+    const float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
+    stagekit::Director::instance().getTouchDispatcher().queueTouch(phase, 0, static_cast<float>(x) * sx,
+                                                                   static_cast<float>(y) * sy);
+}
+
+void Player::finger(stagekit::TouchPhase phase, const SDL_TouchFingerEvent& f) {
+    int pw = 1, ph = 1;
+    SDL_GL_GetDrawableSize(w_.window, &pw, &ph);
+    const int id = 1 + static_cast<int>(f.fingerId & 0xffff);
+    stagekit::Director::instance().getTouchDispatcher().queueTouch(phase, id, f.x * static_cast<float>(pw),
+                                                                   f.y * static_cast<float>(ph));
+}
+
+bool Player::handle(const SDL_Event& e) {
+    using stagekit::TouchPhase;
+    switch (e.type) {
+    case SDL_QUIT: return false;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+            stagekit::Director::instance().getTouchDispatcher().queueBackKey();
+        else if (e.key.keysym.sym == SDLK_F11) {
+            const bool full = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        break;
+    // A finger on a touch screen also arrives as a synthetic mouse: count it once.
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            mouseDown_ = true;
+            mouse(TouchPhase::Began, e.button.x, e.button.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) mouse(TouchPhase::Moved, e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            mouse(TouchPhase::Ended, e.button.x, e.button.y);
+        }
+        break;
+    case SDL_FINGERDOWN: finger(TouchPhase::Began, e.tfinger); break;
+    case SDL_FINGERMOTION: finger(TouchPhase::Moved, e.tfinger); break;
+    case SDL_FINGERUP: finger(TouchPhase::Ended, e.tfinger); break;
+    default: break;
+    }
+    return true;
+}
+
+} // namespace
+
+int runPlayer(const Options& o) {
+    const auto start = Clock::now();
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "tallydoo: no display to open a window on; run with --headless to play a script\n");
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tallydoo: no display to open a window on (%s); run with --headless to play a script\n",
+                     SDL_GetError());
+        return 1;
+    }
+    Window w;
+    if (!openWindow(w)) {
+        std::fprintf(stderr, "tallydoo: cannot open an OpenGL ES 2 window (%s)\n", SDL_GetError());
+        return 1;
+    }
+
+    ::mkdir(o.dataDir.c_str(), 0755);
+    auto& files = stagekit::FileUtils::instance();
+    files.setAssetRoot(o.assetDir);
+    files.setWritablePath(o.dataDir);
+    if (o.seed) stagekit::Random::seed(*o.seed);
+    else stagekit::Random::seedFromSystem();
+
+    int rc = 0;
+    {
+        stagekit::GlesRenderer renderer;
+        auto& director = stagekit::Director::instance();
+        director.setRenderer(&renderer);
+        int pw = 1024, ph = 768;
+        SDL_GL_GetDrawableSize(w.window, &pw, &ph);
+        director.setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+
+        stagekit::SdlAudio audio;
+        if (audio.open()) stagekit::Audio::setBackend(&audio);
+        stagekit::Store::shared().open(o.dataDir + "/store.json");
+
+        AppDelegate app;
+        stagekit::Application::setCurrent(&app);
+        if (!app.applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "tallydoo: the game did not start\n");
+            rc = 1;
+        }
+        Player player(w, app);
+        bool running = rc == 0, first = true;
+        auto last = Clock::now();
+        while (running) {
+            SDL_Event e;
+            // In the background nothing moves: sleep until something happens.
+            if (player.background() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+                do running = player.handle(e) && running;
+                while (SDL_PollEvent(&e));
+            }
+            const auto now = Clock::now();
+            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameTime);
+            last = now;
+            director.mainLoop(dt);
+            SDL_GL_SwapWindow(w.window);
+            if (first) {
+                first = false;
+                std::fprintf(stderr, "tallydoo: first frame drawn %.0f ms after start\n",
+                             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            }
+        }
+        stagekit::Store::shared().flush();
+        director.reset();
+        stagekit::Store::shared().close();
+        stagekit::Application::setCurrent(nullptr);
+        stagekit::Audio::setBackend(nullptr);
+        director.setRenderer(nullptr);
+    }
+    return rc;
+}
+
+} // namespace tallydoo

@@ -1,0 +1,162 @@
+// The headless player run as QA runs it: a script file in, dumps and screenshots out.
+#include "engine/base/Value.h"
+#include "engine/render/gles/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using stagekit::Value;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<Value> dumps;
+    std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tallydoo-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    Outcome play(const std::string& script, const std::string& args = "", const std::string& env = "") {
+        {
+            std::ofstream(dir_ / "script.txt") << script;
+        }
+        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" TALLYDOO_BINARY "' " + args +
+                                " > out.txt 2> err.txt";
+        Outcome r;
+        const int rc = std::system(cmd.c_str());
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = slurp(dir_ / "out.txt");
+        r.err = slurp(dir_ / "err.txt");
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] != '{') continue;  // --help and other text
+            std::string why;
+            auto v = Value::fromJson(line, &why);
+            EXPECT_TRUE(v.has_value()) << "dump line is not JSON: " << why << "\n" << line;
+            if (v) r.dumps.push_back(*v);
+        }
+        return r;
+    }
+    Outcome headless(const std::string& script, const std::string& extra = "") {
+        return play(script, "--headless --data data --script script.txt " + extra);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliTest, ScriptStepsTheGameDumpsItAndTakesAScreenshot) {
+    Outcome r = headless("# the first screen\nframes 30\ndump\n\nwait 1.5   # a comment after a command\n"
+                     "screenshot shot.png\ndump\n",
+                     "--seed 7 --clock \"2024-03-05 10:00:00\"");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const Value& first = r.dumps[0];
+    EXPECT_NEAR(first["t"].asDouble(), 0.5, 0.001);
+    EXPECT_NEAR(r.dumps[1]["t"].asDouble(), 2.0, 0.001);
+    EXPECT_GE(first["scenes"].size(), 1u);
+    EXPECT_GT(first["nodes"].size(), 1u);
+    for (const char* key : {"globals", "store", "sounds", "host", "log"}) EXPECT_TRUE(first.contains(key)) << key;
+    EXPECT_GT(first["textureBytes"].asInt(), 0) << "the screen's pictures are on the GPU";
+    const Value& root = first["nodes"][0];
+    for (const char* key : {"id", "parent", "type", "class", "tag", "z", "x", "y", "box", "visible", "shown",
+                            "opacity", "rotation", "scaleX", "scaleY", "actions", "paused"})
+        EXPECT_TRUE(root.contains(key)) << key;
+
+    stagekit::RgbaImage shot;
+    std::string why;
+    ASSERT_TRUE(stagekit::readPng((dir_ / "shot.png").string(), shot, why)) << why;
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
+    std::size_t differing = 0;
+    for (std::size_t i = 4; i < shot.pixels.size(); i += 4 * 97)
+        if (std::equal(shot.pixels.begin() + static_cast<std::ptrdiff_t>(i), shot.pixels.begin() + static_cast<std::ptrdiff_t>(i) + 3,
+                       shot.pixels.begin()) == false)
+            ++differing;
+    EXPECT_GT(differing, 100u) << "the screenshot is one flat colour";
+}
+
+TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frobnicate 3", "unknown command \"frobnicate\""},
+        {"wait soon", "\"soon\" is not a number of seconds"},
+        {"tap 10", "usage: tap X Y"},
+        {"touch sideways 1 2", "touch phase \"sideways\""},
+        {"clock \"2024-13-01 00:00:00\"", "is not \"YYYY-MM-DD HH:MM:SS\""},
+        {"screenshot no-such-dir/x.png", "screenshot"},
+        {"dump \"unclosed", "unclosed quote"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = headless(std::string("frames 2\n") + c.line + "\ndump\n");
+        EXPECT_NE(r.status, 0) << c.line;
+        EXPECT_NE(r.err.find("script.txt:2: "), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_TRUE(r.dumps.empty()) << "the run went on after line 2: " << c.line;
+    }
+}
+
+TEST_F(CliTest, EveryCommandRunsAndStdinIsTheDefaultScript) {
+    Outcome r = play("frames 5\ntouch down 500 400 3\ntouch move 510 400 3\ntouch up 510 400 3\n"
+                                          "tap 100 100\nback\nbackground\nforeground\nsurface\nhost ScaleMyView\n"
+                                          "clock \"2025-01-02 03:04:05\"\nframes 2\nscreenshot after-surface.png\ndump\n",
+                     "--headless --data data < script.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_TRUE(fs::exists(dir_ / "after-surface.png"));
+}
+
+TEST_F(CliTest, BadOptionsAreRefusedWithOneLine) {
+    for (const char* args : {"--headless --seed many", "--headless --clock tomorrow", "--frobnicate",
+                             "--headless --script no-such-script.txt"}) {
+        Outcome r = play("", args);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_NE(r.err.find("tallydoo: "), std::string::npos) << args << "\n" << r.err;
+    }
+}
+
+TEST_F(CliTest, HelpDocumentsTheScriptCommands) {
+    Outcome r = play("", "--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--headless", "--script", "--clock", "--seed", "--data", "--assets", "wait S",
+                             "frames N", "tap X Y", "touch down|move|up", "back", "background", "surface",
+                             "host NAME", "dump", "screenshot FILE"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(CliTest, WithoutADisplayThePlayerSaysSoAndFails) {
+    Outcome r = play("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// Pixels drawn by the GLES2 renderer on an off-screen context with no display.
+#include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/render/gles/HeadlessContext.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace stagekit;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+RgbaImage solid(int w, int h, Rgb c) {
+    RgbaImage img{w, h, {}};
+    for (int i = 0; i < w * h; ++i)
+        img.pixels.insert(img.pixels.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                             static_cast<std::uint8_t>(c.b), 255});
+    return img;
+}
+
+// Top-left red, top-right green, bottom-left blue, bottom-right yellow.
+RgbaImage quadrants(int side) {
+    RgbaImage img = solid(side, side, {0, 0, 0});
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool top = y < side / 2, left = x < side / 2;
+            const Rgb c = top ? (left ? Rgb{255, 0, 0} : Rgb{0, 255, 0}) : (left ? Rgb{0, 0, 255} : Rgb{255, 255, 0});
+            std::uint8_t* p = &img.pixels[static_cast<std::size_t>(y * side + x) * 4];
+            p[0] = static_cast<std::uint8_t>(c.r), p[1] = static_cast<std::uint8_t>(c.g), p[2] = static_cast<std::uint8_t>(c.b);
+        }
+    return img;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        context_ = new HeadlessContext;
+        dir_ = fs::temp_directory_path() / ("tallydoo-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        writePng((dir_ / "white.png").string(), solid(32, 32, {255, 255, 255}));
+        writePng((dir_ / "green.png").string(), solid(32, 32, {0, 255, 0}));
+        writePng((dir_ / "quad.png").string(), quadrants(20));
+        // A picture whose header is sound but whose pixel data is cut off.
+        writePng((dir_ / "whole.png").string(), solid(64, 64, {10, 20, 30}));
+        auto bytes = fs::file_size(dir_ / "whole.png");
+        fs::copy_file(dir_ / "whole.png", dir_ / "broken.png");
+        fs::resize_file(dir_ / "broken.png", bytes / 2);
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(dir_);
+        delete context_;
+        context_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!context_->ok()) GTEST_SKIP() << "no EGL surfaceless OpenGL ES 2 context here: " << context_->error();
+        FileUtils::instance().setAssetRoot(dir_.string());
+        FileUtils::instance().setWritablePath(dir_.string());
+        renderer_ = std::make_unique<GlesRenderer>();
+        renderer_->setOffscreen(true);
+        Director::instance().setRenderer(renderer_.get());
+        Director::instance().setFrameSize(1024, 768);
+        setLogObserver([this](const std::string&, const std::string& line) { log_.push_back(line); });
+        scene_ = Scene::create();
+        Director::instance().runWithScene(scene_);
+    }
+    void TearDown() override {
+        if (!renderer_) return;
+        setLogObserver(nullptr);
+        Director::instance().reset();
+        TextureCache::instance().removeAllTextures();
+        Director::instance().setRenderer(nullptr);
+        renderer_.reset();
+    }
+
+    void frame() {
+        Director::instance().mainLoop(1.0f / 60);
+        image_ = renderer_->readSurface();
+    }
+    // The pixel under design point (x, y) on a 1024 x 768 surface.
+    Rgb at(int x, int y) const {
+        const int row = image_.height - 1 - y * image_.height / 768;
+        const int col = x * image_.width / 1024;
+        const std::uint8_t* p = &image_.pixels[static_cast<std::size_t>(row * image_.width + col) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Sprite* sprite(const std::string& file, float x, float y) {
+        Sprite* s = Sprite::create(file);
+        s->setPosition(x, y);
+        scene_->addChild(s);
+        return s;
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : log_)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    static HeadlessContext* context_;
+    static fs::path dir_;
+    std::unique_ptr<GlesRenderer> renderer_;
+    Scene* scene_ = nullptr;
+    RgbaImage image_;
+    std::vector<std::string> log_;
+};
+
+HeadlessContext* RenderTest::context_ = nullptr;
+fs::path RenderTest::dir_;
+
+MATCHER_P3(IsColour, r, g, b, "") {
+    return std::abs(arg.r - r) <= 3 && std::abs(arg.g - g) <= 3 && std::abs(arg.b - b) <= 3;
+}
+
+void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+TEST_F(RenderTest, TintMultipliesThePicture) {
+    sprite("white.png", 100, 100)->setColor({255, 128, 0});
+    frame();
+    EXPECT_THAT(at(100, 100), IsColour(255, 128, 0));
+    EXPECT_THAT(at(100, 130), IsColour(0, 0, 0));  // outside the 32 x 32 picture
+}
+
+TEST_F(RenderTest, RotatedScaledSpriteCornersLandWhereTheTransformSays) {
+    Sprite* s = sprite("quad.png", 500, 400);
+    s->setScale(3);
+    s->setRotation(90);  // clockwise: the top-left corner goes to the top right
+    frame();
+    EXPECT_THAT(at(515, 415), IsColour(255, 0, 0));
+    EXPECT_THAT(at(515, 385), IsColour(0, 255, 0));
+    EXPECT_THAT(at(485, 415), IsColour(0, 0, 255));
+    EXPECT_THAT(at(485, 385), IsColour(255, 255, 0));
+    EXPECT_THAT(at(528, 400), testing::Not(IsColour(0, 0, 0)));
+    EXPECT_THAT(at(532, 400), IsColour(0, 0, 0));  // 60 points wide: ends at 530
+}
+
+TEST_F(RenderTest, FlipAndNonUniformScale) {
+    Sprite* s = sprite("quad.png", 300, 300);
+    s->setScaleX(4);
+    s->setScaleY(2);
+    s->setFlipX(true);
+    frame();
+    EXPECT_THAT(at(280, 310), IsColour(0, 255, 0));
+    EXPECT_THAT(at(320, 310), IsColour(255, 0, 0));
+    EXPECT_THAT(at(338, 300), testing::Not(IsColour(0, 0, 0)));
+    EXPECT_THAT(at(300, 322), IsColour(0, 0, 0));  // 40 points high: ends at 320
+}
+
+TEST_F(RenderTest, ZOrderThenAdditionOrderAndOpacityBlend) {
+    Sprite* red = sprite("white.png", 200, 200);
+    red->setColor({255, 0, 0});
+    red->setZOrder(1);
+    red->setOpacity(128);
+    sprite("green.png", 200, 200);  // added later but lower z: drawn first
+    Sprite* hidden = sprite("white.png", 200, 200);
+    hidden->setZOrder(2);
+    hidden->setVisible(false);
+    frame();
+    EXPECT_THAT(at(200, 200), IsColour(128, 127, 0));
+
+    // Same z: the one added later is on top.
+    Sprite* a = sprite("white.png", 600, 200);
+    a->setColor({0, 0, 255});
+    sprite("green.png", 600, 200);
+    frame();
+    EXPECT_THAT(at(600, 200), IsColour(0, 255, 0));
+}
+
+TEST_F(RenderTest, LabelDrawsItsTextInItsColourInsideItsBox) {
+    LabelTTF* l = LabelTTF::create("Hi 7", "no-such-font", 64);
+    l->setPosition(512, 384);
+    l->setColor({255, 0, 0});
+    scene_->addChild(l);
+    frame();
+    EXPECT_TRUE(logged("no-such-font"));
+    const Rect box = l->worldBoundingBox();
+    int inked = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1024; x += 2) {
+            const Rgb c = at(x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+            EXPECT_TRUE(box.containsPoint({static_cast<float>(x), static_cast<float>(y)}))
+                << "ink outside the label at " << x << "," << y;
+            EXPECT_EQ(c.g, 0);
+            ++inked;
+        }
+    EXPECT_GT(inked, 100);
+}
+
+TEST_F(RenderTest, ParticleSystemEmitsAndDraws) {
+    ParticleConfig c;
+    c.maxParticles = 200;
+    c.emissionRate = 200;
+    c.life = 2;
+    c.speed = 0;
+    c.startSize = c.endSize = 8;
+    c.startColor = c.endColor = {0, 1, 0, 1};
+    c.blend = Blend::Additive;
+    c.textureFile = "white.png";
+    ParticleSystem* p = ParticleSystem::createWithConfig(c);
+    p->setPosition(700, 500);
+    scene_->addChild(p);
+    for (int i = 0; i < 30; ++i) Director::instance().mainLoop(1.0f / 60);
+    frame();
+    EXPECT_GT(p->particleCount(), 50u);
+    EXPECT_THAT(at(700, 500), IsColour(0, 255, 0));
+    EXPECT_THAT(at(700, 520), IsColour(0, 0, 0));
+}
+
+TEST_F(RenderTest, RenderTextureSavesWhatWasDrawnTopRowFirst) {
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    scene_->addChild(rt);
+    Sprite* s = Sprite::create("white.png");
+    s->setColor({255, 0, 0});
+    s->setPosition(16, 48);  // the upper-left quarter of the picture
+    scene_->addChild(s);
+    s->setVisible(true);
+    ASSERT_TRUE(rt->beginWithClear(0, 0, 1, 1));
+    rt->drawNode(s);
+    rt->end();
+    s->removeFromParent();
+    ASSERT_TRUE(rt->saveToFile("shot.png"));
+
+    RgbaImage saved;
+    std::string why;
+    ASSERT_TRUE(readPng((dir_ / "shot.png").string(), saved, why)) << why;
+    ASSERT_EQ(saved.width, 64);
+    auto px = [&](int x, int y) {
+        const std::uint8_t* p = &saved.pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_THAT(px(8, 8), IsColour(255, 0, 0));
+    EXPECT_THAT(px(40, 8), IsColour(0, 0, 255));
+    EXPECT_THAT(px(8, 40), IsColour(0, 0, 255));
+
+    // Shown on screen, the picture stands the same way up.
+    rt->setPosition(800, 600);
+    frame();
+    EXPECT_THAT(at(780, 620), IsColour(255, 0, 0));
+    EXPECT_THAT(at(780, 580), IsColour(0, 0, 255));
+    EXPECT_FALSE(rt->saveToFile("../escape.png"));
+}
+
+TEST_F(RenderTest, SameTextureRunsShareADrawCall) {
+    for (const char* f : {"white.png", "white.png", "white.png", "green.png", "green.png", "white.png"})
+        sprite(f, 50, 700);
+    frame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 3u);
+    EXPECT_EQ(renderer_->liveTextureBytes(), 2u * 32 * 32 * 4);
+}
+
+TEST_F(RenderTest, UnusedTexturesAreFreedFromTheCache) {
+    Sprite* s = sprite("green.png", 50, 50);
+    frame();
+    EXPECT_EQ(renderer_->liveTextureBytes(), 32u * 32 * 4);
+    s->removeFromParent();
+    frame();
+    TextureCache::instance().removeUnusedTextures();
+    EXPECT_EQ(renderer_->liveTextureBytes(), 0u);
+}
+
+TEST_F(RenderTest, ExactFitStretchesTheDesignAreaOverTheSurface) {
+    Director::instance().setFrameSize(512, 192);  // half as wide, a quarter as high
+    sprite("quad.png", 512, 384)->setScale(4);
+    frame();
+    ASSERT_EQ(image_.width, 512);
+    ASSERT_EQ(image_.height, 192);
+    EXPECT_THAT(at(500, 396), IsColour(255, 0, 0));
+    EXPECT_THAT(at(524, 372), IsColour(255, 255, 0));
+}
+
+TEST_F(RenderTest, BrokenAndMissingPicturesShowAPlaceholder) {
+    sprite("broken.png", 100, 600);
+    sprite("missing.png", 300, 600);
+    frame();
+    EXPECT_TRUE(logged("broken.png"));
+    EXPECT_TRUE(logged("missing.png"));
+    for (int x : {100, 300}) {
+        bool magenta = false;
+        for (int dx = -30; dx <= 30; dx += 4)
+            if (at(x + dx, 600).r == 255 && at(x + dx, 600).g == 0 && at(x + dx, 600).b == 255) magenta = true;
+        EXPECT_TRUE(magenta) << "no placeholder at x=" << x;
+    }
+}
+
+TEST_F(RenderTest, SurfaceRecreationRedrawsEverything) {
+    sprite("quad.png", 100, 100)->setScale(2);
+    frame();
+    renderer_->recreateContext();
+    frame();
+    EXPECT_THAT(at(90, 110), IsColour(255, 0, 0));
+}
+
+} // namespace
