@@ -1,0 +1,13 @@
+#pragma once
+// The game's side of the app's life: the launch (with the first-launch
+// seeding of the store), going to the background and coming back.
+#include "engine/platform/Application.h"
+
+class AppDelegate : public stagekit::Application {
+public:
+    // A new delegate is a new run of the app: the shared state starts fresh.
+    AppDelegate();
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

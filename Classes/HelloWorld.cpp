@@ -1,0 +1,467 @@
+#include "HelloWorld.h"
+
+#include "Choose_Character.h"
+#include "GameDate.h"
+#include "Globals.h"
+#include "GoogleAnalytics.h"
+#include "MiniGame_LevelScreen.h"
+#include "MyIntelligency.h"
+#include "ZelActionEffects.h"
+#include "demoClass.h"
+
+#include "engine/actions/Ease.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/store/Store.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace stagekit;
+
+namespace {
+
+Animate* frames(const char* pattern, int count, float delay) {
+    std::vector<std::string> files;
+    char name[64];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(name, sizeof name, pattern, i);
+        files.emplace_back(name);
+    }
+    return Animate::create(Animation::create(files, delay));
+}
+
+Sprite* stretched(const char* file, float x, float y, float sx, float sy) {
+    Sprite* s = Sprite::create(file);
+    s->setPosition(x * sx, y * sy);
+    s->setScaleX(sx);
+    s->setScaleY(sy);
+    return s;
+}
+
+} // namespace
+
+Scene* HelloWorld::scene() {
+    Scene* s = Scene::create();
+    s->addChild(HelloWorld::create());
+    return s;
+}
+
+bool HelloWorld::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+    sx_ = win.width / 1024.0f;
+    sy_ = win.height / 768.0f;
+    avg_ = (sx_ + sy_) / 2;
+    winH_ = win.height;
+
+    GoogleAnalytics::sendScreen("Tallydoo_HelloWorld");
+    demoClass::ZelPromotion_ShowHomeScreenPopup(true);
+    // The entry squeeze: everything drawn 80 % wide about the centre.
+    setScaleX(static_cast<float>(static_cast<double>(getScaleX()) - 0.2));
+    setKeypadEnabled(true);
+    Which_Phase = 1;
+    demoClass::ZelPromotion_ShowMoreButton();
+
+    RemainingMinigameToPlay = Store::shared().getInt(Keys::RemainingMinigameToPlay);
+    ::Speed = Store::shared().getInt(Keys::Speed_def);
+    setTouchEnabled(false);
+
+    addBackground();
+    addClouds();
+    openDailyRewards();
+    addRocketAndCharacter();
+    addTitle();
+    addButtons();
+    addParticles("Bg_Snow.plist", 479, 250, 0);
+
+    scheduleOnce(&HelloWorld::Start_Anim, 2.5f);
+    scheduleOnce(&HelloWorld::SetTouchOn, 3.0f);
+    create_SettingPanel();
+    return true;
+}
+
+void HelloWorld::addBackground() {
+    Main_bg = Sprite::create("Main_bg.png");
+    Main_bg->setPosition(1024 * sx_, 384 * sy_);
+    Main_bg->setScaleX(sx_ + 0.4f);
+    Main_bg->setScaleY(sy_);
+    addChild(Main_bg);
+    Main_bg->runAction(MoveTo::create(6, Vec2(0, 384 * sy_)));
+}
+
+void HelloWorld::addClouds() {
+    // Each cloud drifts across, vanishes, jumps back to its start and drifts again.
+    struct Drift {
+        Sprite** cloud;
+        const char* file;
+        float startX, y, endX, delay, duration;
+    };
+    const Drift drifts[] = {
+        {&Cloud1, "Main_Cloud1.png", 1100, 720, -100, 0, 8},
+        {&Cloud2, "Main_Cloud2.png", 1300, 580, -100, 0.5f, 10},
+        {&Cloud3, "Main_Cloud3.png", -500, 659, 1600, 1.5f, 15},
+    };
+    for (const Drift& d : drifts) {
+        Sprite* c = stretched(d.file, d.startX, d.y, sx_, sy_);
+        addChild(c);
+        const float y = c->getPositionY();
+        std::vector<FiniteTimeAction*> steps;
+        if (d.delay > 0) steps.push_back(DelayTime::create(d.delay));
+        steps.push_back(MoveTo::create(d.duration, Vec2(d.endX * sx_, y)));
+        steps.push_back(ScaleTo::create(0.01f, 0));
+        steps.push_back(MoveTo::create(0.01f, Vec2(d.startX * sx_, y)));
+        steps.push_back(ScaleTo::create(0.01f, avg_));
+        steps.push_back(MoveTo::create(d.duration, Vec2(d.endX * sx_, y)));
+        c->runAction(RepeatForever::create(Sequence::createWithArray(steps)));
+        *d.cloud = c;
+    }
+}
+
+void HelloWorld::openDailyRewards() {
+    Store& store = Store::shared();
+    const std::string key = Keys::isRewardsOpenToday(GameDate::createWithCurrentTime()->getDay());
+    if (!store.getBool(key)) return;
+    store.setBool(key, false);
+    store.setInt(Keys::NoofDay, store.getInt(Keys::NoofDay) + 1);
+    store.flush();
+    ZelRewards* popup = ZelRewards::create();
+    awards = popup;
+    addChild(popup, 10000, kRewardsTag);
+}
+
+void HelloWorld::addRocketAndCharacter() {
+    Rocket = stretched("Rocket1.png", 1700, 200, sx_, sy_);
+    Rocket->setRotation(30);
+    addChild(Rocket);
+    Rocket->runAction(MoveTo::create(2, Vec2(675 * sx_, 408 * sy_)));
+    Rocket->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.5f, 0)}));
+    Rocket->runAction(RepeatForever::create(frames("Rocket%d.png", 4, 0.1f)));
+
+    Main_Character = stretched("Main_Character_Animation_1.png", -1500, 450, sx_, sy_);
+    Main_Character->setRotation(-15);
+    addChild(Main_Character);
+    Main_Character->runAction(MoveTo::create(2, Vec2(220 * sx_, 450 * sy_)));
+    Main_Character->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.5f, 0)}));
+    Main_Character->runAction(RepeatForever::create(frames("Main_Character_Animation_%d.png", 4, 0.1f)));
+
+    Main_Eye = stretched("Main_Eye1.png", -1500, 450, sx_, sy_);
+    addChild(Main_Eye);
+    Main_Eye->runAction(MoveTo::create(2, Vec2(220 * sx_, 450 * sy_)));
+    Eye_Animate = frames("Main_Eye%d.png", 2, 0.3f);
+    Main_Eye->runAction(RepeatForever::create(Eye_Animate->clone()));
+}
+
+void HelloWorld::addTitle() {
+    demoClass::My_LanguageCodeIs(10);
+    Title = Sprite::create("Title.png");
+    Title->setPosition(1700 * sx_, 400 * sy_);
+    Title->setScaleX(0.2f * sx_);
+    Title->setScaleY(0.2f * sy_);
+    Title->setRotation(30);
+    addChild(Title, 2);
+    Title->runAction(MoveTo::create(2, Vec2(650 * sx_, 400 * sy_)));
+    Title->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.1f, 0)}));
+    const BezierConfig path{Vec2(496 * sx_, 340 * sy_), Vec2(1500 * sx_, 1200 * sy_), Vec2(671 * sx_, 570 * sy_)};
+    Title->runAction(Sequence::create(
+        {DelayTime::create(2.5f), Spawn::create({ScaleTo::create(0.5f, sx_, sy_), BezierTo::create(0.5f, path)}),
+         CallFunc::create(this, &HelloWorld::Title_Shake)}));
+}
+
+void HelloWorld::addButtons() {
+    Play_btn = stretched("Play.png", 512, -200, sx_, sy_);
+    Play_btn->setVisible(false);
+    addChild(Play_btn, 2);
+    Play_btn->runAction(Sequence::create({DelayTime::create(1.5f), Show::create(),
+                                          MoveTo::create(0.3f, Vec2(512 * sx_, 183 * sy_)), DelayTime::create(0.2f),
+                                          CallFunc::create(this, &HelloWorld::Play_Shake)}));
+
+    Minigame_btn = stretched("minigames.png", 1200, 183, sx_, sy_);
+    Minigame_btn->setVisible(false);
+    addChild(Minigame_btn, 2);
+    Minigame_btn->runAction(Sequence::create({DelayTime::create(2), Show::create(),
+                                              MoveTo::create(0.3f, Vec2(692 * sx_, 183 * sy_)), DelayTime::create(0.3f),
+                                              CallFunc::create(this, &HelloWorld::mini_shake)}));
+    const ZelRewards::MiniGameBadge badge = ZelRewards::AddMiniGameBadge(Minigame_btn, "Pleasantly Plump");
+    Minigame_Counter = badge.badge;
+    Counter_Label = badge.label;
+    schedule(&HelloWorld::GetCoins);
+}
+
+void HelloWorld::addParticles(const char* file, float x, float y, int z) {
+    ParticleSystem* p = ParticleSystem::create(file);
+    p->setPosition(x * sx_, y * sy_);
+    p->setScaleX(sx_);
+    p->setScaleY(sy_);
+    addChild(p, z);
+}
+
+// ---------------------------------------------------------------- animations
+
+void HelloWorld::Title_Shake() {
+    ZelActionEffects::ZelEntryAction(Title, 0, 0, ZelActionEffects::kShake);
+    // Stops the background's slide where it is, about halfway.
+    ZelActionEffects::ZelEntryAction(Main_bg, 0, 0, ZelActionEffects::kShake);
+    static const char* const kSparkles[] = {"Equal_Particle.plist", "Minus_Particle.plist", "Plus_Particle.plist"};
+    addParticles(kSparkles[Random::next() % 3u], 776, 500, 1);
+}
+
+void HelloWorld::Play_Shake() {
+    ZelActionEffects::ZelEntryAction(Play_btn, 0, 0, ZelActionEffects::kShake);
+    addParticles("Sand_Particle_new.plist", 512, 183, 1);
+}
+
+void HelloWorld::mini_shake() {
+    ZelActionEffects::ZelEntryAction(Minigame_btn, 0, 0, ZelActionEffects::kShake);
+    addParticles("Sand_Particle_new.plist", 692, 183, 1);
+}
+
+void HelloWorld::Start_Anim(float) {
+    Audio::playEffect("Tallydoo games.mp3");
+    Main_Character->stopAllActions();
+    Main_Eye->stopAllActions();
+    // The character and its eye bob gently where they stand.
+    for (Sprite* s : {Main_Character, Main_Eye}) {
+        const Vec2 p = s->getPosition();
+        s->runAction(RepeatForever::create(Sequence::create(
+            {DelayTime::create(1), MoveTo::create(2, Vec2(p.x, p.y + 5 * sy_)), MoveTo::create(2, Vec2(p.x, p.y - 5 * sy_))})));
+    }
+    Main_Eye->runAction(RepeatForever::create(Eye_Animate->clone()));
+}
+
+void HelloWorld::SetTouchOn(float) { setTouchEnabled(true); }
+void HelloWorld::TouchEnable(float) { setTouchEnabled(true); }
+void HelloWorld::More_delay(float) { demoClass::ZelPromotion_ShowMoreButton(); }
+
+void HelloWorld::GetCoins(float) { ZelRewards::CountTriedMiniGames({Minigame_Counter, Counter_Label}); }
+
+void HelloWorld::Open_Level(float) {
+    Director::instance().replaceScene(TransitionSlideInB::create(1.0f, Choose_Character::scene()));
+}
+
+// ---------------------------------------------------------------- touches
+
+void HelloWorld::recordTouch(const TouchSet& touches) {
+    if (!touches.empty()) Touch_Location = convertToNodeSpace(touches.front()->getLocation());
+}
+
+void HelloWorld::ccTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    recordTouch(touches);
+    if (Title->boundingBox().containsPoint(Touch_Location)) Tap_Tittle();
+    if (Play_btn->boundingBox().containsPoint(Touch_Location)) {
+        Audio::playEffect("Play_Button.mp3");
+        squash(Play_btn);
+        scheduleOnce(&HelloWorld::Open_Level, 1.0f);
+    }
+    if (Minigame_btn->boundingBox().containsPoint(Touch_Location)) openMiniGames();
+}
+
+void HelloWorld::ccTouchesMoved(const TouchSet& touches) {
+    recordTouch(touches);
+    stagekit::log(" POSX --> %3.0f , POSY-->%3.0f  ", Touch_Location.x, Touch_Location.y);
+}
+
+void HelloWorld::ccTouchesEnded(const TouchSet& touches) { recordTouch(touches); }
+
+void HelloWorld::Tap_Tittle() {
+    Audio::playEffect("Tallydoo games.mp3");
+    setTouchEnabled(false);
+    Title->stopAllActions();
+    Title->runAction(Sequence::create({RotateTo::create(0.3f, 15), RotateTo::create(0.3f, -15),
+                                       RotateTo::create(0.3f, 0), RotateBy::create(0.5f, 360)}));
+    Title->runAction(Sequence::create({DelayTime::create(0.9f), ScaleTo::create(0.5f, 0.5f * avg_),
+                                       ScaleTo::create(0.2f, 1.1f * avg_), ScaleTo::create(0.2f, avg_)}));
+    scheduleOnce(&HelloWorld::SetTouchOn, 2.0f);
+}
+
+void HelloWorld::squash(Node* button) {
+    const float s = avg_, big = 1.1f * avg_;
+    button->runAction(Sequence::create({ScaleTo::create(0.1f, big, s), ScaleTo::create(0.1f, s, big),
+                                        ScaleTo::create(0.1f, big, s), ScaleTo::create(0.1f, s, big),
+                                        ScaleTo::create(0.1f, s)}));
+}
+
+void HelloWorld::openMiniGames() {
+    var_chk_minigame = 1;
+    Audio::playEffect("Button_Select.mp3");
+    squash(Minigame_btn);
+    MiniGame_LevelScreen* chooser = MiniGame_LevelScreen::create();
+    add_mini = chooser;
+    addChild(chooser, 100);
+}
+
+void HelloWorld::keyBackClicked() {
+    stagekit::log("Keyback");
+    if (var_chk_minigame == 1) {
+        if (Layer* chooser = add_mini.get()) removeChild(chooser);
+        demoClass::ZelPromotion_ShowHomeScreenPopup(true);
+        demoClass::ZelPromotion_ShowMoreButton();
+        var_chk_minigame = 0;
+    } else if (isSpeedSetting == 1) {
+        // The popup may have closed itself after a claim; then only the flag goes.
+        if (Layer* popup = awards.get()) popup->removeFromParent();
+        demoClass::ZelPromotion_ShowMoreButton();
+        isSpeedSetting = 0;
+    } else {
+        MyIntelligency::call_getInstace();
+    }
+}
+
+// ---------------------------------------------------------------- settings panel
+
+void HelloWorld::create_SettingPanel() {
+    const char* soundPicture = music == 1 ? "Sound-on.png" : "Sound-off.png";
+    auto callback = menuSelector(this, &HelloWorld::ActionOnSettingPanel);
+    Setting_Item = MenuItemImage::create("main_setting.png", "main_setting.png", callback);
+    Sound_Item = MenuItemImage::create(soundPicture, soundPicture, callback);
+    Share_Item = MenuItemImage::create("Main_Share.png", "Main_Share.png", callback);
+    const std::pair<MenuItemImage*, int> items[] = {{Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Setting_Item, kSettingTag}};
+    Setting_Menu = Menu::create();
+    Setting_Menu->setPosition(0, 270 * sy_);
+    // The sound and share items wait stacked behind the settings item.
+    for (const auto& [item, tag] : items) {
+        item->setTag(tag);
+        item->setScaleX(sx_);
+        item->setScaleY(sy_);
+        item->setPosition(70 * sx_, 400 * sy_);
+        Setting_Menu->addChild(item, tag == kSettingTag ? 1 : 0);
+    }
+    Sound_Item->setEnabled(false);
+    Share_Item->setEnabled(false);
+    addChild(Setting_Menu);
+    isPanelOpen = 0;
+}
+
+void HelloWorld::ActionOnSettingPanel(Ref* sender) {
+    if (getChildByTag(kRewardsTag)) return;
+    switch (static_cast<Node*>(sender)->getTag()) {
+    case kSettingTag: isPanelOpen == 0 ? openPanel() : closePanel(); break;
+    case kSoundTag: switchSound(); break;
+    case kShareTag: shareScreenshot(); break;
+    default: break;
+    }
+}
+
+void HelloWorld::playPanelClick() {
+    Audio::stopEffect(Effect_ID);
+    Effect_ID = Audio::playEffect("other button.mp3");
+}
+
+void HelloWorld::openPanel() {
+    playPanelClick();
+    isPanelOpen = 1;
+    DisabledPanel();
+    unschedule(&HelloWorld::EnabledPanel);
+    scheduleOnce(&HelloWorld::EnabledPanel, 1.0f);
+    const Vec2 origin = Setting_Item->getPosition();
+    Setting_Item->setScaleX(sx_);
+    int i = 1;
+    for (MenuItemImage* item : {Sound_Item, Share_Item}) {
+        item->stopAllActions();
+        item->setScaleX(sx_);
+        item->setScaleY(sy_);
+        const float w = item->getContentSize().width * item->getScaleX();
+        item->runAction(EaseBackOut::create(MoveTo::create(1.0f, Vec2(origin.x + static_cast<float>(i) * (w + 15), origin.y))));
+        ++i;
+    }
+}
+
+void HelloWorld::closePanel() {
+    unschedule(&HelloWorld::EnabledPanel);
+    playPanelClick();
+    isPanelOpen = 0;
+    Setting_Item->setScaleX(sx_);
+    for (MenuItemImage* item : {Sound_Item, Share_Item}) {
+        item->stopAllActions();
+        item->setScaleX(sx_);
+        item->setScaleY(sy_);
+        item->setEnabled(false);
+        item->runAction(MoveTo::create(1.0f, Vec2(70 * sx_, 400 * sy_)));
+    }
+}
+
+void HelloWorld::switchSound() {
+    playPanelClick();
+    music = music == 1 ? 0 : 1;
+    const float volume = music == 1 ? 10.0f : 0.0f;
+    Audio::setMusicVolume(volume);
+    Audio::setEffectsVolume(volume);
+    const char* picture = music == 1 ? "Sound-on.png" : "Sound-off.png";
+    Sound_Item->setNormalImage(picture);
+    Sound_Item->setSelectedImage(picture);
+}
+
+void HelloWorld::EnabledPanel(float) {
+    Sound_Item->setEnabled(true);
+    Share_Item->setEnabled(true);
+}
+
+void HelloWorld::DisabledPanel() {
+    Sound_Item->setEnabled(false);
+    Share_Item->setEnabled(false);
+}
+
+void HelloWorld::ShowSettingPanel() {
+    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item}) item->setVisible(true);
+}
+
+void HelloWorld::HideSettingPanel() {
+    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item}) item->setVisible(false);
+}
+
+void HelloWorld::shareScreenshot() {
+    demoClass::ZelPromotion_HideMoreButton();
+    DisabledPanel();
+    unschedule(&HelloWorld::EnabledPanel);
+    scheduleOnce(&HelloWorld::EnabledPanel, 2.0f);
+    scheduleOnce(&HelloWorld::More_delay, 0.5f);
+    setTouchEnabled(false);
+    scheduleOnce(&HelloWorld::TouchEnable, 2.0f);
+    Audio::playEffect("other button.mp3");
+    TextureCache::instance().removeUnusedTextures();
+
+    if (captureScreen()) {
+        stagekit::log("Image Captured Successfully");
+    } else {
+        stagekit::log("Image capture failed: \"Image_Save.png\" was not written");
+    }
+    // The host shares whatever the folder holds, as it always has.
+    demoClass::Open_Share_Sheet();
+}
+
+bool HelloWorld::captureScreen() {
+    RenderTexture* target = RenderTexture::create(1024, 768);
+    if (!target) return false;
+    const Size win = Director::instance().getWinSize();
+    target->setPosition(win.width / 2, win.height / 2);
+
+    // The picture shows the scenery only: no buttons, no panel.
+    const bool playShown = Play_btn->isVisible(), miniShown = Minigame_btn->isVisible();
+    Main_bg->setScaleY(1.05f);
+    Play_btn->setVisible(false);
+    Minigame_btn->setVisible(false);
+    HideSettingPanel();
+
+    bool saved = false;
+    if (target->begin()) {
+        target->drawNode(getScene() ? static_cast<Node*>(getScene()) : this);
+        target->end();
+        saved = target->saveToFile("Image_Save.png");
+    }
+
+    ShowSettingPanel();
+    Play_btn->setVisible(playShown);
+    Minigame_btn->setVisible(miniShown);
+    Main_bg->setScaleY(winH_ / 768.0f);
+    return saved;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Wakes the host activity's shared instance.
+
+class MyIntelligency {
+public:
+    static void call_getInstace();
+};

@@ -1,0 +1,279 @@
+#include "ZelRewards.h"
+
+#include "GameDate.h"
+#include "Globals.h"
+#include "demoClass.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/store/Store.h"
+
+using namespace stagekit;
+
+namespace {
+
+constexpr std::array<float, ZelRewards::kDays> kDayRotation{-40, -20, 0, 20, 40};
+constexpr std::array<Vec2, ZelRewards::kDays> kDayPosition{
+    Vec2{260, 358}, Vec2{370, 429}, Vec2{505, 454}, Vec2{644, 429}, Vec2{770, 358}};
+// Where the coins burst after a claim; the first day's follows its button.
+constexpr std::array<Vec2, ZelRewards::kDays> kBurstPosition{
+    Vec2{0, 0}, Vec2{341, 517}, Vec2{507, 551}, Vec2{673, 513}, Vec2{822, 420}};
+
+// The slow bob of the title and the footer: one hop a second, practically forever.
+Action* bob() { return JumpBy::create(100000, Vec2(517, 187), 10, 100000); }
+
+} // namespace
+
+// ---------------------------------------------------------------- wallet
+
+void ZelRewards::EarnCoins(int n) {
+    const int sum = Store::shared().getInt(Keys::Coin_store) + n;
+    Store::shared().setInt(Keys::Coin_store, sum);
+    Store::shared().flush();
+    Coin_earned = sum;
+    stagekit::log("coin rewards-->%d", sum);
+    stagekit::log("coin earned-->%d", sum);
+}
+
+int ZelRewards::getCoins() { return Store::shared().getInt(Keys::Coin_store); }
+
+bool ZelRewards::PurchaseItem(int price, const std::string& boughtFlagKey) {
+    if (Coin_earned < price) return false;
+    coin_def.setBool(boughtFlagKey, true);
+    Coin_earned -= price;
+    coin_def.setInt(Keys::Coin_store, Coin_earned);
+    coin_def.flush();
+    Coin_earned = coin_def.getInt(Keys::Coin_store);
+    return true;
+}
+
+void ZelRewards::SyncCoins(LabelTTF* coinLabel) {
+    // Setting the value the store already holds leaves it clean, and a clean
+    // flush writes nothing, so the per-frame sync costs no disk access.
+    coin_def.setInt(Keys::Coin_store, Coin_earned);
+    coin_def.flush();
+    if (coinLabel) coinLabel->setString(std::to_string(coin_def.getInt(Keys::Coin_store)));
+}
+
+ZelRewards::MiniGameBadge ZelRewards::AddMiniGameBadge(Node* button, const std::string& font) {
+    MiniGameBadge b;
+    b.badge = Sprite::create("minigameCounter.png");
+    b.badge->setPosition(91, 18);
+    button->addChild(b.badge, 3);
+    b.label = LabelTTF::create(std::to_string(RemainingMinigameToPlay), font, 25);
+    b.label->setColor(colors::white);
+    const Size size = b.badge->getContentSize();
+    b.label->setPosition(size.width / 2, size.height / 2 + 3);
+    b.badge->addChild(b.label, 3);
+    return b;
+}
+
+void ZelRewards::CountTriedMiniGames(const MiniGameBadge& b) {
+    static const std::array<std::string, 6> tryKeys = [] {
+        std::array<std::string, 6> k;
+        for (int n = 1; n <= 6; ++n) k[n - 1] = Keys::RemainingMiniGameToPlay_(n);
+        return k;
+    }();
+    Store& store = Store::shared();
+    for (const std::string& key : tryKeys) {
+        if (store.getInt(key) != 1) continue;
+        store.setInt(key, 2);
+        --RemainingMinigameToPlay;
+        if (b.label) b.label->setString(std::to_string(RemainingMinigameToPlay));
+        store.setInt(Keys::RemainingMinigameToPlay, RemainingMinigameToPlay);
+        store.flush();
+    }
+    if (RemainingMinigameToPlay == 0 && b.badge) b.badge->setVisible(false);
+}
+
+// ---------------------------------------------------------------- popup
+
+bool ZelRewards::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+    sx_ = win.width / 1024.0f;
+    sy_ = win.height / 768.0f;
+
+    isSpeedSetting = 1;
+    demoClass::ZelPromotion_HideMoreButton();
+    addBackdrop();
+    addExitAndTitle();
+    addDayButtons();
+
+    Everyday_Label = LabelBMFont::create("Play everyday to get\nbigger reward !", "font.fnt", 1000,
+                                         TextHAlign::Center);
+    Everyday_Label->setScaleX(sx_);
+    Everyday_Label->setScaleY(sy_);
+    Everyday_Label->setPosition(517 * sx_, 187 * sy_);
+    addChild(Everyday_Label);
+    Everyday_Label->runAction(bob());
+
+    DaysEffect();
+    enableToday();
+
+    Gain_Label = LabelTTF::create("", "Babycakes", 50);
+    Gain_Label->setScale(0);
+    Gain_Label->setPosition(396 * sx_, 326 * sy_);
+    Gain_Label->setColor(Color3B{0, 255, 0});
+    addChild(Gain_Label);
+
+    Coin_Burst = ParticleSystem::create("ParticleCoinTap.plist");
+    Coin_Burst->setScaleX(sx_);
+    Coin_Burst->setScaleY(sy_);
+    Coin_Burst->setPosition(100000, 1000000);
+    addChild(Coin_Burst, 1000);
+    return true;
+}
+
+void ZelRewards::addBackdrop() {
+    // A full-screen item with no action: it swallows every tap meant for the menu below.
+    Backdrop_Item = MenuItemSprite::create(Sprite::create("Complete_PopupBg.png"),
+                                           Sprite::create("Complete_PopupBg.png"),
+                                           Sprite::create("Complete_PopupBg.png"), nullptr);
+    Backdrop_Item->setScaleX(sx_);
+    Backdrop_Item->setScaleY(sy_);
+    Backdrop_Item->setPosition(512 * sx_, 384 * sy_);
+    Backdrop_Item->setTag(1);
+    Backdrop_Menu = Menu::create({Backdrop_Item});
+    Backdrop_Menu->setPosition(0, 0);
+    addChild(Backdrop_Menu);
+
+    // The art is authored upright and turned on its side.
+    Popup_Art = Sprite::create("Rewards_POPUP.png");
+    Popup_Art->setPosition(512 * sx_, 414 * sy_);
+    Popup_Art->setRotation(90);
+    Popup_Art->setScaleX(sy_);
+    Popup_Art->setScaleY(sx_);
+    addChild(Popup_Art);
+}
+
+void ZelRewards::addExitAndTitle() {
+    Exit_Item = MenuItemImage::create("Rewards_CLOSE.png", "Rewards_CLOSE.png", menuSelector(this, &ZelRewards::CloseAction));
+    Exit_Item->setScale(0.5f);
+    Exit_Item->setPosition(874 * sx_, 709 * sy_);
+    Exit_Item->setTag(kExitTag);
+    Exit_Item->runAction(RepeatForever::create(Sequence::create(
+        {ScaleTo::create(0.5f, 0.35f), Spawn::create({RotateBy::create(1, 360), ScaleTo::create(1, 0.5f)})})));
+
+    Title_Label = LabelBMFont::create("D a i l y  C a r e  B o n u s", "font2.fnt");
+    Title_Label->setScaleX(sx_);
+    Title_Label->setScaleY(sy_);
+    Title_Label->setPosition(504 * sx_, 659 * sy_);
+    addChild(Title_Label);
+    Title_Label->runAction(bob());
+}
+
+void ZelRewards::addDayButtons() {
+    Day_Menu = Menu::create({Exit_Item});
+    Day_Menu->setPosition(0, 0);
+    for (int i = 0; i < kDays; ++i) {
+        MenuItemImage* btn = MenuItemImage::create("Rewards_DAY1.png", "Rewards_DAY1.png",
+                                                   menuSelector(this, &ZelRewards::ActionOnDays));
+        btn->setScaleX(sx_);
+        btn->setScaleY(sy_);
+        btn->setAnchorPoint({0.5f, 0.1f});
+        btn->setTag(i);
+        btn->setEnabled(false);
+        btn->setRotation(kDayRotation[i]);
+        btn->setPosition(kDayPosition[i].x * sx_, kDayPosition[i].y * sy_);
+        Day_Btn[i] = btn;
+        addDayDecor(i);
+        Day_Menu->addChild(btn);
+    }
+    addChild(Day_Menu);
+}
+
+void ZelRewards::addDayDecor(int i) {
+    MenuItemImage* btn = Day_Btn[i];
+    const Size s = btn->getContentSize();
+    Day_Label[i] = LabelBMFont::create("D a y\n " + std::to_string(i + 1), "font.fnt", 100, TextHAlign::Center);
+    Day_Label[i]->setScale(0.7f);
+    Day_Label[i]->setPosition(s.width / 2, s.height / 2 + 20);
+    btn->addChild(Day_Label[i], 100);
+
+    Day_Coin[i] = Sprite::create("Rewards_DAY_COIN.png");
+    Day_Coin[i]->setScaleX(sx_);
+    Day_Coin[i]->setScaleY(sy_);
+    Day_Coin[i]->setPosition(s.width / 3, s.height / 6);
+    btn->addChild(Day_Coin[i], 100);
+    Day_Coin[i]->runAction(RepeatForever::create(RotateBy::create(1, 60)));
+
+    Day_Amount[i] = LabelBMFont::create("", "font.fnt", 10, TextHAlign::Center);
+    Day_Amount[i]->setPosition(s.width / 2 + 15, s.height / 6);
+    Day_Amount[i]->setScale(0.5f);
+    Day_Amount[i]->setString(std::to_string(kDayCoins[i]));
+    btn->addChild(Day_Amount[i], 100);
+}
+
+void ZelRewards::enableToday() {
+    const int day = GameDate::createWithCurrentTime()->getDay();
+    const int k = Store::shared().getInt(Keys::isEnabled(day));
+    // A stored index outside the five buttons (a damaged store) enables none.
+    if (k < 0 || k >= kDays) {
+        stagekit::log("Rewards: no day button %d", k);
+        return;
+    }
+    Day_Btn[k]->setEnabled(true);
+    Day_Btn[k]->setNormalImage(Sprite::create("Rewards_TODAY.png"));
+    Day_Btn[k]->setSelectedImage(Sprite::create("Rewards_TODAY.png"));
+}
+
+void ZelRewards::DaysEffect() {
+    for (MenuItemImage* btn : Day_Btn) {
+        btn->runAction(RepeatForever::create(Sequence::create(
+            {RotateBy::create(0.5f, -5), RotateBy::create(0.5f, 0), RotateBy::create(0.5f, 5), RotateBy::create(0.5f, 0)})));
+    }
+}
+
+void ZelRewards::StopDaysEffect() {
+    for (int i = 0; i < kDays; ++i) {
+        Day_Btn[i]->stopAllActions();
+        Day_Btn[i]->setRotation(kDayRotation[i]);
+    }
+}
+
+Vec2 ZelRewards::burstPosition(int k) const {
+    if (k == 0) return Day_Btn[0]->getPosition() + Vec2(-50 * sx_, 90 * sy_);
+    return {kBurstPosition[k].x * sx_, kBurstPosition[k].y * sy_};
+}
+
+void ZelRewards::ActionOnDays(Ref* sender) {
+    auto* btn = static_cast<MenuItem*>(sender);
+    const int k = btn->getTag();
+    if (k < 0 || k >= kDays) return;
+    Audio::playEffect("Button_Select.mp3");
+    StopDaysEffect();
+    btn->runAction(Sequence::create({ScaleTo::create(0.5f, 0.8f * sx_, 0.8f * sy_), ScaleTo::create(0.5f, sx_, sy_)}));
+    btn->setEnabled(false);
+    EarnCoins(kDayCoins[k]);
+
+    Coin_Burst->setPosition(burstPosition(k));
+    Coin_Burst->resetSystem();
+
+    Gain_Label->setString(Day_Amount[k]->getString());
+    Gain_Label->setPosition(btn->getPosition());
+    Gain_Label->runAction(Sequence::create(
+        {ScaleTo::create(0.2f, sx_, sy_),
+         Spawn::create({MoveTo::create(1, Vec2(btn->getPositionX(), 768 * sy_)), FadeOut::create(1)})}));
+
+    scheduleOnce(&ZelRewards::ClosePopup, 1.0f);
+    demoClass::ZelPromotion_ShowMoreButton();
+}
+
+void ZelRewards::ClosePopup(float) {
+    runAction(Spawn::create(
+        {Sequence::create({DelayTime::create(0.3f), RemoveSelf::create()}), ScaleTo::create(0.3f, 0)}));
+}
+
+void ZelRewards::CloseAction(Ref* sender) {
+    if (static_cast<Node*>(sender)->getTag() != kExitTag) return;
+    Audio::playEffect("Button_Select.mp3");
+    // Out of sight at once, so no second tap reaches it before it goes.
+    setPosition(1545554432.0f, 45454544896.0f);
+    demoClass::ZelPromotion_ShowMoreButton();
+    isSpeedSetting = 0;
+    runAction(Sequence::create({DelayTime::create(0.3f), RemoveSelf::create()}));
+}
