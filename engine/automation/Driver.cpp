@@ -40,6 +40,13 @@ Value storeValue(const StoreValue& v) {
     return std::visit([](const auto& x) { return Value(x); }, v);
 }
 
+// A plain scene is named after the screen it holds (its first child).
+std::string screenName(Scene* s) {
+    std::string name = s->className();
+    if (name == "Scene" && !s->getChildren().empty()) name = s->getChildren().front()->className();
+    return name;
+}
+
 Value rounded(float v) { return Value(std::round(static_cast<double>(v) * 1000.0) / 1000.0); }
 } // namespace
 
@@ -162,7 +169,7 @@ Value Driver::dumpValue() {
     Value scenes = Value::array();
     for (Scene* s : Director::instance().sceneStack()) {
         auto* t = dynamic_cast<TransitionScene*>(s);
-        scenes.push(Value((t && t->getInScene() ? t->getInScene() : s)->className()));
+        scenes.push(Value(screenName(t && t->getInScene() ? t->getInScene() : s)));
     }
     d.set("scenes", scenes);
     d.set("transition", Value(Director::instance().isInTransition()));

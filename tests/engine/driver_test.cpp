@@ -95,7 +95,7 @@ TEST_F(DriverTest, AScreenWrittenAgainstTheEnginePlaysAndDumps) {
         d.back();
         d.wait(0.5);
         Value dump = d.dumpValue();
-        EXPECT_EQ(dump["scenes"][0].asString(), "Scene");
+        EXPECT_EQ(dump["scenes"][0].asString(), "CounterScreen");  // a plain scene is named after its screen
         EXPECT_EQ(dump["globals"]["answer"].asInt(), 42);
         EXPECT_EQ(dump["store"]["taps"].asInt(), 2);
         bool sawCount = false, sawLayer = false;

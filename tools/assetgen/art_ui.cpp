@@ -523,7 +523,8 @@ void drawRewardsDay(Canvas& c) {
     if (today) {
         sparkle(cr, c.w * 0.18, c.h * 0.14, 12, pal::white);
         sparkle(cr, c.w * 0.85, c.h * 0.2, 9, pal::white);
-        text(cr, "TODAY", c.w / 2, c.h * 0.88, c.h * 0.11, pal::red, pal::white, 4, c.w * 0.8);
+        // Along the top edge: the day name sits in the middle and the coins at the bottom.
+        text(cr, "TODAY", c.w / 2, c.h * 0.1, c.h * 0.1, pal::red, pal::white, 4, c.w * 0.8);
     }
 }
 
