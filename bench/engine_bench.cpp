@@ -1,4 +1,5 @@
-// Frame costs of the engine's hot paths with the null renderer.
+// Frame costs of the engine's hot paths with the null renderer. The node frame runs
+// with and without its drawing pass (second argument 1: actions only).
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -31,9 +32,10 @@ Layer* freshScene() {
 }
 } // namespace
 
-static void BM_Frame10kNodesWithActions(benchmark::State& state) {
+static void BM_FrameNodesWithActions(benchmark::State& state) {
     Layer* layer = freshScene();
-    for (int i = 0; i < 10000; ++i) {
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
         Node* n = Node::create();
         n->setPosition(static_cast<float>(i % 1024), static_cast<float>(i % 768));
         n->runAction(RepeatForever::create(Sequence::create(
@@ -41,11 +43,12 @@ static void BM_Frame10kNodesWithActions(benchmark::State& state) {
              MoveBy::create(1.0f, {-10, 0}), ScaleTo::create(0.5f, 1.0f)})));
         layer->addChild(n);
     }
+    if (state.range(1)) layer->setVisible(false);  // actions only, no drawing pass
     for (auto _ : state) Director::instance().mainLoop(1.0f / 60);
-    state.counters["nodes"] = 10000;
+    state.counters["nodes"] = count;
     Director::instance().reset();
 }
-BENCHMARK(BM_Frame10kNodesWithActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameNodesWithActions)->Args({10000, 0})->Args({10000, 1})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 
 static void BM_Frame10kTimers(benchmark::State& state) {
     Layer* layer = freshScene();

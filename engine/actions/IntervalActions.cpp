@@ -333,62 +333,61 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;  // a list may end with a null marker
         a->retain();
-        s->actions_.push_back(a);
-        s->starts_.push_back(total);
+        s->steps_.push_back({a, total, Step::Waiting});
         total += a->getDuration();
     }
     s->initWithDuration(total);
-    s->state_.assign(s->actions_.size(), 0);
     return made(s);
 }
 Sequence::~Sequence() {
-    for (auto* a : actions_) a->release();
+    for (auto& st : steps_) st.action->release();
 }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    std::fill(state_.begin(), state_.end(), 0);
+    for (auto& st : steps_) st.state = Step::Waiting;
     current_ = 0;
 }
 void Sequence::stop() {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (state_[i] == 1) actions_[i]->stop();
+    for (auto& st : steps_)
+        if (st.state == Step::Running) st.action->stop();
     ActionInterval::stop();
 }
 void Sequence::update(float t) {
     const float time = t * duration_;
-    for (std::size_t i = current_; i < actions_.size(); ++i) {
+    for (std::size_t i = current_; i < steps_.size(); ++i) {
         if (!target_) return;  // a callback stopped us
-        if (state_[i] == 2) {
+        Step& st = steps_[i];
+        if (st.state == Step::Finished) {
             if (i == current_) ++current_;
             continue;
         }
-        FiniteTimeAction* a = actions_[i];
-        const float start = starts_[i], d = a->getDuration();
-        if (time < start && t < 1) return;
-        if (state_[i] == 0) {
-            state_[i] = 1;
+        FiniteTimeAction* a = st.action;
+        const float d = a->getDuration();
+        if (time < st.start && t < 1) return;
+        if (st.state == Step::Waiting) {
+            st.state = Step::Running;
             a->startWithTarget(target_);
         }
-        if (time >= start + d || t >= 1) {
+        if (time >= st.start + d || t >= 1) {
             a->update(1);
-            if (state_[i] == 1) {
-                state_[i] = 2;
+            if (st.state == Step::Running) {
+                st.state = Step::Finished;
                 a->stop();
             }
             continue;
         }
-        a->update(d > 0 ? (time - start) / d : 1);
+        a->update(d > 0 ? (time - st.start) / d : 1);
         return;
     }
 }
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* a : actions_) copies.push_back(a->clone());
+    for (auto& st : steps_) copies.push_back(st.action->clone());
     return createWithArray(copies);
 }
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) copies.push_back((*it)->reverse());
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) copies.push_back(it->action->reverse());
     return createWithArray(copies);
 }
 

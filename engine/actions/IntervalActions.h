@@ -215,10 +215,13 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;  // retained
-    std::vector<float> starts_;
-    std::vector<unsigned char> state_;  // 0 waiting, 1 running, 2 finished
-    std::size_t current_ = 0;           // every action before it has finished
+    struct Step {
+        FiniteTimeAction* action;  // retained
+        float start;
+        enum : unsigned char { Waiting, Running, Finished } state;
+    };
+    std::vector<Step> steps_;
+    std::size_t current_ = 0;  // every step before it has finished
 };
 
 // Actions side by side; lasts as long as the longest.
