@@ -2,6 +2,7 @@
 #include "Options.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -152,6 +153,16 @@ bool Player::handle(const SDL_Event& e) {
     return true;
 }
 
+// Hands sound over to the real device, keeping the volumes and the tune the game
+// asked for while the device was still closed.
+void adoptAudio(stagekit::SdlAudio& audio) {
+    auto& before = stagekit::Audio::recorder();
+    stagekit::Audio::setBackend(&audio);
+    stagekit::Audio::setMusicVolume(stagekit::Audio::musicVolume());
+    stagekit::Audio::setEffectsVolume(stagekit::Audio::effectsVolume());
+    if (before.isMusicPlaying() && !before.music().empty()) stagekit::Audio::playMusic(before.music(), true);
+}
+
 } // namespace
 
 int runPlayer(const Options& o) {
@@ -188,8 +199,9 @@ int runPlayer(const Options& o) {
         SDL_GL_GetDrawableSize(w.window, &pw, &ph);
         director.setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 
+        // The sound device opens once the first frame is up: probing it is slow,
+        // and the splash is silent until the child taps play.
         stagekit::SdlAudio audio;
-        if (audio.open()) stagekit::Audio::setBackend(&audio);
         stagekit::Store::shared().open(o.dataDir + "/store.json");
 
         AppDelegate app;
@@ -217,6 +229,7 @@ int runPlayer(const Options& o) {
                 first = false;
                 std::fprintf(stderr, "tallydoo: first frame drawn %.0f ms after start\n",
                              std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                if (audio.open()) adoptAudio(audio);
             }
         }
         stagekit::Store::shared().flush();
