@@ -4,26 +4,19 @@
 #include "engine/nodes/Sprite.h"
 
 namespace stagekit {
-namespace {
-template <class T>
-T* made(T* a) {
-    a->autorelease();
-    return a;
-}
-} // namespace
 
-Show* Show::create() { return made(new Show); }
+Show* Show::create() { return autoreleased(new Show); }
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 FiniteTimeAction* Show::reverse() const { return Hide::create(); }
 
-Hide* Hide::create() { return made(new Hide); }
+Hide* Hide::create() { return autoreleased(new Hide); }
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
-ToggleVisibility* ToggleVisibility::create() { return made(new ToggleVisibility); }
+ToggleVisibility* ToggleVisibility::create() { return autoreleased(new ToggleVisibility); }
 void ToggleVisibility::update(float) {
     if (target_) target_->setVisible(!target_->isVisible());
 }
@@ -31,7 +24,7 @@ void ToggleVisibility::update(float) {
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     auto* a = new RemoveSelf;
     a->cleanup_ = cleanup;
-    return made(a);
+    return autoreleased(a);
 }
 void RemoveSelf::update(float) {
     if (!target_) return;
@@ -42,7 +35,7 @@ void RemoveSelf::update(float) {
 Place* Place::create(Vec2 position) {
     auto* a = new Place;
     a->position_ = position;
-    return made(a);
+    return autoreleased(a);
 }
 void Place::update(float) {
     if (target_) target_->setPosition(position_);
@@ -51,7 +44,7 @@ void Place::update(float) {
 FlipX* FlipX::create(bool flip) {
     auto* a = new FlipX;
     a->flip_ = flip;
-    return made(a);
+    return autoreleased(a);
 }
 void FlipX::update(float) {
     if (auto* s = dynamic_cast<Sprite*>(target_)) s->setFlipX(flip_);
@@ -65,7 +58,7 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
 CallFunc* CallFunc::create(std::function<void(Node*)> fn) {
     auto* a = new CallFunc;
     a->fn_ = std::move(fn);
-    return made(a);
+    return autoreleased(a);
 }
 void CallFunc::update(float) {
     if (!target_ || !fn_) return;
@@ -79,7 +72,7 @@ CallFuncND* CallFuncND::create(std::function<void(Node*, void*)> fn, void* data)
     auto* a = new CallFuncND;
     a->fn_ = std::move(fn);
     a->data_ = data;
-    return made(a);
+    return autoreleased(a);
 }
 void CallFuncND::update(float) {
     if (!target_ || !fn_) return;

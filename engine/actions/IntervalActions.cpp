@@ -7,11 +7,6 @@
 
 namespace stagekit {
 namespace {
-template <class T>
-T* made(T* a) {
-    a->autorelease();
-    return a;
-}
 std::uint8_t lerp8(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(a + (b - a) * t), 0L, 255L));
 }
@@ -31,7 +26,7 @@ MoveBy* MoveBy::create(float d, Vec2 delta) {
     auto* a = new MoveBy;
     a->initWithDuration(d);
     a->delta_ = delta;
-    return made(a);
+    return autoreleased(a);
 }
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -52,7 +47,7 @@ MoveTo* MoveTo::create(float d, Vec2 position) {
     auto* a = new MoveTo;
     a->initWithDuration(d);
     a->end_ = position;
-    return made(a);
+    return autoreleased(a);
 }
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
@@ -66,7 +61,7 @@ JumpBy* JumpBy::create(float d, Vec2 delta, float height, int jumps) {
     a->delta_ = delta;
     a->height_ = height;
     a->jumps_ = std::max(1, jumps);
-    return made(a);
+    return autoreleased(a);
 }
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -90,7 +85,7 @@ JumpTo* JumpTo::create(float d, Vec2 position, float height, int jumps) {
     a->end_ = position;
     a->height_ = height;
     a->jumps_ = std::max(1, jumps);
-    return made(a);
+    return autoreleased(a);
 }
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
@@ -102,7 +97,7 @@ BezierBy* BezierBy::create(float d, const BezierConfig& c) {
     auto* a = new BezierBy;
     a->initWithDuration(d);
     a->config_ = c;
-    return made(a);
+    return autoreleased(a);
 }
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -126,7 +121,7 @@ BezierTo* BezierTo::create(float d, const BezierConfig& c) {
     auto* a = new BezierTo;
     a->initWithDuration(d);
     a->absolute_ = c;
-    return made(a);
+    return autoreleased(a);
 }
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
@@ -143,7 +138,7 @@ ScaleTo* ScaleTo::create(float d, float sx, float sy) {
     a->initWithDuration(d);
     a->endX_ = sx;
     a->endY_ = sy;
-    return made(a);
+    return autoreleased(a);
 }
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -165,7 +160,7 @@ ScaleBy* ScaleBy::create(float d, float sx, float sy) {
     a->initWithDuration(d);
     a->endX_ = sx;
     a->endY_ = sy;
-    return made(a);
+    return autoreleased(a);
 }
 void ScaleBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -183,7 +178,7 @@ RotateTo* RotateTo::create(float d, float angle) {
     auto* a = new RotateTo;
     a->initWithDuration(d);
     a->end_ = angle;
-    return made(a);
+    return autoreleased(a);
 }
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -201,7 +196,7 @@ RotateBy* RotateBy::create(float d, float delta) {
     auto* a = new RotateBy;
     a->initWithDuration(d);
     a->delta_ = delta;
-    return made(a);
+    return autoreleased(a);
 }
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -219,7 +214,7 @@ FadeTo* FadeTo::create(float d, std::uint8_t opacity) {
     auto* a = new FadeTo;
     a->initWithDuration(d);
     a->to_ = opacity;
-    return made(a);
+    return autoreleased(a);
 }
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -233,7 +228,7 @@ FadeTo* FadeTo::clone() const { return create(duration_, to_); }
 FadeIn* FadeIn::create(float d) {
     auto* a = new FadeIn;
     a->initWithDuration(d);
-    return made(a);
+    return autoreleased(a);
 }
 void FadeIn::update(float t) {
     if (target_) target_->setOpacity(lerp8(0, 255, t));
@@ -244,7 +239,7 @@ FiniteTimeAction* FadeIn::reverse() const { return FadeOut::create(duration_); }
 FadeOut* FadeOut::create(float d) {
     auto* a = new FadeOut;
     a->initWithDuration(d);
-    return made(a);
+    return autoreleased(a);
 }
 void FadeOut::update(float t) {
     if (target_) target_->setOpacity(lerp8(255, 0, t));
@@ -256,7 +251,7 @@ TintTo* TintTo::create(float d, std::uint8_t r, std::uint8_t g, std::uint8_t b) 
     auto* a = new TintTo;
     a->initWithDuration(d);
     a->to_ = {r, g, b};
-    return made(a);
+    return autoreleased(a);
 }
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -274,7 +269,7 @@ TintBy* TintBy::create(float d, int dr, int dg, int db) {
     a->dr_ = dr;
     a->dg_ = dg;
     a->db_ = db;
-    return made(a);
+    return autoreleased(a);
 }
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -294,7 +289,7 @@ Blink* Blink::create(float d, int times) {
     auto* a = new Blink;
     a->initWithDuration(d);
     a->times_ = std::max(1, times);
-    return made(a);
+    return autoreleased(a);
 }
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -318,7 +313,7 @@ Blink* Blink::clone() const { return create(duration_, times_); }
 DelayTime* DelayTime::create(float d) {
     auto* a = new DelayTime;
     a->initWithDuration(d);
-    return made(a);
+    return autoreleased(a);
 }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 
@@ -337,7 +332,7 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
         total += a->getDuration();
     }
     s->initWithDuration(total);
-    return made(s);
+    return autoreleased(s);
 }
 Sequence::~Sequence() {
     for (auto& st : steps_) st.action->release();
@@ -405,7 +400,7 @@ Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
     }
     s->initWithDuration(longest);
     s->finished_.assign(s->actions_.size(), 0);
-    return made(s);
+    return autoreleased(s);
 }
 Spawn::~Spawn() {
     for (auto* a : actions_) a->release();
@@ -451,7 +446,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (action) action->retain();
     r->times_ = std::max(1u, times);
     r->initWithDuration(action ? action->getDuration() * static_cast<float>(r->times_) : 0);
-    return made(r);
+    return autoreleased(r);
 }
 Repeat::~Repeat() {
     if (inner_) inner_->release();

@@ -50,6 +50,13 @@ private:
     std::vector<Ref*> objects_;
 };
 
+// Hands a freshly made object to the autorelease pool: the `create()` idiom.
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 // Strong reference: retains while held.
 template <class T>
 class RefPtr {
