@@ -10,7 +10,7 @@ build="$root/build/fuzz"
 targets=(fuzz_store_load fuzz_json_message)
 
 cd "$root"
-cmake --preset fuzz >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j8 --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
