@@ -6,5 +6,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
 [ -f build/release/CMakeCache.txt ] || cmake --preset release
-cmake --build build/release -j"$(nproc)"
+cmake --build build/release -j"$(nproc)" --target tallydoo_player assets
 exec build/release/desktop/tallydoo "$@"
