@@ -136,10 +136,28 @@ void ActionManager::sweep(Entry& e) {
     for (Action* a : batch) a->release();
 }
 
+// Large scenes outgrow the caches: start loading the next targets' entries and
+// actions while this one runs.
+void ActionManager::prefetchAhead(std::size_t i, std::size_t n) const {
+    if (i + 8 < n) __builtin_prefetch(order_[i + 8].get());
+    if (i + 4 < n) {
+        const Entry* e = order_[i + 4].get();
+        if (!e->actions.empty()) __builtin_prefetch(e->actions.data());
+    }
+    if (i + 2 < n) {
+        const Entry* e = order_[i + 2].get();
+        if (!e->actions.empty()) {
+            __builtin_prefetch(e->actions.front().action);
+            __builtin_prefetch(e->target);
+        }
+    }
+}
+
 void ActionManager::update(float dt) {
     updating_ = true;
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        prefetchAhead(i, n);
         Entry* e = order_[i].get();
         if (e->dead) continue;
         const std::size_t count = e->actions.size();

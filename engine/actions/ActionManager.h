@@ -48,6 +48,7 @@ private:
     // Drops removed actions and forgets empty entries; `all` also compacts the order.
     void sweep(Entry& e);
     void compact();
+    void prefetchAhead(std::size_t i, std::size_t n) const;
 
     std::unordered_map<Node*, Entry*> entries_;
     std::vector<std::unique_ptr<Entry>> order_;  // in the order targets first ran an action
