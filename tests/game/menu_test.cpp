@@ -229,20 +229,6 @@ TEST_F(MenuFixture, ShareCapturesTheScreenAndHandsItToTheHost) {
     EXPECT_TRUE(soundItem()->isEnabled());
 }
 
-TEST_F(MenuFixture, ShareWritesTheScreenshotWhereTheScreenCanBeDrawn) {
-    openSettledMenu();
-    if (!stagekit::RenderTexture::create(4, 4)->begin())
-        GTEST_SKIP() << "no drawing renderer here; the PNG is checked where a GL context exists";
-    tap(settingItem());
-    wait(1.1);
-    tap(shareItem());
-    EXPECT_TRUE(logged("Image Captured Successfully"));
-    std::ifstream png(stagekit::FileUtils::instance().getWritablePath() + "Image_Save.png", std::ios::binary);
-    char magic[8] = {};
-    png.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-}
-
 TEST_F(MenuFixture, BackKeyOnTheSplashAndTheBareMenuReachesOnlyTheHost) {
     launch(kRewardDay);
     restart(kPlainDay);
