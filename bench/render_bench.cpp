@@ -64,11 +64,18 @@ Scene* freshScene() {
     return scene;
 }
 
-// Argument 1 draws into the null renderer: the engine's own work of building
-// the frame, without the software rasteriser's share of submitting it.
+// Takes every quad as if it reached a screen, and draws none: nodes do all the
+// work they do for a real frame.
+struct BuildOnlyRenderer : NullRenderer {
+    bool isDrawing() const override { return true; }
+};
+
+// Argument 1 draws into that renderer: the engine's own work of building the
+// frame, without the software rasteriser's share of submitting it.
 bool buildOnly(benchmark::State& state, Stage* s) {
+    static BuildOnlyRenderer buildOnlyRenderer;
     const bool only = state.range(0) == 1;
-    Director::instance().setRenderer(only ? nullptr : s->renderer.get());
+    Director::instance().setRenderer(only ? static_cast<Renderer*>(&buildOnlyRenderer) : s->renderer.get());
     state.SetLabel(only ? "build only" : "build + submit (GLES2)");
     return only;
 }

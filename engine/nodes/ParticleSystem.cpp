@@ -120,11 +120,13 @@ void ParticleSystem::update(float dt) {
             continue;
         }
         if (c.emitterType == 0) {
-            Vec2 radial = p.pos - position_;
-            const float len = radial.length();
-            radial = len > 0 ? radial * (1.0f / len) : Vec2();
-            const Vec2 tangential{-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel};
-            const Vec2 accel = c.gravity + radial * p.radialAccel + tangential;
+            Vec2 accel = c.gravity;
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                Vec2 radial = p.pos - position_;
+                const float len = radial.length();
+                radial = len > 0 ? radial * (1.0f / len) : Vec2();
+                accel += radial * p.radialAccel + Vec2(-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel);
+            }
             p.dir += accel * dt;
             p.pos += p.dir * dt;
         } else {
@@ -144,7 +146,8 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
-    if (particles_.empty()) return;
+    // Building quads nobody will see is the costliest part of a frame without a screen.
+    if (particles_.empty() || !renderer.isDrawing()) return;
     // Particles are kept in the parent's space: undo this node's own transform.
     const AffineTransform parentWorld = world * nodeToParentTransform().inverse();
     quads_.resize(particles_.size());
@@ -152,8 +155,12 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         const Particle& p = particles_[i];
         const float h = p.size / 2;
-        const float r = -p.rotation * std::numbers::pi_v<float> / 180.f;
-        const float cr = std::cos(r), sr = std::sin(r);
+        float cr = 1, sr = 0;
+        if (p.rotation != 0) {
+            const float r = -p.rotation * std::numbers::pi_v<float> / 180.f;
+            cr = std::cos(r);
+            sr = std::sin(r);
+        }
         const Color4B col{to8(p.color.r), to8(p.color.g), to8(p.color.b), to8(p.color.a * opacity_ / 255.f)};
         auto corner = [&](float dx, float dy, float u, float v) {
             Vec2 q = parentWorld.apply({p.pos.x + dx * cr - dy * sr, p.pos.y + dx * sr + dy * cr});
