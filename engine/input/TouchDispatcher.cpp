@@ -16,7 +16,8 @@ void TouchDispatcher::queueTouch(TouchPhase phase, int id, float wx, float wy) {
     const Size frame = Director::instance().getFrameSize();
     const Size win = Director::instance().getWinSize();
     if (frame.width <= 0 || frame.height <= 0) return;
-    if (wx < 0 || wy < 0 || wx > frame.width || wy > frame.height)
+    // A finger that starts off the window is worth a line; one dragged off it is not news.
+    if (phase == TouchPhase::Began && (wx < 0 || wy < 0 || wx > frame.width || wy > frame.height))
         log("touch %d at (%.1f, %.1f) lies outside the %gx%g window", id, wx, wy, frame.width, frame.height);
     Vec2 design{wx * win.width / frame.width, (frame.height - wy) * win.height / frame.height};
     queueTouchInDesign(phase, id, design);
