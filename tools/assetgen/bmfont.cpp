@@ -23,14 +23,7 @@ cairo_surface_t* renderBitmapFont(const Entry& e, const std::string& fntPath, st
     }
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
     cairo_t* cr = cairo_create(surf);
-    cairo_set_font_face(cr, font(Face::Round));
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, fo);
-    cairo_font_options_destroy(fo);
-    cairo_set_font_size(cr, size);
+    useFont(cr, Face::Round, size);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     const int base = static_cast<int>(std::ceil(fe.ascent)) + pad;

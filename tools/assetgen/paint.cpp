@@ -45,6 +45,17 @@ bool initFonts(std::string& error) {
 
 cairo_font_face_t* font(Face f) { return gFaces[f == Face::Round ? 0 : 1]; }
 
+void useFont(cairo_t* cr, Face f, double size) {
+    cairo_set_font_face(cr, font(f));
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, fo);
+    cairo_font_options_destroy(fo);
+    cairo_set_font_size(cr, size);
+}
+
 void setColor(cairo_t* cr, RGB c, double a) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -152,14 +163,7 @@ void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, 
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     if (lines.empty()) return;
     cairo_save(cr);
-    cairo_set_font_face(cr, font(face));
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, fo);
-    cairo_font_options_destroy(fo);
-    cairo_set_font_size(cr, size);
+    useFont(cr, face, size);
     if (maxW > 0) {
         double widest = 0;
         for (const auto& l : lines) {

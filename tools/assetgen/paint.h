@@ -43,6 +43,8 @@ enum class Face { Round, Sans };
 // Loads the fonts once, before any thread draws.
 bool initFonts(std::string& error);
 cairo_font_face_t* font(Face f);
+// Selects a face at a size with unhinted metrics, so text looks the same at every size and run.
+void useFont(cairo_t* cr, Face f, double size);
 
 void setColor(cairo_t* cr, RGB c, double a = 1.0);
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
