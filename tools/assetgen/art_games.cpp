@@ -192,12 +192,7 @@ void drawBikeCart(Canvas& c) {
     cairo_line_to(cr, 96, 104);
     cairo_move_to(cr, 96, 104);
     cairo_line_to(cr, 102, 82);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 11);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::teal);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    strokeEdged(cr, pal::outline, 11, pal::teal, 6);
     roundRect(cr, 48, 94, 28, 9, 4);  // seat
     fillOutline(cr, pal::outline, 2);
     roundRect(cr, 94, 76, 24, 8, 4);  // handlebar
@@ -205,12 +200,7 @@ void drawBikeCart(Canvas& c) {
     // Legs to the pedals, then the rider.
     cairo_move_to(cr, 64, 96);
     cairo_line_to(cr, 80, 126);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 12);
-    cairo_stroke_preserve(cr);
-    setColor(cr, hex(0x3f6fd0));
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
+    strokeEdged(cr, pal::outline, 12, hex(0x3f6fd0), 8);
     drawKid(cr, 1, 72, 36, 0.62, Eyes::Open, 30);
 }
 
@@ -343,12 +333,7 @@ void drawBow(Canvas& c) {
     cairo_move_to(cr, -14, -56);
     cairo_curve_to(cr, 30, -40, 30, 40, -14, 56);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 15);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::wood);
-    cairo_set_line_width(cr, 9);
-    cairo_stroke(cr);
+    strokeEdged(cr, pal::outline, 15, pal::wood, 9);
     roundRect(cr, 6, -12, 14, 24, 5);
     fillOutline(cr, pal::red, 3);
     cairo_restore(cr);
@@ -374,12 +359,7 @@ void drawArrow(Canvas& c) {
     cairo_move_to(cr, -L, 0);
     cairo_line_to(cr, L - 16, 0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 9);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::wood);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    strokeEdged(cr, pal::outline, 9, pal::wood, 5);
     cairo_move_to(cr, L + 4, 0);
     cairo_line_to(cr, L - 20, -11);
     cairo_line_to(cr, L - 20, 11);

@@ -14,12 +14,7 @@ void panelFrame(cairo_t* cr, double w, double h, RGB bgTop, RGB bgBottom) {
 
 void panelBorder(cairo_t* cr, double w, double h) {
     roundRect(cr, 4, 4, w - 8, h - 8, 24);
-    setColor(cr, pal::white);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    strokeEdged(cr, pal::white, 10, pal::outline, 4);
 }
 
 void caption(cairo_t* cr, double w, double h, const std::string& s) {

@@ -23,12 +23,7 @@ namespace {
 void iconStroke(cairo_t* cr, double lw) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, lw + 6);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::white);
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
+    strokeEdged(cr, pal::outline, lw + 6, pal::white, lw);
 }
 
 void arrowPath(cairo_t* cr, double cx, double cy, double s, double deg) {
@@ -106,12 +101,7 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
             cairo_move_to(cr, cx + 0.44 * s, cy - 0.16 * s);
             cairo_line_to(cr, cx + 0.14 * s, cy + 0.16 * s);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            setColor(cr, pal::outline);
-            cairo_set_line_width(cr, 0.16 * s);
-            cairo_stroke_preserve(cr);
-            setColor(cr, pal::red);
-            cairo_set_line_width(cr, 0.09 * s);
-            cairo_stroke(cr);
+            strokeEdged(cr, pal::outline, 0.16 * s, pal::red, 0.09 * s);
         }
     } else if (icon == "share") {
         double r = 0.11 * s;

@@ -296,12 +296,7 @@ void drawMapBg(Canvas& c) {
     cairo_move_to(cr, -20, 120);
     cairo_curve_to(cr, 300, 60, 420, 300, 620, 330);
     cairo_curve_to(cr, 820, 360, 900, 560, 1050, 600);
-    setColor(cr, hex(0x4fb6f0));
-    cairo_set_line_width(cr, 46);
-    cairo_stroke_preserve(cr);
-    setColor(cr, hex(0x8fd6ff));
-    cairo_set_line_width(cr, 18);
-    cairo_stroke(cr);
+    strokeEdged(cr, hex(0x4fb6f0), 46, hex(0x8fd6ff), 18);
     for (int i = 0; i < 40; ++i) {
         double x = (i * 173) % 1024, y = (i * 97) % 768;
         ellipsePath(cr, x, y, 16, 8);
@@ -612,12 +607,7 @@ void drawKid(cairo_t* cr, int who, double cx, double cy, double s, Eyes eyes, do
             double ex = side ? rx : lx, ey = side ? ry : ly;
             cairo_move_to(cr, cx + (side ? 24 : -24) * s, shoulderY);
             cairo_line_to(cr, ex, ey);
-            setColor(cr, pal::outline);
-            cairo_set_line_width(cr, 16 * s + 6);
-            cairo_stroke_preserve(cr);
-            setColor(cr, shirt);
-            cairo_set_line_width(cr, 16 * s);
-            cairo_stroke(cr);
+            strokeEdged(cr, pal::outline, 16 * s + 6, shirt, 16 * s);
             circlePath(cr, ex, ey, 9 * s);
             fillOutline(cr, skin, 3.5);
         }

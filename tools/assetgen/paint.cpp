@@ -125,6 +125,15 @@ void cloud(cairo_t* cr, double cx, double cy, double w, double h, RGB fill, doub
     cairo_fill(cr);
 }
 
+void strokeEdged(cairo_t* cr, RGB edge, double edgeWidth, RGB core, double coreWidth) {
+    setColor(cr, edge);
+    cairo_set_line_width(cr, edgeWidth);
+    cairo_stroke_preserve(cr);
+    setColor(cr, core);
+    cairo_set_line_width(cr, coreWidth);
+    cairo_stroke(cr);
+}
+
 void fillOutline(cairo_t* cr, RGB fill, double lw, RGB line) {
     setColor(cr, fill);
     if (lw > 0) {

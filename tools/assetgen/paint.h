@@ -57,6 +57,8 @@ void cloud(cairo_t* cr, double cx, double cy, double w, double h, RGB fill, doub
 
 // Fills the current path and strokes it with the outline colour.
 void fillOutline(cairo_t* cr, RGB fill, double lw = 4, RGB line = pal::outline);
+// Strokes the current path twice, wide in `edge` and narrower in `core` on top: a line with a border.
+void strokeEdged(cairo_t* cr, RGB edge, double edgeWidth, RGB core, double coreWidth);
 // A soft white shine across the top of a shape's box.
 void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.35);
 // A vertical gradient filling the current path.
