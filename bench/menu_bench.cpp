@@ -1,9 +1,9 @@
 // One main-menu frame with nothing drawn, and the per-frame coin paths the
 // shopping screens run: none of them may touch the disk while nothing changes.
-#include "AppDelegate.h"
-#include "Globals.h"
-#include "HelloWorld.h"
-#include "ZelRewards.h"
+#include "shell/AppDelegate.h"
+#include "shell/Globals.h"
+#include "menus/HelloWorld.h"
+#include "menus/ZelRewards.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/director/Director.h"

@@ -1,4 +1,4 @@
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "Options.h"
 
 #include "engine/audio/Audio.h"

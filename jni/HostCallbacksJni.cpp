@@ -2,7 +2,7 @@
 // sharing done, and JSON messages for the message bridge.
 #include "JniEnv.h"
 
-#include "HostCallbacks.h"
+#include "shell/HostCallbacks.h"
 
 #include "engine/base/Log.h"
 

@@ -6,8 +6,8 @@
 #include "LogSink.h"
 #include "SurfaceRenderer.h"
 
-#include "AppDelegate.h"
-#include "HostCallbacks.h"
+#include "shell/AppDelegate.h"
+#include "shell/HostCallbacks.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

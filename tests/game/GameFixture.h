@@ -2,8 +2,8 @@
 // Plays the real game in-process: a fresh data folder per test, the automation
 // driver, and the application delegate. `restart()` ends the app as a process
 // exit would and starts it again on the same folder (a second launch).
-#include "AppDelegate.h"
-#include "Globals.h"
+#include "shell/AppDelegate.h"
+#include "shell/Globals.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"

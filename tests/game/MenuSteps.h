@@ -2,7 +2,7 @@
 // Steps shared by the main-menu, wallet and rewards scenarios: getting past
 // the splash, and finding the menu's pictures and items.
 #include "GameFixture.h"
-#include "HelloWorld.h"
+#include "menus/HelloWorld.h"
 
 #include "engine/nodes/MenuItem.h"
 

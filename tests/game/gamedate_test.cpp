@@ -1,6 +1,6 @@
 // The calendar the launch and the daily rewards read today's date from.
-#include "GameDate.h"
-#include "Globals.h"
+#include "shell/GameDate.h"
+#include "shell/Globals.h"
 
 #include "engine/base/Clock.h"
 

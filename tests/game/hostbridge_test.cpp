@@ -1,10 +1,10 @@
 // What the game asks of its host, and what it does with the host's callbacks.
 #include "GameFixture.h"
 
-#include "GoogleAnalytics.h"
-#include "HostCallbacks.h"
-#include "MyIntelligency.h"
-#include "demoClass.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/HostCallbacks.h"
+#include "shell/MyIntelligency.h"
+#include "shell/demoClass.h"
 
 #include "engine/platform/MessageBridge.h"
 

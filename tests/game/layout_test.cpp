@@ -1,13 +1,13 @@
 // The small UI kit the screens build their pictures and animations with.
 #include "GameFixture.h"
 
-#include "ZelActionEffects.h"
-#include "ZelDelayTime.h"
-#include "ZelImage.h"
-#include "ZelMoveTo.h"
-#include "ZelSequence.h"
-#include "ZelSpawn.h"
-#include "ZelScaleTo.h"
+#include "kit/ZelActionEffects.h"
+#include "kit/ZelDelayTime.h"
+#include "kit/ZelImage.h"
+#include "kit/ZelMoveTo.h"
+#include "kit/ZelSequence.h"
+#include "kit/ZelSpawn.h"
+#include "kit/ZelScaleTo.h"
 
 namespace {
 

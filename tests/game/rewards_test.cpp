@@ -2,7 +2,7 @@
 // reward days, today's button alone enabled, a claim paying once, the close
 // button paying nothing, and the back key around it.
 #include "MenuSteps.h"
-#include "ZelRewards.h"
+#include "menus/ZelRewards.h"
 
 #include <cstdio>
 

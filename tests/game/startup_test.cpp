@@ -2,7 +2,7 @@
 // later launch keeps and resets, and going to the background and back.
 #include "GameFixture.h"
 
-#include "GameDate.h"
+#include "shell/GameDate.h"
 
 #include "engine/platform/HostBridge.h"
 

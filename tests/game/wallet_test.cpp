@@ -1,7 +1,7 @@
 // The coin wallet every screen shares and the mini-game badge on the menu:
 // memory and store stay equal, and each game is counted once, ever.
 #include "MenuSteps.h"
-#include "ZelRewards.h"
+#include "menus/ZelRewards.h"
 
 #include "engine/nodes/Label.h"
 

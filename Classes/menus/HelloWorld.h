@@ -1,5 +1,5 @@
 #pragma once
-#include "ZelRewards.h"
+#include "menus/ZelRewards.h"
 
 #include "engine/actions/Animate.h"
 #include "engine/nodes/Label.h"

@@ -1,4 +1,4 @@
-#include "ZelActionEffects.h"
+#include "kit/ZelActionEffects.h"
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"

@@ -1,11 +1,11 @@
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 
-#include "GameDate.h"
-#include "Globals.h"
-#include "GoogleAnalytics.h"
-#include "HostCallbacks.h"
-#include "SplashActivity.h"
-#include "demoClass.h"
+#include "shell/GameDate.h"
+#include "shell/Globals.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/HostCallbacks.h"
+#include "menus/SplashActivity.h"
+#include "shell/demoClass.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"

@@ -1,6 +1,6 @@
-#include "Globals.h"
+#include "shell/Globals.h"
 
-#include "GameDate.h"
+#include "shell/GameDate.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "HostCallbacks.h"
+#include "shell/HostCallbacks.h"
 
-#include "Globals.h"
-#include "HostNames.h"
-#include "demoClass.h"
+#include "shell/Globals.h"
+#include "shell/HostNames.h"
+#include "shell/demoClass.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/base/Log.h"

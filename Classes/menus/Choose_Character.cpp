@@ -1,4 +1,4 @@
-#include "Choose_Character.h"
+#include "menus/Choose_Character.h"
 
 stagekit::Scene* Choose_Character::scene() {
     stagekit::Scene* s = stagekit::Scene::create();

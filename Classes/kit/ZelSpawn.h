@@ -1,5 +1,5 @@
 #pragma once
-#include "ZelActionList.h"
+#include "kit/ZelActionList.h"
 
 #include "engine/actions/IntervalActions.h"
 

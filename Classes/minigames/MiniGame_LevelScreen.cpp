@@ -1,4 +1,4 @@
-#include "MiniGame_LevelScreen.h"
+#include "minigames/MiniGame_LevelScreen.h"
 
 stagekit::Scene* MiniGame_LevelScreen::scene() {
     stagekit::Scene* s = stagekit::Scene::create();

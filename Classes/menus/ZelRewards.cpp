@@ -1,8 +1,8 @@
-#include "ZelRewards.h"
+#include "menus/ZelRewards.h"
 
-#include "GameDate.h"
-#include "Globals.h"
-#include "demoClass.h"
+#include "shell/GameDate.h"
+#include "shell/Globals.h"
+#include "shell/demoClass.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

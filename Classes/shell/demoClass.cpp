@@ -1,7 +1,7 @@
-#include "demoClass.h"
+#include "shell/demoClass.h"
 
-#include "Globals.h"
-#include "HostNames.h"
+#include "shell/Globals.h"
+#include "shell/HostNames.h"
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,6 @@
-#include "MyIntelligency.h"
+#include "shell/MyIntelligency.h"
 
-#include "HostNames.h"
+#include "shell/HostNames.h"
 
 #include "engine/platform/HostBridge.h"
 

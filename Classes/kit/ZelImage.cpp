@@ -1,4 +1,4 @@
-#include "ZelImage.h"
+#include "kit/ZelImage.h"
 
 ZelImage* ZelImage::imageAdd(const std::string& file) {
     auto* image = new ZelImage();

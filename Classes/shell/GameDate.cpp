@@ -1,4 +1,4 @@
-#include "GameDate.h"
+#include "shell/GameDate.h"
 
 #include "engine/base/Clock.h"
 

@@ -1,7 +1,7 @@
-#include "SplashActivity.h"
+#include "menus/SplashActivity.h"
 
-#include "HelloWorld.h"
-#include "demoClass.h"
+#include "menus/HelloWorld.h"
+#include "shell/demoClass.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"

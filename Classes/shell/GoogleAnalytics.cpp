@@ -1,6 +1,6 @@
-#include "GoogleAnalytics.h"
+#include "shell/GoogleAnalytics.h"
 
-#include "HostNames.h"
+#include "shell/HostNames.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/HostBridge.h"
