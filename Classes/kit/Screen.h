@@ -1,0 +1,70 @@
+#pragma once
+// The screen kit: what every screen of the game does the same way, written once.
+// A screen's init reads as a list of named steps that stand on these.
+#include "engine/actions/Animate.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+
+#include <string>
+
+namespace tallydoo {
+
+// The game is laid out on a 1024 x 768 board; the app hands this to the director.
+inline constexpr float kDesignWidth = 1024;
+inline constexpr float kDesignHeight = 768;
+
+// Exact fit: the board is stretched over the window, so a design point (x, y)
+// lands at (x * sx, y * sy) and a picture is scaled by sx and sy. Pictures that
+// must keep their shape (titles, buttons that squash) take the average.
+struct Stretch {
+    float sx = 1, sy = 1, avg = 1;
+
+    // The factors of the window the director shows now.
+    static Stretch current();
+
+    stagekit::Vec2 at(float x, float y) const { return {x * sx, y * sy}; }
+    stagekit::Vec2 at(stagekit::Vec2 p) const { return at(p.x, p.y); }
+    // Moves `node` to design point (x, y) and stretches it over both axes.
+    template <class N>
+    N* place(N* node, float x, float y) const {
+        node->setPosition(at(x, y));
+        node->setScaleX(sx);
+        node->setScaleY(sy);
+        return node;
+    }
+    // A picture made, placed at design point (x, y) and stretched; not added anywhere.
+    stagekit::Sprite* sprite(const std::string& file, float x, float y) const;
+};
+
+// The entry squeeze: four screens open drawn 80 % wide about their centre, a
+// window onto the world; their backgrounds are widened by 0.4 so the sky still
+// reaches both edges.
+inline constexpr float kEntrySqueeze = 0.2f;
+inline constexpr float kBackgroundWiden = 0.4f;
+void entrySqueeze(stagekit::Layer* layer);
+void widenBackground(stagekit::Node* background, const Stretch& st);
+
+// Every screen's static scene(): a fresh scene holding a fresh screen.
+template <class Screen>
+stagekit::Scene* sceneWith() {
+    stagekit::Scene* s = stagekit::Scene::create();
+    if (Screen* layer = Screen::create()) s->addChild(layer);
+    return s;
+}
+
+// Where the first of `touches` lies in `layer`'s own coordinates (design points
+// even while the layer is squeezed).
+stagekit::Vec2 touchPoint(const stagekit::Node* layer, const stagekit::TouchSet& touches);
+
+// A frame animation from a picture pattern with one "%d": pattern(first) ...
+// pattern(first + count - 1), `delay` seconds a frame.
+stagekit::Animate* frameAnimation(const char* pattern, int count, float delay, int first = 1);
+
+// The button squash a tapped button plays before the screen acts (through a
+// call scheduled about a second later): wide, tall, wide, tall, then back to `scale`.
+void squash(stagekit::Node* button, float scale);
+
+} // namespace tallydoo
