@@ -181,6 +181,7 @@ Value Driver::dumpValue() {
     std::map<const Node*, int> ids;
     Value nodes = Value::array();
     for (Node* n : allNodes()) {
+        if (Value live = n->liveState(); !live.isNull()) d.set(n->className(), live);
         const int id = static_cast<int>(ids.size()) + 1;
         ids[n] = id;
         Value v = Value::map();

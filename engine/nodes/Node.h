@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Value.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -169,6 +170,9 @@ public:
     virtual bool isEnabledFlag() const { return true; }
     virtual bool hasTouchFlag() const { return false; }
     virtual bool isTouchFlag() const { return false; }
+    // A screen's own live state for dumps (its members worth inspecting); a
+    // node with nothing to show returns null. Dumps list it under className().
+    virtual Value liveState() const { return Value(); }
 
     Node();
 
