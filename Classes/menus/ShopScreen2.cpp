@@ -1,0 +1,1 @@
+#include "menus/ShopScreen2.h"
