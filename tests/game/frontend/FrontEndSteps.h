@@ -78,6 +78,7 @@ protected:
         untilTouchable("Level_Screen");
     }
 
+public:
     static std::string operatorFlag(int op) { return "isPurchase" + std::to_string(op + 1); }
     static stagekit::Node* operatorButton(int op) { return picture("Map_Operator" + std::to_string(op) + ".png"); }
     static stagekit::Node* priceCloud(int op) { return picture("Cloud_coin" + std::to_string(op - 1) + ".png"); }
