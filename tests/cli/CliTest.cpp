@@ -111,7 +111,8 @@ TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
         {"wait soon", "\"soon\" is not a number of seconds"},
         {"tap 10", "usage: tap X Y"},
         {"touch sideways 1 2", "touch phase \"sideways\""},
-        {"clock \"2024-13-01 00:00:00\"", "is not \"YYYY-MM-DD HH:MM:SS\""},
+        {"clock \"2024-13-01 00:00:00\"", "clock \"2024-13-01 00:00:00\" is not a real date: there is no month 13"},
+        {"clock 10:00", "clock \"10:00\" is not \"YYYY-MM-DD HH:MM:SS\""},
         {"screenshot no-such-dir/x.png", "screenshot"},
         {"dump \"unclosed", "unclosed quote"},
     };
