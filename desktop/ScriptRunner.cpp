@@ -287,6 +287,12 @@ bool ScriptRunner::run(std::istream& in, const std::string& name) {
     return true;
 }
 
+std::vector<std::string> ScriptRunner::commandNames() {
+    std::vector<std::string> names;
+    for (const Command& c : kCommands) names.emplace_back(c.name);
+    return names;
+}
+
 void ScriptRunner::printCommands(std::ostream& out) {
     constexpr std::size_t kColumn = 31;
     for (const Command& c : kCommands) {

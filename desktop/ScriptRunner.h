@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace stagekit {
 class Driver;
@@ -25,6 +26,7 @@ struct ScriptRunner {
     // Every script command with its arguments and what it does, one table row
     // a line (as --help shows them).
     static void printCommands(std::ostream& out);
+    static std::vector<std::string> commandNames();
 };
 
 } // namespace tallydoo
