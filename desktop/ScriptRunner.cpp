@@ -3,6 +3,7 @@
 #include "engine/automation/Driver.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <istream>
 #include <optional>

@@ -13,6 +13,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/store/Store.h"
 
+#include <cmath>
 #include <map>
 #include <sys/stat.h>
 
