@@ -159,7 +159,8 @@ void HelloWorld::addButtons() {
     Minigame_btn->setVisible(false);
     addChild(Minigame_btn, 2);
     Minigame_btn->runAction(Sequence::create({DelayTime::create(2), Show::create(), st_.moveTo(0.3f, 692, 183),
-                                              DelayTime::create(0.3f), CallFunc::create(this, &HelloWorld::mini_shake)}));
+                                              DelayTime::create(0.3f),
+                                              CallFunc::create(this, &HelloWorld::mini_shake)}));
     const ZelRewards::MiniGameBadge badge = ZelRewards::AddMiniGameBadge(Minigame_btn, "Pleasantly Plump");
     Minigame_Counter = badge.badge;
     Counter_Label = badge.label;
