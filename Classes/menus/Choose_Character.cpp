@@ -185,8 +185,8 @@ void Choose_Character::tapCharacter(int k) {
 }
 
 void Choose_Character::squashCharacter(Sprite* character) {
-    character->runAction(Sequence::create({ScaleTo::create(0.1f, 1.1f * st_.sx, st_.sy), ScaleTo::create(0.1f, st_.sx, st_.sy),
-                                           ScaleTo::create(0.1f, st_.sx, 1.1f * st_.sy), ScaleTo::create(0.1f, st_.sx, st_.sy)}));
+    character->runAction(Sequence::create({ScaleTo::create(0.1f, 1.1f * st_.sx, st_.sy), st_.scaleTo(0.1f),
+                                           ScaleTo::create(0.1f, st_.sx, 1.1f * st_.sy), st_.scaleTo(0.1f)}));
 }
 
 void Choose_Character::Open_Level(float) {

@@ -65,7 +65,7 @@ bool Level_Screen::init() {
     // The back button drops in from above and bounces to rest.
     Back_Btn = st_.sprite("Level_Back.png", 48, 1500);
     addChild(Back_Btn);
-    Back_Btn->runAction(EaseBounceOut::create(MoveTo::create(1, st_.at(48, 700))));
+    Back_Btn->runAction(EaseBounceOut::create(st_.moveTo(1, 48, 700)));
 
     scheduleOnce(&Level_Screen::setTouchOn, 2.0f);
     return true;
@@ -83,7 +83,7 @@ void Level_Screen::addLevels() {
         b->setOpacity(kClosedOpacity);
         addChild(b);
         b->runAction(Sequence::create(
-            {DelayTime::create(static_cast<float>(i + 1) / 5.0f), ScaleTo::create(0.5f, st_.sx, st_.sy)}));
+            {DelayTime::create(static_cast<float>(i + 1) / 5.0f), st_.scaleTo(0.5f)}));
         Level_Btn[i] = b;
     }
     Level_Btn[0]->setOpacity(255);

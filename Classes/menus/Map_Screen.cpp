@@ -113,7 +113,7 @@ void Map_Screen::addOperators() {
         std::snprintf(file, sizeof file, "Map_Operator%zu.png", i + 1);
         Sprite* b = Sprite::create(file);
         b->setPosition(st_.at(spot.button));
-        b->setScale(st_.avg);
+        b->setScale(st_.avg);  // buttons keep their shape
         addChild(b);
         ActionInterval* hop = JumpBy::create(5, Vec2(0, 0), 10, 2);
         if (spot.rest > 0) hop = Sequence::create({DelayTime::create(spot.rest), hop});
@@ -151,7 +151,7 @@ void Map_Screen::addButtons() {
     Back_Btn->setScaleX(st_.sx);
     Back_Btn->setScaleY(0);
     addChild(Back_Btn);
-    Back_Btn->runAction(Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.5f, st_.sx, st_.sy)}));
+    Back_Btn->runAction(Sequence::create({DelayTime::create(0.5f), st_.scaleTo(0.5f)}));
 
     const tallydoo::CoinBoard board = tallydoo::addCoinBoard(this, st_, {100, 625}, {120, 625});
     Score_Board = board.board;

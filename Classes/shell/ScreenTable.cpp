@@ -1,7 +1,11 @@
 #include "shell/ScreenTable.h"
 
+#include "menus/Choose_Character.h"
 #include "menus/HelloWorld.h"
+#include "menus/Level_Screen.h"
+#include "menus/Map_Screen.h"
 #include "menus/SplashActivity.h"
+#include "menus/Story_View.h"
 #include "shell/Globals.h"
 
 #include "engine/director/Director.h"
@@ -15,6 +19,10 @@ namespace {
 const ScreenRow kScreens[] = {
     {"SplashActivity", SplashActivity::scene},
     {"HelloWorld", HelloWorld::scene},
+    {"Choose_Character", Choose_Character::scene},
+    {"Map_Screen", Map_Screen::scene},
+    {"Level_Screen", Level_Screen::scene},
+    {"Story_View", Story_View::scene},
 };
 
 const ScreenSetting kSettings[] = {
