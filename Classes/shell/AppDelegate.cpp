@@ -6,6 +6,7 @@
 #include "shell/HostCallbacks.h"
 #include "menus/SplashActivity.h"
 #include "shell/demoClass.h"
+#include "kit/Screen.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -132,8 +133,8 @@ void applyViewScale(stagekit::Scene* scene) {
 }
 
 void setUpEngine() {
-    // The window is the 1024 x 768 design area stretched over the screen; the
-    // director steps at 1/60 s. What remains for the game is its scene rule.
+    // The board every screen is laid out on, stretched over the whole window.
+    stagekit::Director::instance().setDesignResolution({tallydoo::kDesignWidth, tallydoo::kDesignHeight});
     stagekit::Director::instance().setViewScaleHook(applyViewScale);
 }
 
@@ -142,7 +143,6 @@ void setUpEngine() {
 AppDelegate::AppDelegate() { tallydoo::resetGlobals(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    tallydoo::installDriverHooks();
     GoogleAnalytics::setTrackerWithTrackingId(GoogleAnalytics::trackingId());
     LanguageID = 10;
     demoClass::My_LanguageCodeIs(LanguageID);
@@ -171,3 +171,11 @@ void AppDelegate::applicationWillEnterForeground() {
         stagekit::Audio::setEffectsVolume(kFullVolume);
     }
 }
+
+stagekit::Value AppDelegate::globalsForDump() const { return tallydoo::globalsValue(); }
+
+bool AppDelegate::hostCallback(const std::string& name, const std::optional<std::string>& text) {
+    return tallydoo::dispatchHostCallback(name, text);
+}
+
+void AppDelegate::surfaceRecreated() { tallydoo::onSurfaceRecreated(false); }
