@@ -114,22 +114,30 @@ stagekit::TransitionScene* transitionBringing(const stagekit::Scene* scene) {
     return t && t->getInScene() == scene ? t : nullptr;
 }
 
-// Every scene that becomes current takes over the view squeeze the host asked
-// for, keeping its top edge in place; a scene replaced at once lets go of it.
-// One that slides or fades out keeps it, so the outgoing screen does not jump.
-void applyViewScale(stagekit::Scene* scene) {
-    stagekit::Scene* leaving = stagekit::Director::instance().getRunningScene();
-    const bool timed = transitionBringing(scene) != nullptr;
-    if (leaving && leaving != scene && !isStacked(leaving)) {
-        leaving->stopAllActions();
-        if (!timed) leaving->setScaleY(1.0f);
-    }
-    // Scenes hang from the middle of their top edge; a scene still on the
-    // engine's centred default is given that anchor before it is first shown.
+// Scenes hang from the middle of their top edge; a scene still on the engine's
+// centred default is given that anchor before it is first shown.
+void squeeze(stagekit::Scene* scene) {
     const stagekit::Vec2 anchor = scene->getAnchorPoint();
     if (anchor.x == 0.5f && anchor.y == 0.5f) scene->setAnchorPoint({0.5f, 1.0f});
     scene->setScaleY(1.0f);
     scene->setScaleY(store().getFloat(Keys::Scale_Ratio));
+}
+
+// Every scene that becomes current takes over the view squeeze the host asked
+// for, keeping its top edge in place; a scene replaced at once lets go of it.
+// One that slides or fades out keeps it, so the outgoing screen does not jump.
+// A timed transition is squeezed too: while it runs it is the running scene the
+// host's next size is measured against; when it hands over, the real scene
+// takes the ratio again, so a size sent meanwhile is not lost.
+void applyViewScale(stagekit::Scene* scene) {
+    stagekit::Scene* leaving = stagekit::Director::instance().getRunningScene();
+    stagekit::TransitionScene* transition = transitionBringing(scene);
+    if (leaving && leaving != scene && !isStacked(leaving)) {
+        leaving->stopAllActions();
+        if (!transition) leaving->setScaleY(1.0f);
+    }
+    if (transition) squeeze(transition);
+    squeeze(scene);
 }
 
 void setUpEngine() {
