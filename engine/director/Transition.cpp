@@ -7,23 +7,15 @@
 
 namespace stagekit {
 
-TransitionScene::~TransitionScene() {
-    if (in_) in_->release();
-    if (out_) out_->release();
-}
-
 bool TransitionScene::initTransition(float duration, Scene* in) {
     Scene::init();
     duration_ = duration > 0 ? duration : 0;
     in_ = in;
-    if (in_) in_->retain();
-    return in_ != nullptr;
+    return static_cast<bool>(in_);
 }
 
 void TransitionScene::setOutScene(Scene* out, bool cleanupOut) {
-    if (out == out_) return;
-    if (out) out->retain();
-    if (out_) out_->release();
+    if (out == out_.get()) return;
     out_ = out;
     cleanupOut_ = cleanupOut;
 }
@@ -46,7 +38,7 @@ void TransitionScene::finish() {
         out_->setPosition(0, 0);
         out_->setVisible(true);
     }
-    Director::instance().finishTransition(in_);
+    Director::instance().finishTransition(in_.get());
 }
 
 void TransitionScene::onExit() {
@@ -59,8 +51,8 @@ void TransitionScene::onExit() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parent) {
-    Scene* first = inOnTop_ ? out_ : in_;
-    Scene* second = inOnTop_ ? in_ : out_;
+    Scene* first = (inOnTop_ ? out_ : in_).get();
+    Scene* second = (inOnTop_ ? in_ : out_).get();
     if (first) first->visit(renderer, parent);
     if (second) second->visit(renderer, parent);
     Scene::visit(renderer, parent);
