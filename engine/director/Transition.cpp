@@ -59,14 +59,10 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parent) {
 }
 
 TransitionSlideIn* TransitionSlideIn::create(float duration, Scene* in, SlideFrom from) {
-    auto* t = new TransitionSlideIn;
-    if (!t->initTransition(duration, in)) {
-        delete t;
-        return nullptr;
-    }
-    t->from_ = from;
-    t->autorelease();
-    return t;
+    return makeNodeWith<TransitionSlideIn>([&](TransitionSlideIn& t) {
+        t.from_ = from;
+        return t.initTransition(duration, in);
+    });
 }
 
 void TransitionSlideIn::start() {
@@ -85,14 +81,10 @@ void TransitionSlideIn::start() {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* in, Color3B color) {
-    auto* t = new TransitionFade;
-    if (!t->initTransition(duration, in)) {
-        delete t;
-        return nullptr;
-    }
-    t->color_ = color;
-    t->autorelease();
-    return t;
+    return makeNodeWith<TransitionFade>([&](TransitionFade& t) {
+        t.color_ = color;
+        return t.initTransition(duration, in);
+    });
 }
 
 void TransitionFade::start() {
