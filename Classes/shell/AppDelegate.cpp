@@ -7,6 +7,7 @@
 #include "shell/ScreenTable.h"
 #include "menus/SplashActivity.h"
 #include "shell/demoClass.h"
+#include "kit/Screen.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -114,27 +115,35 @@ stagekit::TransitionScene* transitionBringing(const stagekit::Scene* scene) {
     return t && t->getInScene() == scene ? t : nullptr;
 }
 
-// Every scene that becomes current takes over the view squeeze the host asked
-// for, keeping its top edge in place; a scene replaced at once lets go of it.
-// One that slides or fades out keeps it, so the outgoing screen does not jump.
-void applyViewScale(stagekit::Scene* scene) {
-    stagekit::Scene* leaving = stagekit::Director::instance().getRunningScene();
-    const bool timed = transitionBringing(scene) != nullptr;
-    if (leaving && leaving != scene && !isStacked(leaving)) {
-        leaving->stopAllActions();
-        if (!timed) leaving->setScaleY(1.0f);
-    }
-    // Scenes hang from the middle of their top edge; a scene still on the
-    // engine's centred default is given that anchor before it is first shown.
+// Scenes hang from the middle of their top edge; a scene still on the engine's
+// centred default is given that anchor before it is first shown.
+void squeeze(stagekit::Scene* scene) {
     const stagekit::Vec2 anchor = scene->getAnchorPoint();
     if (anchor.x == 0.5f && anchor.y == 0.5f) scene->setAnchorPoint({0.5f, 1.0f});
     scene->setScaleY(1.0f);
     scene->setScaleY(store().getFloat(Keys::Scale_Ratio));
 }
 
+// Every scene that becomes current takes over the view squeeze the host asked
+// for, keeping its top edge in place; a scene replaced at once lets go of it.
+// One that slides or fades out keeps it, so the outgoing screen does not jump.
+// A timed transition is squeezed too: while it runs it is the running scene the
+// host's next size is measured against; when it hands over, the real scene
+// takes the ratio again, so a size sent meanwhile is not lost.
+void applyViewScale(stagekit::Scene* scene) {
+    stagekit::Scene* leaving = stagekit::Director::instance().getRunningScene();
+    stagekit::TransitionScene* transition = transitionBringing(scene);
+    if (leaving && leaving != scene && !isStacked(leaving)) {
+        leaving->stopAllActions();
+        if (!transition) leaving->setScaleY(1.0f);
+    }
+    if (transition) squeeze(transition);
+    squeeze(scene);
+}
+
 void setUpEngine() {
-    // The window is the 1024 x 768 design area stretched over the screen; the
-    // director steps at 1/60 s. What remains for the game is its scene rule.
+    // The board every screen is laid out on, stretched over the whole window.
+    stagekit::Director::instance().setDesignResolution({tallydoo::kDesignWidth, tallydoo::kDesignHeight});
     stagekit::Director::instance().setViewScaleHook(applyViewScale);
 }
 
@@ -143,7 +152,6 @@ void setUpEngine() {
 AppDelegate::AppDelegate() { tallydoo::resetGlobals(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    tallydoo::installDriverHooks();
     GoogleAnalytics::setTrackerWithTrackingId(GoogleAnalytics::trackingId());
     LanguageID = 10;
     demoClass::My_LanguageCodeIs(LanguageID);
@@ -176,3 +184,11 @@ void AppDelegate::applicationWillEnterForeground() {
 bool AppDelegate::openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) {
     return tallydoo::openScreen(name, params, why);
 }
+
+stagekit::Value AppDelegate::globalsForDump() const { return tallydoo::globalsValue(); }
+
+bool AppDelegate::hostCallback(const std::string& name, const std::optional<std::string>& text) {
+    return tallydoo::dispatchHostCallback(name, text);
+}
+
+void AppDelegate::surfaceRecreated() { tallydoo::onSurfaceRecreated(false); }
