@@ -6,6 +6,7 @@
 #include "shell/GoogleAnalytics.h"
 #include "minigames/MiniGame_LevelScreen.h"
 #include "shell/MyIntelligency.h"
+#include "kit/Wallet.h"
 #include "kit/ZelActionEffects.h"
 #include "shell/demoClass.h"
 
@@ -132,7 +133,7 @@ void HelloWorld::openDailyRewards() {
     const std::string key = Keys::isRewardsOpenToday(GameDate::createWithCurrentTime()->getDay());
     if (!store.getBool(key)) return;
     store.setBool(key, false);
-    store.setInt(Keys::NoofDay, store.getInt(Keys::NoofDay) + 1);
+    tallydoo::Wallet::addToStored(store, Keys::NoofDay, 1);
     store.flush();
     ZelRewards* popup = ZelRewards::create();
     awards = popup;
