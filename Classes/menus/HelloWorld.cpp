@@ -8,6 +8,7 @@
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/MyIntelligency.h"
+#include "kit/Wallet.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/Ease.h"
@@ -106,7 +107,7 @@ void HelloWorld::openDailyRewards() {
     const std::string key = Keys::isRewardsOpenToday(GameDate::createWithCurrentTime()->getDay());
     if (!store.getBool(key)) return;
     store.setBool(key, false);
-    store.setInt(Keys::NoofDay, store.getInt(Keys::NoofDay) + 1);
+    tallydoo::Wallet::addToStored(store, Keys::NoofDay, 1);
     store.flush();
     ZelRewards* popup = ZelRewards::create();
     awards = popup;

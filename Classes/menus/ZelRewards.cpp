@@ -1,5 +1,6 @@
 #include "menus/ZelRewards.h"
 
+#include "kit/Wallet.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/demoClass.h"
@@ -29,7 +30,7 @@ Action* bob() { return JumpBy::create(100000, Vec2(517, 187), 10, 100000); }
 // ---------------------------------------------------------------- wallet
 
 void ZelRewards::EarnCoins(int n) {
-    const int sum = Store::shared().getInt(Keys::Coin_store) + n;
+    const int sum = tallydoo::Wallet::add(getCoins(), n);
     Store::shared().setInt(Keys::Coin_store, sum);
     Store::shared().flush();
     Coin_earned = sum;
@@ -37,7 +38,7 @@ void ZelRewards::EarnCoins(int n) {
     stagekit::log("coin earned-->%d", sum);
 }
 
-int ZelRewards::getCoins() { return Store::shared().getInt(Keys::Coin_store); }
+int ZelRewards::getCoins() { return tallydoo::Wallet::load(Store::shared(), Keys::Coin_store); }
 
 bool ZelRewards::PurchaseItem(int price, const std::string& boughtFlagKey) {
     if (Coin_earned < price) return false;
