@@ -3,6 +3,7 @@
 #include "FrontEndSteps.h"
 
 #include "menus/Map_Screen.h"
+#include "menus/ZelRewards.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ TEST_P(OperatorPrice, OneCoinShortOpensTheShopAndExactlyThePriceBuysWithoutOpeni
     EXPECT_EQ(screenName(), "Map_Screen");
     EXPECT_EQ(Which_Operator, 1);
 
-    // The coins arrive (the wallet's way), the shop goes, and the child taps again.
-    coin_def.setInt(Keys::Coin_store, price);
-    Coin_earned = price;
+    // The last coin arrives, the shop goes, and the child taps again.
+    ZelRewards::EarnCoins(1);
     back();
     EXPECT_TRUE(ofClass("ShopScreen2").empty());
     tap(operatorButton(op));
