@@ -8,9 +8,9 @@
 
 namespace {
 
-const char kHelp[] = R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N]
+const char kHelp[] = R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N] [--fps N]
        tallydoo --headless [--data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
-                [--seed N] [--script FILE|-]
+                [--seed N] [--draw demand|every] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
 Esc or Backspace is the device back key, F11 toggles full screen.
@@ -38,6 +38,10 @@ Options:
   --clock TEXT   local wall-clock time at start (time zone from TZ); it then runs with game time
   --seed N       fixes the random source (headless default 1)
   --script FILE  the script to play; "-" (the default) reads standard input
+  --draw WHEN    headless: "demand" (the default) draws a frame only for a screenshot
+                 or a render texture; "every" draws each frame, as a window would
+  --fps N        window: at most N frames a second (1 to 240, default 60) where the
+                 display does not hold the buffer swap to its refresh
   --help         this text
 
 A script line that cannot be carried out is reported as "FILE:LINE: why" and the
@@ -66,6 +70,22 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--draw") {
+            if (!takeValue(argc, argv, i, v)) return 2;
+            if (v != "every" && v != "demand") {
+                std::fprintf(stderr, "tallydoo: --draw \"%s\" is not \"every\" or \"demand\"\n", v.c_str());
+                return 2;
+            }
+            o.drawEveryFrame = v == "every";
+        } else if (arg == "--fps") {
+            if (!takeValue(argc, argv, i, v)) return 2;
+            int fps = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+            if (ec != std::errc() || end != v.data() + v.size() || fps < 1 || fps > 240) {
+                std::fprintf(stderr, "tallydoo: --fps \"%s\" is not a whole number from 1 to 240\n", v.c_str());
+                return 2;
+            }
+            o.fps = fps;
         } else if (arg == "--data" || arg == "--assets" || arg == "--script" || arg == "--clock" || arg == "--seed") {
             if (!takeValue(argc, argv, i, v)) return 2;
             if (arg == "--data") o.dataDir = v;

@@ -67,6 +67,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
     Audio::recorder().takeEvents();
     HostBridge::recorder().takeCalls();
     Director::instance().setFrameSize(1024, 768);
+    Director::instance().setDrawEveryFrame(options_.drawEveryFrame);
 }
 
 Driver::~Driver() {
@@ -74,6 +75,7 @@ Driver::~Driver() {
     setLogObserver(nullptr);
     setLogEcho(true);
     Clock::useSystem();
+    Director::instance().setDrawEveryFrame(true);
 }
 
 bool Driver::launch(Application& app) {
