@@ -4,6 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/HostCallbacks.h"
+#include "shell/ScreenTable.h"
 #include "menus/SplashActivity.h"
 #include "shell/demoClass.h"
 
@@ -170,4 +171,8 @@ void AppDelegate::applicationWillEnterForeground() {
         stagekit::Audio::setMusicVolume(kFullVolume);
         stagekit::Audio::setEffectsVolume(kFullVolume);
     }
+}
+
+bool AppDelegate::openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) {
+    return tallydoo::openScreen(name, params, why);
 }

@@ -10,4 +10,5 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    bool openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) override;
 };
