@@ -140,6 +140,11 @@ void MiniGame_LevelScreen::check_Games(float) {
     if (Node* below = getParent()) tallydoo::MiniGameFrame::freeze(below);
 }
 
+void MiniGame_LevelScreen::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    check_Games(0);
+}
+
 Value MiniGame_LevelScreen::liveState() const {
     Value v = Value::map();
     Node* below = getParent();

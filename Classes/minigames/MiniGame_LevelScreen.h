@@ -24,6 +24,9 @@ public:
     void Menu(stagekit::Ref* sender);
     // Every frame: after a game has run, freezes the screen below.
     void check_Games(float);
+    // Back from a game the check runs at once, before any step of the screen
+    // below (its coin label, its badge) can run again.
+    void onEnterTransitionDidFinish() override;
     stagekit::Value liveState() const override;
 
     // Removes the chooser open over `screen` (its child) and resumes the screen
