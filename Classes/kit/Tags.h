@@ -62,16 +62,3 @@ inline constexpr int kFrameBar = 50;         // the top bar, the pause layer and
 inline constexpr int kFrameCountdown = 100;  // the countdown and the flying "+25", over the bar
 
 } // namespace tallydoo::zorder
-
-namespace tallydoo::tags {
-
-// --- the mini-game chooser and the frame's popup ---
-// Tiles 51 ... 56 start games 1 ... 6 (the number of their try key); 57 closes.
-inline constexpr int kChooserGameFirst = 51;
-inline constexpr int kChooserGameLast = 56;
-inline constexpr int kChooserClose = 57;
-inline constexpr int kPauseClose = 2222;
-inline constexpr int kPauseRestart = 2223;
-inline constexpr int kPauseQuit = 2224;
-
-} // namespace tallydoo::tags

@@ -109,8 +109,8 @@ namespace {
 
 constexpr int kStartTicks = 60;
 constexpr int kAward = 25;
-constexpr int kBarZ = 50;    // top bar, pause popup, help
-constexpr int kFlightZ = 100;  // countdown images and the "+25"
+constexpr int kBarZ = zorder::kFrameBar;
+constexpr int kFlightZ = zorder::kFrameCountdown;
 constexpr float kClockInterval = 1.0f;  // countdown steps
 
 // The countdown's four steps, from CountDown_Step 3 down to 0.
@@ -170,11 +170,8 @@ void MiniGameFrame::open(Layer* game, MiniGameHooks hooks) {
     game_->setKeypadEnabled(true);
     game_->setTouchEnabled(true);
     isPlaying = true;
-    const Stretch st = Stretch::current();
-    sx_ = st.sx;
-    sy_ = st.sy;
-    avg_ = st.avg;
-    centre_ = st.at(512, 384);
+    st_ = Stretch::current();
+    centre_ = st_.at(512, 384);
     targetMode_ = isComeFromToolsShopScreen;
 
     ticks_ = row_.ticksIn == TicksIn::VarTimer ? &var_timer : &Time_Left;
@@ -203,55 +200,47 @@ void MiniGameFrame::Create_Gameover_PauseScreen() {
 }
 
 void MiniGameFrame::addTopBar() {
-    const Stretch st = Stretch::current();
     Sprite* panel = Sprite::create("Panel_penal.png");
-    panel->setPosition(st.at(512, row_.barY));
-    panel->setScaleX(sx_ + 0.1f);
-    panel->setScaleY(sy_ + 0.05f);
+    panel->setPosition(st_.at(512, row_.barY));
+    panel->setScaleX(st_.sx + 0.1f);
+    panel->setScaleY(st_.sy + 0.05f);
     game_->addChild(panel, kBarZ);
 
     Pause_Btn = Sprite::create("FallDown_Pause.png");
-    Pause_Btn->setPosition(st.at(740, 718));
-    Pause_Btn->setScale(avg_);
+    Pause_Btn->setPosition(st_.at(740, 718));
+    Pause_Btn->setScale(st_.avg);
     game_->addChild(Pause_Btn, kBarZ);
 
     Sprite* clock = Sprite::create("Panel_clock.png");
-    clock->setPosition(st.at(260, 720));
-    clock->setScale(avg_);
+    clock->setPosition(st_.at(260, 720));
+    clock->setScale(st_.avg);
     game_->addChild(clock, kBarZ);
 
-    Timer_Label = LabelBMFont::create(number(ticks()), "MyFont.fnt");
-    Timer_Label->setPosition(st.at(340, 716));
-    Timer_Label->setScaleX(0.7f * sx_);
-    Timer_Label->setScaleY(0.7f * sy_);
+    Timer_Label = st_.place(LabelBMFont::create(number(ticks()), "MyFont.fnt"), 340, 716, 0.7f);
     game_->addChild(Timer_Label, kBarZ);
 
     // In target mode the target takes the score's place and the score moves right.
     const float scoreX = targetMode_ ? 620 : 539;
-    game_->addChild(st.sprite("Panel_score.png", scoreX, 700), kBarZ);
-    game_->addChild(st.place(LabelTTF::create("Score", "Cars", row_.scoreWordSize), scoreX, 745), kBarZ);
+    game_->addChild(st_.sprite("Panel_score.png", scoreX, 700), kBarZ);
+    game_->addChild(st_.place(LabelTTF::create("Score", "Cars", row_.scoreWordSize), scoreX, 745), kBarZ);
     const char* opening = row_.scoreAtOpening == ScoreAtOpening::Zeros ? "00" : "";
-    Score_Label = LabelBMFont::create(row_.scoreAtOpening == ScoreAtOpening::Number ? number(score()) : opening, "MyFont.fnt");
-    Score_Label->setPosition(st.at(scoreX, 696));
-    Score_Label->setScaleX(0.5f * sx_);
-    Score_Label->setScaleY(0.5f * sy_);
+    Score_Label = st_.place(
+        LabelBMFont::create(row_.scoreAtOpening == ScoreAtOpening::Number ? number(score()) : opening, "MyFont.fnt"),
+        scoreX, 696, 0.5f);
     game_->addChild(Score_Label, kBarZ);
 
     if (!targetMode_) return;
-    game_->addChild(st.sprite("Panel_score.png", 450, row_.targetPanelY), kBarZ);
-    game_->addChild(st.place(LabelTTF::create("Target", "Cars", 30), 450, 745), kBarZ);
+    game_->addChild(st_.sprite("Panel_score.png", 450, row_.targetPanelY), kBarZ);
+    game_->addChild(st_.place(LabelTTF::create("Target", "Cars", 30), 450, 745), kBarZ);
     Target_Label = LabelBMFont::create(number(row_.target), "MyFont.fnt");
-    Target_Label->setPosition(st.at(450, 696));
+    Target_Label->setPosition(st_.at(450, 696));
     Target_Label->setScale(0.5f);
     game_->addChild(Target_Label, kBarZ);
 }
 
 Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const char* text, float textSize) {
-    const Stretch st = Stretch::current();
-    MenuItemImage* item = MenuItemImage::create(picture, picture, [this](Ref* s) { PauseGameMethods(s); });
+    MenuItemImage* item = st_.stretch(MenuItemImage::create(picture, picture, [this](Ref* s) { PauseGameMethods(s); }));
     item->setTag(tag);
-    item->setScaleX(sx_);
-    item->setScaleY(sy_);
     if (text) {
         LabelTTF* l = caption(text, "Cars", textSize, colors::black);
         const Size sz = item->getContentSize();
@@ -259,13 +248,12 @@ Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const
         item->addChild(l);
     }
     Menu* menu = Menu::create({item});
-    menu->setPosition(st.at(at));
+    menu->setPosition(st_.at(at));
     Pause_Layer->addChild(menu);
     return menu;
 }
 
 void MiniGameFrame::addPausePopup() {
-    const Stretch st = Stretch::current();
     Pause_Layer = Layer::create();
     Pause_Layer->setVisible(false);
     Pause_Layer->setTouchEnabled(false);
@@ -274,23 +262,20 @@ void MiniGameFrame::addPausePopup() {
     // The dim backdrop has no tag: it swallows every touch under the popup.
     MenuItemImage* backdrop =
         MenuItemImage::create(row_.popupBackdrop, row_.popupBackdrop, [this](Ref* s) { PauseGameMethods(s); });
-    backdrop->setScaleX(sx_ + row_.popupBackdropGrow.x);
-    backdrop->setScaleY(sy_ + row_.popupBackdropGrow.y);
+    backdrop->setScaleX(st_.sx + row_.popupBackdropGrow.x);
+    backdrop->setScaleY(st_.sy + row_.popupBackdropGrow.y);
     Menu* backdropMenu = Menu::create({backdrop});
     backdropMenu->setPosition(centre_);
     Pause_Layer->addChild(backdropMenu);
 
-    Pause_Box = st.sprite("Pausegame_Box.png", 512, 384);
+    Pause_Box = st_.sprite("Pausegame_Box.png", 512, 384);
     Pause_Layer->addChild(Pause_Box);
 
-    Coin_Bar = Sprite::create("Status_bar_back.png");
-    Coin_Bar->setPosition(st.at(690, 640));
-    Coin_Bar->setScaleX(0.5f * sx_);
-    Coin_Bar->setScaleY(0.5f * sy_);
+    Coin_Bar = st_.place(Sprite::create("Status_bar_back.png"), 690, 640, 0.5f);
     Coin_Bar->setVisible(false);
     Pause_Layer->addChild(Coin_Bar);
     Coin_Label = caption(number(coinBalance()).c_str(), "Babycakes", 50, colors::white);
-    Coin_Label->setPosition(150 * sx_, 50 * sy_);
+    Coin_Label->setPosition(150 * st_.sx, 50 * st_.sy);
     Coin_Bar->addChild(Coin_Label, 100);
 
     Close_Menu = addPopupButton("Pausegame_Close.png", tags::kPauseClose, row_.closeAt, nullptr, 0);
@@ -298,7 +283,7 @@ void MiniGameFrame::addPausePopup() {
     Quit_Menu = addPopupButton("Pausegame_Button.png", tags::kPauseQuit, {512, row_.quitY}, "Quit", row_.quitSize);
 
     const auto panel = [&](float y, LabelBMFont*& value) {
-        Sprite* p = st.sprite("GameOver_Score.png", 512, y);
+        Sprite* p = st_.sprite("GameOver_Score.png", 512, y);
         p->setVisible(false);
         value = LabelBMFont::create("5000", "MyFont.fnt");
         const Size sz = p->getContentSize();
@@ -312,14 +297,13 @@ void MiniGameFrame::addPausePopup() {
 }
 
 void MiniGameFrame::addHelp() {
-    const Stretch st = Stretch::current();
     MenuItemImage* item = MenuItemImage::create("Pausegame_Bg.png", "Pausegame_Bg.png", [this](Ref* s) { Hint_Method(s); });
     item->setPosition(centre_);
-    item->setScaleX(sx_ + row_.hintGrow);
-    item->setScaleY(sy_ + row_.hintGrow);
+    item->setScaleX(st_.sx + row_.hintGrow);
+    item->setScaleY(st_.sy + row_.hintGrow);
     Hint_Menu = Menu::create({item});
     Hint_Menu->setPosition(0, 0);
-    Hint_Menu->addChild(st.sprite(row_.hintPicture, 512, 384 + row_.hintRaise), 1);
+    Hint_Menu->addChild(st_.sprite(row_.hintPicture, 512, 384 + row_.hintRaise), 1);
     game_->addChild(Hint_Menu, kBarZ);
 }
 
@@ -344,19 +328,15 @@ void MiniGameFrame::Hint_Method(Ref*) {
     CountDown_Step = 3;
     CountDown_Sprite = Sprite::create("countDown4.png");
     CountDown_Sprite->setPosition(centre_);
-    CountDown_Sprite->setScale(avg_);
+    CountDown_Sprite->setScale(st_.avg);
     CountDown_Sprite->setOpacity(0);
     game_->addChild(CountDown_Sprite, kFlightZ);
 
     MenuItemImage* catcher =
         MenuItemImage::create("SemiBackground.png", "SemiBackground.png", [this](Ref* s) { Count_Down_Method(s); });
     catcher->setPosition(centre_);
-    if (row_.catcher == Catcher::ClearStretched) {
-        catcher->setScaleX(sx_);
-        catcher->setScaleY(sy_);
-    } else {
-        catcher->setScale(avg_);
-    }
+    if (row_.catcher == Catcher::ClearStretched) st_.stretch(catcher);
+    else catcher->setScale(st_.avg);
     if (row_.catcher == Catcher::Clear || row_.catcher == Catcher::ClearStretched) catcher->setOpacity(0);
     Semi_Menu = Menu::create({catcher});
     Semi_Menu->setPosition(0, 0);
@@ -372,9 +352,9 @@ void MiniGameFrame::Count_Down_Method(Ref*) {}
 void MiniGameFrame::Count_Down_Action(float) {
     const Step& step = kCountDown[CountDown_Step];
     CountDown_Sprite->stopAllActions();
-    CountDown_Sprite->setScale(3 * avg_);
+    CountDown_Sprite->setScale(3 * st_.avg);
     CountDown_Sprite->setTexture(step.picture);
-    CountDown_Sprite->runAction(Sequence::create({Show::create(), FadeIn::create(0.2f), ScaleTo::create(0.2f, avg_),
+    CountDown_Sprite->runAction(Sequence::create({Show::create(), FadeIn::create(0.2f), ScaleTo::create(0.2f, st_.avg),
                                                   DelayTime::create(0.2f), Hide::create()}));
     Audio::playEffect(step.sound);
     if (CountDown_Step > 0) {
@@ -468,7 +448,7 @@ void MiniGameFrame::Open_Pause_Screen() {
     const struct {
         Node* node;
         float sx, sy;
-    } popping[] = {{Pause_Box, sx_, sy_}, {Close_Menu, 1, 1}, {Restart_Menu, 1, 1}, {Quit_Menu, 1, 1}};
+    } popping[] = {{Pause_Box, st_.sx, st_.sy}, {Close_Menu, 1, 1}, {Restart_Menu, 1, 1}, {Quit_Menu, 1, 1}};
     for (const auto& p : popping) {
         p.node->stopAllActions();
         p.node->setScaleX(0.8f * p.sx);
@@ -548,26 +528,25 @@ void MiniGameFrame::Open_Game_Complete() {
         m->setVisible(false);
         m->setEnabled(false);
     }
-    Quit_Menu->setPositionY(210 * sy_);
+    Quit_Menu->setPositionY(210 * st_.sy);
     showOverLabels();
 }
 
 void MiniGameFrame::showOverLabels() {
-    const Stretch st = Stretch::current();
     Pause_Layer->addChild(
-        st.place(caption(targetMode_ ? "Target Score" : "High Score", "Cars", 50, colors::black), 512, 400));
-    Pause_Layer->addChild(st.place(caption("your score", "Cars", 50, colors::black), 512, 555));
+        st_.place(caption(targetMode_ ? "Target Score" : "High Score", "Cars", 50, colors::black), 512, 400));
+    Pause_Layer->addChild(st_.place(caption("your score", "Cars", 50, colors::black), 512, 555));
 }
 
 void MiniGameFrame::showGetCoinLable() {
     if (state_ == State::Left) return;
     GetCoin_Label = caption("+25", "Brady Bunch Remastered", 100, row_.flightColor);
-    GetCoin_Label->setPosition(Stretch::current().at(row_.flightFrom));
+    GetCoin_Label->setPosition(st_.at(row_.flightFrom));
     GetCoin_Label->setScale(0);
     game_->addChild(GetCoin_Label, kFlightZ);
     GetCoin_Label->runAction(MoveTo::create(0.8f, Coin_Bar->getPosition()));
     GetCoin_Label->runAction(
-        Sequence::create({ScaleTo::create(0.1f, avg_), DelayTime::create(0.8f), ScaleTo::create(0.1f, 0)}));
+        Sequence::create({ScaleTo::create(0.1f, st_.avg), DelayTime::create(0.8f), ScaleTo::create(0.1f, 0)}));
     Pause_Layer->runAction(Sequence::create({DelayTime::create(1.1f), CallFunc::create(this, &MiniGameFrame::addCoin)}));
 }
 

@@ -22,6 +22,8 @@
 // A game ends when its ticks reach 0 or less; every opening starts the clock at
 // 60 (SumOn's later boards of one run carry it on). Boards check `isOver()` and
 // deal or spawn nothing once it is true.
+#include "kit/Screen.h"
+
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
@@ -208,7 +210,7 @@ private:
     const MiniGameRow& row_;
     MiniGameHooks hooks_;
     stagekit::Layer* game_ = nullptr;
-    float sx_ = 1, sy_ = 1, avg_ = 1;
+    Stretch st_;
     stagekit::Vec2 centre_;
     bool targetMode_ = false;
     State state_ = State::Help;

@@ -57,14 +57,13 @@ bool MiniGame_LevelScreen::init() {
     if (Which_Phase != 3) demoClass::ShowFullScreenAd();
 
     Win_Size = Director::instance().getWinSize();
-    Scale_X = Win_Size.width / 1024;
-    Scale_Y = Win_Size.height / 768;
+    const tallydoo::Stretch st = tallydoo::Stretch::current();
+    Scale_X = st.sx;
+    Scale_Y = st.sy;
     const Vec2 centre(Win_Size.width / 2, Win_Size.height / 2);
     const auto handler = menuSelector(this, &MiniGame_LevelScreen::Menu);
     const auto stretched = [&](const char* picture, MenuItemImage*& item, stagekit::Menu*& menu, Vec2 at) {
-        item = MenuItemImage::create(picture, picture, handler);
-        item->setScaleX(Scale_X);
-        item->setScaleY(Scale_Y);
+        item = st.stretch(MenuItemImage::create(picture, picture, handler));
         menu = stagekit::Menu::create({item});
         menu->setPosition(at);
         addChild(menu);
@@ -73,14 +72,14 @@ bool MiniGame_LevelScreen::init() {
     stretched("MiniGameLevel_minigame_levelscreen.png", Board_Item, Board_Menu, centre);
     for (std::size_t i = 0; i < Game_Item.size(); ++i) {
         const Tile& t = kTiles[i];
-        stretched(t.picture, Game_Item[i], Game_Menu[i], Vec2(t.x * Scale_X, t.y * Scale_Y));
+        stretched(t.picture, Game_Item[i], Game_Menu[i], st.at(t.x, t.y));
         Game_Item[i]->setTag(tallydoo::tags::kChooserGameFirst + static_cast<int>(i));
     }
     Exit_Item = MenuItemImage::create("MiniGameLevel_close.png", "MiniGameLevel_close.png", handler);
-    Exit_Item->setScale((Scale_X + Scale_Y) / 2);
+    Exit_Item->setScale(st.avg);
     Exit_Item->setTag(tallydoo::tags::kChooserClose);
     Exit_Menu = stagekit::Menu::create({Exit_Item});
-    Exit_Menu->setPosition(115 * Scale_X, 700 * Scale_Y);
+    Exit_Menu->setPosition(st.at(115, 700));
     addChild(Exit_Menu);
 
     Store& store = Store::shared();
