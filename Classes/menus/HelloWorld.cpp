@@ -263,7 +263,8 @@ void HelloWorld::openMiniGames() {
 void HelloWorld::keyBackClicked() {
     stagekit::log("Keyback");
     if (var_chk_minigame == 1) {
-        if (Layer* chooser = add_mini.get()) removeChild(chooser);
+        // The menu may be frozen after a game; it comes back as with the chooser's close.
+        MiniGame_LevelScreen::closeOver(this);
         demoClass::ZelPromotion_ShowHomeScreenPopup(true);
         demoClass::ZelPromotion_ShowMoreButton();
         var_chk_minigame = 0;
