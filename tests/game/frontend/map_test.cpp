@@ -153,11 +153,13 @@ TEST_F(FrontEndFixture, BackClosesOnlyTheOverlayOnTop) {
     tap(operatorButton(4));
     frames(1);
     ASSERT_EQ(ofClass("ShopScreen2").size(), 1u);
-    var_minigameopen_from_storeview = 1;
+    tap(picture("shop_minigame_Button.png"));
+    frames(1);
+    ASSERT_EQ(var_minigameopen_from_storeview, 1);
     back();
+    EXPECT_TRUE(ofClass("MiniGame_LevelScreen").empty());
     EXPECT_EQ(ofClass("ShopScreen2").size(), 1u);
     EXPECT_EQ(screenName(), "Map_Screen");
-    var_minigameopen_from_storeview = 0;
     back();
     EXPECT_TRUE(ofClass("ShopScreen2").empty());
     EXPECT_EQ(isShopMini, 0);

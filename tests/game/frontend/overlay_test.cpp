@@ -24,9 +24,9 @@ TEST_F(FrontEndFixture, AShopOpenedJustBeforeTheMapLeavesStaysBehind) {
     tap(operatorButton(3));  // too few coins: the shop
     frames(1);
     ASSERT_EQ(isShopMini, 1);
-    // The child has gone on to its mini-games, as the shop's button does.
-    var_minigameopen_from_storeview = 1;
-    isComeFromToolsShopScreen = true;
+    // ... and at once its mini-games, which would pay.
+    tap(picture("shop_minigame_Button.png"));
+    ASSERT_TRUE(isComeFromToolsShopScreen);
 
     untilEntered("Level_Screen");
     expectNoOverlay();
