@@ -8,12 +8,17 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/store/Store.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +35,12 @@ std::string walkAssetDir() {
     return ".";
 }
 
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::string screenOnTop() {
     stagekit::Scene* s = stagekit::Director::instance().getRunningScene();
     return s && !s->getChildren().empty() ? s->getChildren().front()->className() : "";
@@ -40,10 +51,15 @@ stagekit::Vec2 squeezed(float x, float y) { return {512 + (x - 512) * 0.8f, y}; 
 
 class Walk {
 public:
-    Walk() {
+    // `prepare` writes what a child who played before would have stored.
+    explicit Walk(const std::function<void(stagekit::Store&)>& prepare = {}) {
         dir_ = fs::temp_directory_path() / ("tallydoo_walk_bench_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         start("2024-03-10 09:00:00");  // the first launch seeds the store and its reward days
+        if (prepare) {
+            prepare(stagekit::Store::shared());
+            stagekit::Store::shared().flush();
+        }
         start("2024-03-20 09:00:00");  // a plain day: the menu opens without a popup
         driver_->frames(2);
         driver_->tap({538, 203});
@@ -57,17 +73,8 @@ public:
     // Menu, character select, map, level select, the story, and back the same way.
     // Empty when every screen came up, else the first that did not.
     std::string round() {
+        if (std::string failed = toLevelSelect(); !failed.empty()) return failed;
         auto& d = *driver_;
-        d.wait(3.1);
-        d.tap({512, 183});  // Play
-        d.wait(3.1);
-        if (screenOnTop() != "Choose_Character") return "character select";
-        d.tap(squeezed(343, 510));  // the free character
-        d.wait(3.1);
-        if (screenOnTop() != "Map_Screen") return "map";
-        d.tap(squeezed(460, 313));  // addition
-        d.wait(4.1);
-        if (screenOnTop() != "Level_Screen") return "level select";
         d.tap(squeezed(165, 510));  // level 1, through the story
         d.wait(3.1);
         if (screenOnTop() != "Story_View") return "story";
@@ -81,6 +88,25 @@ public:
         d.dumpValue();
         return {};
     }
+
+    // From the settled main menu to level select of addition, every button unfolded.
+    std::string toLevelSelect() {
+        auto& d = *driver_;
+        d.wait(3.1);
+        d.tap({512, 183});  // Play
+        d.wait(3.1);
+        if (screenOnTop() != "Choose_Character") return "character select";
+        d.tap(squeezed(343, 510));  // the free character
+        d.wait(3.1);
+        if (screenOnTop() != "Map_Screen") return "map";
+        d.tap(squeezed(460, 313));  // addition
+        d.wait(4.1);
+        if (screenOnTop() != "Level_Screen") return "level select";
+        d.wait(0.5);
+        return {};
+    }
+
+    stagekit::Driver& driver() { return *driver_; }
 
 private:
     void start(const char* clock) {
@@ -131,5 +157,28 @@ void BM_FrontEndWalks(benchmark::State& state) {
     state.counters["texture_bytes_growth"] = last.textureBytes - first.textureBytes;
 }
 BENCHMARK(BM_FrontEndWalks)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// Level select at its fullest: every level open and three stars on each
+// (stars come only from play, so the store holds them before the launch).
+void BM_LevelSelectAllStarsFrame(benchmark::State& state) {
+    Walk walk([](stagekit::Store& s) {
+        for (int k = 1; k <= 10; ++k) s.setInt("Level1" + std::to_string(k), 3);
+    });
+    if (const std::string failed = walk.toLevelSelect(); !failed.empty()) return state.SkipWithError(failed.c_str());
+    const stagekit::Node* screen = stagekit::Director::instance().getRunningScene()->getChildren().front();
+    if (screen->liveState()["Stars"][9].asInt() != 3) return state.SkipWithError("the stars are not shown");
+    double worst = 0, worstCpu = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
+        walk.driver().frames(1);
+        worstCpu = std::max(worstCpu, threadSeconds() - cpuStart);
+        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["worst_ms"] = 1000 * worst;
+    // On the game thread's own clock, which a busy machine does not stretch.
+    state.counters["cpu_worst_ms"] = 1000 * worstCpu;
+}
+BENCHMARK(BM_LevelSelectAllStarsFrame)->Iterations(600);
 
 } // namespace
