@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -42,8 +43,9 @@ struct Window {
 // The keys a screen may answer: the top-row and keypad digits are one digit
 // to the game; Delete erases. (Esc and Backspace are the back key.)
 std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
-    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return stagekit::digitKey(sym - SDLK_0);
+    // SDL numbers the keypad 1 ... 9, then 0.
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return stagekit::digitKey(1 + (sym - SDLK_KP_1));
     if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
     if (sym == SDLK_DELETE) return stagekit::Key::Delete;
     return std::nullopt;
