@@ -4,12 +4,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/Key.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/Boot.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
 
@@ -21,14 +18,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 namespace tallydoo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// A long stall (a dragged window, a debugger) must not make the game jump ahead.
-constexpr float kMaxFrameTime = 0.1f;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -198,12 +192,8 @@ int runPlayer(const Options& o) {
         return 1;
     }
 
-    ::mkdir(o.dataDir.c_str(), 0755);
-    auto& files = stagekit::FileUtils::instance();
-    files.setAssetRoot(o.assetDir);
-    files.setWritablePath(o.dataDir);
-    if (o.seed) stagekit::Random::seed(*o.seed);
-    else stagekit::Random::seedFromSystem();
+    stagekit::Boot::useFolders(o.assetDir, o.dataDir);
+    stagekit::Boot::seedRandom(o.seed);
 
     int rc = 0;
     {
@@ -217,11 +207,9 @@ int runPlayer(const Options& o) {
         // The sound device opens once the first frame is up: probing it is slow,
         // and the splash is silent until the child taps play.
         stagekit::SdlAudio audio;
-        stagekit::Store::shared().open(o.dataDir + "/store.json");
 
         AppDelegate app;
-        stagekit::Application::setCurrent(&app);
-        if (!app.applicationDidFinishLaunching()) {
+        if (!stagekit::Boot::launch(app)) {
             std::fprintf(stderr, "tallydoo: the game did not start\n");
             rc = 1;
         }
@@ -236,7 +224,7 @@ int runPlayer(const Options& o) {
                 while (SDL_PollEvent(&e));
             }
             const auto now = Clock::now();
-            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameTime);
+            const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
             director.mainLoop(dt);
             SDL_GL_SwapWindow(w.window);
@@ -247,10 +235,9 @@ int runPlayer(const Options& o) {
                 if (audio.open()) adoptAudio(audio);
             }
         }
+        // Closing the window saves what the game has not flushed yet.
         stagekit::Store::shared().flush();
-        director.reset();
-        stagekit::Store::shared().close();
-        stagekit::Application::setCurrent(nullptr);
+        stagekit::Boot::shutdown(app);
         stagekit::Audio::setBackend(nullptr);
         director.setRenderer(nullptr);
     }

@@ -9,29 +9,16 @@
 #include "engine/director/Transition.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Boot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/store/Store.h"
 
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
 
 namespace stagekit {
 namespace {
-Driver::GlobalsProvider& globalsProvider() {
-    static Driver::GlobalsProvider p;
-    return p;
-}
-Driver::HostCallbackHandler& hostHandler() {
-    static Driver::HostCallbackHandler h;
-    return h;
-}
-std::function<void()>& surfaceHandler() {
-    static std::function<void()> h;
-    return h;
-}
-
 void collect(Node* n, std::vector<Node*>& out) {
     out.push_back(n);
     for (Node* c : n->sortedChildren()) collect(c, out);
@@ -56,18 +43,15 @@ Driver::Driver(Options options) : options_(std::move(options)) {
     setLogObserver([this](const std::string& tag, const std::string& line) {
         log_.push_back(tag == "stagekit" ? line : tag + ": " + line);
     });
-    if (!options_.dataDir.empty()) ::mkdir(options_.dataDir.c_str(), 0755);
-    FileUtils::instance().setAssetRoot(options_.assetDir);
-    FileUtils::instance().setWritablePath(options_.dataDir);
+    Boot::useFolders(options_.assetDir, options_.dataDir);
     FileUtils::instance().forgetMissing();
     if (std::string why; options_.clock && !Clock::setLocal(*options_.clock, &why))
         log("clock \"%s\" %s; using the system clock", options_.clock->c_str(), why.c_str());
-    Random::seed(options_.seed);
+    Boot::seedRandom(options_.seed);
     Audio::setBackend(nullptr);
     HostBridge::setCurrent(nullptr);
     Audio::recorder().takeEvents();
     HostBridge::recorder().takeCalls();
-    Director::instance().setFrameSize(1024, 768);
 }
 
 Driver::~Driver() {
@@ -79,17 +63,15 @@ Driver::~Driver() {
 
 bool Driver::launch(Application& app) {
     app_ = &app;
-    Application::setCurrent(&app);
-    std::string dir = options_.dataDir.empty() ? std::string(".") : options_.dataDir;
-    Store::shared().open(dir + "/store.json");
-    return app.applicationDidFinishLaunching();
+    const bool started = Boot::launch(app);
+    if (const Size design = Director::instance().getWinSize(); design.width > 0 && design.height > 0)
+        Director::instance().setFrameSize(design);
+    return started;
 }
 
 void Driver::shutdown() {
     if (!app_) return;
-    Director::instance().reset();
-    Store::shared().close();
-    if (Application::current() == app_) Application::setCurrent(nullptr);
+    Boot::shutdown(*app_);
     app_ = nullptr;
 }
 
@@ -161,7 +143,7 @@ void Driver::foreground() {
 
 void Driver::surface() {
     Director::instance().getRenderer().recreateContext();
-    if (surfaceHandler()) surfaceHandler()();
+    if (app_) app_->surfaceRecreated();
 }
 
 bool Driver::setClock(const std::string& text, std::string* why) {
@@ -175,11 +157,11 @@ bool Driver::setClock(const std::string& text, std::string* why) {
 void Driver::seed(std::uint64_t s) { Random::seed(s); }
 
 bool Driver::host(const std::string& name, const std::optional<std::string>& text) {
-    if (!hostHandler()) {
+    if (!app_) {
         log("host callback \"%s\": nothing handles host callbacks", name.c_str());
         return false;
     }
-    return hostHandler()(name, text);
+    return app_->hostCallback(name, text);
 }
 
 std::vector<Node*> Driver::allNodes() {
@@ -205,7 +187,8 @@ Value Driver::dumpValue() {
     d.set("scenes", scenes);
     d.set("transition", Value(Director::instance().isInTransition()));
     d.set("clock", Value(Clock::localText()));
-    d.set("globals", globalsProvider() ? globalsProvider()() : Value::map());
+    Value globals = app_ ? app_->globalsForDump() : Value();
+    d.set("globals", globals.isNull() ? Value::map() : globals);
     Value store = Value::map();
     for (const auto& [k, v] : Store::shared().entries()) store.set(k, storeValue(v));
     d.set("store", store);
@@ -273,9 +256,5 @@ Value Driver::dumpValue() {
 }
 
 std::string Driver::dump() { return dumpValue().toJson(); }
-
-void Driver::setGlobalsProvider(GlobalsProvider p) { globalsProvider() = std::move(p); }
-void Driver::setHostCallbackHandler(HostCallbackHandler h) { hostHandler() = std::move(h); }
-void Driver::setSurfaceHandler(std::function<void()> h) { surfaceHandler() = std::move(h); }
 
 } // namespace stagekit

@@ -6,7 +6,6 @@
 #include "engine/platform/Application.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,17 +32,14 @@ public:
         bool echoLog = false;
     };
 
-    // A game hooks in here: its globals for dumps, its host callbacks, and what a
-    // recreated surface means to it.
-    using GlobalsProvider = std::function<Value()>;
-    using HostCallbackHandler = std::function<bool(const std::string& name, const std::optional<std::string>& text)>;
-
     explicit Driver(Options options);
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
-    // Opens the store and runs the app's launch.
+    // Opens the store and runs the app's launch. The surface is then the app's
+    // design area, one pixel per design point. The app answers the driver's
+    // questions too: its globals for dumps, host callbacks, a new surface.
     bool launch(Application& app);
     // Tears the running app down as a process exit would (the store keeps what was flushed).
     void shutdown();
@@ -74,10 +70,6 @@ public:
     // One JSON object on one line (see the README's dump description).
     std::string dump();
     Value dumpValue();
-
-    static void setGlobalsProvider(GlobalsProvider p);
-    static void setHostCallbackHandler(HostCallbackHandler h);
-    static void setSurfaceHandler(std::function<void()> h);
 
     // Log lines since the last dump (tests read them without dumping).
     const std::vector<std::string>& pendingLog() const { return log_; }
