@@ -8,6 +8,9 @@ namespace {
 
 class ScreenTableTest : public GameFixture {
 protected:
+    static std::int64_t global(const tallydoo::ScreenSetting& s) {
+        return tallydoo::getGlobal(std::string(s.global)).asInt();
+    }
     std::string topScreen() {
         const stagekit::Value scenes = driver().dumpValue()["scenes"];
         return scenes[scenes.size() - 1].asString();
@@ -32,14 +35,14 @@ TEST_F(ScreenTableTest, EverySettingTakesItsRangeAndARefusalChangesNothing) {
         const std::string name(s.name);
         for (int v : {s.lowest, s.highest}) {
             ASSERT_TRUE(driver().open("HelloWorld", {{name, std::to_string(v)}})) << name << "=" << v;
-            EXPECT_EQ(*s.global, v) << name;
+            EXPECT_EQ(global(s), v) << name;
         }
         for (const std::string& bad : {std::to_string(s.lowest - 1), std::to_string(s.highest + 1), std::string("x"),
                                       std::string(""), std::to_string(s.lowest) + ".5"}) {
             std::string why;
             EXPECT_FALSE(driver().open("HelloWorld", {{name, bad}}, &why)) << name << "=" << bad;
             EXPECT_NE(why.find(name + "=" + bad + " is not a whole number"), std::string::npos) << why;
-            EXPECT_EQ(*s.global, s.highest) << name << " kept its value";
+            EXPECT_EQ(global(s), s.highest) << name << " kept its value";
         }
     }
     // A good setting before a bad one is not applied either, nor is the screen changed.
