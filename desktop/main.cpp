@@ -46,6 +46,26 @@ bool setClock(Options& o, const std::string& v, std::string& why) {
     return true;
 }
 
+bool setDraw(Options& o, const std::string& v, std::string& why) {
+    if (v != "every" && v != "demand") {
+        why = "\"" + v + "\" is not \"every\" or \"demand\"";
+        return false;
+    }
+    o.drawEveryFrame = v == "every";
+    return true;
+}
+
+bool setFps(Options& o, const std::string& v, std::string& why) {
+    int fps = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+    if (ec != std::errc() || end != v.data() + v.size() || fps < 1 || fps > 240) {
+        why = "\"" + v + "\" is not a whole number from 1 to 240";
+        return false;
+    }
+    o.fps = fps;
+    return true;
+}
+
 const Option kOptions[] = {
     {"--headless", "", "play a script with no window and no display",
      [](Options& o, const std::string&, std::string&) {
@@ -74,12 +94,20 @@ const Option kOptions[] = {
          o.script = v;
          return true;
      }},
+    {"--draw", "WHEN",
+     "headless: \"demand\" (the default) draws a frame only for a\n"
+     "screenshot or a render texture; \"every\" draws each frame",
+     setDraw},
+    {"--fps", "N",
+     "window: at most N frames a second (1 to 240, default 60)\n"
+     "where the display does not hold the swap to its refresh",
+     setFps},
 };
 
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N]
+    std::cout << R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N] [--fps N]
        tallydoo --headless [--data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
-                [--seed N] [--script FILE|-]
+                [--seed N] [--draw demand|every] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
 Esc or Backspace is the device back key, the digit keys (top row and keypad) and
