@@ -5,6 +5,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/director/Director.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Boot.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -40,8 +41,9 @@ struct Window {
 // The keys a screen may answer: the top-row and keypad digits are one digit
 // to the game; Delete erases. (Esc and Backspace are the back key.)
 std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
-    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return stagekit::digitKey(sym - SDLK_0);
+    // SDL numbers the keypad 1 ... 9, then 0.
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return stagekit::digitKey(1 + (sym - SDLK_KP_1));
     if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
     if (sym == SDLK_DELETE) return stagekit::Key::Delete;
     return std::nullopt;
