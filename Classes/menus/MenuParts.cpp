@@ -65,7 +65,8 @@ void forgetOverlays() {
     var_minigameopen_from_storeview = 0;
     isComeFromToolsShopScreen = false;
     var_chk_minigame = 0;
-    for (auto* ref : {&add_mini, &mini_add1, &mini_add2, &mini_add4, &shop_mini1, &shop_mini2, &miniGame2})
+    isSpeedSetting = 0;
+    for (auto* ref : {&add_mini, &mini_add1, &mini_add2, &mini_add4, &awards, &shop_mini1, &shop_mini2, &miniGame2})
         ref->reset();
 }
 

@@ -35,8 +35,8 @@ void openMiniGames(stagekit::Layer* screen, stagekit::Sprite* button, const Stre
                    stagekit::WeakRef<stagekit::Layer>& slot);
 
 // A screen being built owns no overlay yet: whatever flags and pointers an
-// earlier screen left behind (a shop or chooser opened in its last second)
-// are cleared, so no back key removes a layer of a screen that is gone and no
+// earlier screen left behind (a shop or chooser opened in its last second,
+// the main menu's reward flag after a claim) are cleared, so no back key removes a layer of a screen that is gone and no
 // mini-game started later believes it came from the shop.
 void forgetOverlays();
 // The back key of a screen that opens the shop and the chooser, first case

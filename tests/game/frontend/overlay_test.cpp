@@ -4,6 +4,7 @@
 #include "FrontEndSteps.h"
 
 #include "menus/ShopScreen2.h"
+#include "menus/ZelRewards.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ void expectNoOverlay() {
     EXPECT_EQ(var_minigameopen_from_storeview, 0);
     EXPECT_FALSE(isComeFromToolsShopScreen);
     EXPECT_EQ(var_chk_minigame, 0);
-    EXPECT_FALSE(shop_mini1 || shop_mini2 || miniGame2 || mini_add1 || mini_add2);
+    EXPECT_EQ(isSpeedSetting, 0);
+    EXPECT_FALSE(shop_mini1 || shop_mini2 || miniGame2 || mini_add1 || mini_add2 || awards);
 }
 
 } // namespace
@@ -73,4 +75,28 @@ TEST_F(FrontEndFixture, BackRemovesOnlyAnOverlayOfTheRunningScreen) {
     EXPECT_EQ(elsewhere->getParent(), holder.get());
     EXPECT_EQ(isShopMini, 0);
     EXPECT_EQ(screenName(), "Choose_Character");
+}
+
+// After a claim the reward popup closes itself and leaves its flag up for the
+// menu's next back key; a visit to character select ends that.
+TEST_F(FrontEndFixture, ARewardClaimedBeforeLeavingTheMenuLeavesNoFlagBehind) {
+    launch(kRewardDay);
+    restart("2015-03-06 12:00:00");  // the second reward day
+    passSplash();
+    stagekit::Node* today = nullptr;
+    for (stagekit::Node* n : stagekit::Driver::allNodes())
+        if (n->getTag() == 1 && n->getParent()->getChildByTag(ZelRewards::kExitTag)) today = n;
+    tap(today);
+    wait(3.1);
+    ASSERT_TRUE(ofClass("ZelRewards").empty());
+    ASSERT_EQ(isSpeedSetting, 1);
+    tap(picture("Play.png"));
+    untilTouchable("Choose_Character");
+    expectNoOverlay();
+    back();
+    frames(1);
+    ASSERT_EQ(screenName(), "HelloWorld");
+    forgetHostCalls();
+    back();
+    EXPECT_EQ(hostCallsOf("getInstance"), 1);
 }
