@@ -5,6 +5,7 @@
 
 namespace tallydoo {
 
+// What the command line asked for (main.cpp reads it from its option table).
 struct Options {
     bool headless = false;
     std::string dataDir = "tallydoo-data";
@@ -13,7 +14,6 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string script = "-";
 };
-
 
 int runHeadless(const Options& options);
 int runPlayer(const Options& options);

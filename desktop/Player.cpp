@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace tallydoo {
 namespace {
@@ -32,6 +33,16 @@ struct Window {
         SDL_Quit();
     }
 };
+
+// The keys a screen may answer: the top-row and keypad digits are one digit
+// to the game; Delete erases. (Esc and Backspace are the back key.)
+std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
+    if (sym == SDLK_DELETE) return stagekit::Key::Delete;
+    return std::nullopt;
+}
 
 bool openWindow(Window& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -121,6 +132,8 @@ bool Player::handle(const SDL_Event& e) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             stagekit::Director::instance().getTouchDispatcher().queueBackKey();
+        else if (auto key = gameKey(e.key.keysym.sym))
+            stagekit::Director::instance().getTouchDispatcher().queueKey(*key);
         else if (e.key.keysym.sym == SDLK_F11) {
             const bool full = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

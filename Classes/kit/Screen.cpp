@@ -1,6 +1,5 @@
 #include "kit/Screen.h"
 
-#include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
 
 #include <cstdio>
@@ -21,6 +20,12 @@ Stretch Stretch::current() {
 
 Sprite* Stretch::sprite(const std::string& file, float x, float y) const {
     return place(Sprite::create(file), x, y);
+}
+
+MoveTo* Stretch::moveTo(float duration, float x, float y) const { return MoveTo::create(duration, at(x, y)); }
+
+ScaleTo* Stretch::scaleTo(float duration, float factor) const {
+    return ScaleTo::create(duration, factor * sx, factor * sy);
 }
 
 void entrySqueeze(Layer* layer) {

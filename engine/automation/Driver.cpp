@@ -14,6 +14,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/store/Store.h"
 
+#include <cmath>
 #include <map>
 
 namespace stagekit {
@@ -44,8 +45,8 @@ Driver::Driver(Options options) : options_(std::move(options)) {
     });
     Boot::useFolders(options_.assetDir, options_.dataDir);
     FileUtils::instance().forgetMissing();
-    if (options_.clock && !Clock::setLocal(*options_.clock))
-        log("clock \"%s\" is not \"YYYY-MM-DD HH:MM:SS\"; using the system clock", options_.clock->c_str());
+    if (std::string why; options_.clock && !Clock::setLocal(*options_.clock, &why))
+        log("clock \"%s\" %s; using the system clock", options_.clock->c_str(), why.c_str());
     Boot::seedRandom(options_.seed);
     Audio::setBackend(nullptr);
     HostBridge::setCurrent(nullptr);
@@ -82,9 +83,21 @@ void Driver::frames(int n) {
     }
 }
 
-void Driver::wait(double seconds) {
-    const int n = static_cast<int>(std::lround(seconds / kStep));
-    frames(n < 0 ? 0 : n);
+std::optional<int> Driver::framesIn(double seconds) {
+    const double n = std::round(seconds / kStep);
+    // Written so that NaN fails too.
+    if (!(n >= 0 && n <= kMaxFrames)) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+bool Driver::wait(double seconds) {
+    const std::optional<int> n = framesIn(seconds);
+    if (!n) {
+        log("wait %g: not between 0 and %g seconds; nothing advanced", seconds, kMaxFrames * static_cast<double>(kStep));
+        return false;
+    }
+    frames(*n);
+    return true;
 }
 
 void Driver::touch(TouchPhase phase, Vec2 design, int id) {
@@ -104,6 +117,22 @@ void Driver::back() {
     frames(1);
 }
 
+void Driver::key(Key k) {
+    Director::instance().getTouchDispatcher().queueKey(k);
+    frames(1);
+}
+
+bool Driver::open(const std::string& name, const ScreenParams& params, std::string* why) {
+    std::string reason = "the game is not running";
+    if (app_ && app_->openScreen(name, params, reason)) {
+        frames(1);
+        return true;
+    }
+    log("open %s: %s", name.c_str(), reason.c_str());
+    if (why) *why = reason;
+    return false;
+}
+
 void Driver::background() {
     if (app_) app_->applicationDidEnterBackground();
 }
@@ -117,9 +146,11 @@ void Driver::surface() {
     if (app_) app_->surfaceRecreated();
 }
 
-bool Driver::setClock(const std::string& text) {
-    if (Clock::setLocal(text)) return true;
-    log("clock \"%s\" is not \"YYYY-MM-DD HH:MM:SS\"", text.c_str());
+bool Driver::setClock(const std::string& text, std::string* why) {
+    std::string reason;
+    if (Clock::setLocal(text, &reason)) return true;
+    log("clock \"%s\" %s", text.c_str(), reason.c_str());
+    if (why) *why = reason;
     return false;
 }
 
@@ -155,6 +186,7 @@ Value Driver::dumpValue() {
     }
     d.set("scenes", scenes);
     d.set("transition", Value(Director::instance().isInTransition()));
+    d.set("clock", Value(Clock::localText()));
     Value globals = app_ ? app_->globalsForDump() : Value();
     d.set("globals", globals.isNull() ? Value::map() : globals);
     Value store = Value::map();
@@ -187,14 +219,9 @@ Value Driver::dumpValue() {
         v.set("rotation", rounded(n->getRotation()));
         v.set("scaleX", rounded(n->getScaleX()));
         v.set("scaleY", rounded(n->getScaleY()));
-        if (auto pic = n->pictureName(); !pic.empty()) v.set("picture", Value(pic));
-        if (auto text = n->labelText(); !text.empty() || n->typeName() == std::string("LabelTTF") ||
-                                         n->typeName() == std::string("LabelBMFont"))
-            v.set("text", Value(text));
         v.set("actions", Value(static_cast<int>(n->numberOfRunningActions())));
         v.set("paused", Value(n->isPaused()));
-        if (n->hasEnabledFlag()) v.set("enabled", Value(n->isEnabledFlag()));
-        if (n->hasTouchFlag()) v.set("touch", Value(n->isTouchFlag()));
+        n->dumpFields(v);
         nodes.push(v);
     }
     d.set("nodes", nodes);

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
+#include "engine/input/Key.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Application.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,16 +12,17 @@
 
 namespace stagekit {
 
-class Application;
 class Node;
 
 // Plays the real game in-process without a window: steps frames of 1/60 s,
-// injects touches (design points), the back key and app events, sets the clock
-// and the random seed, and dumps what the game shows and stores. The headless
-// CLI and the scenario tests both stand on it.
+// injects touches (design points), the back key, keyboard keys and app events,
+// opens screens by name, sets the clock and the random seed, and dumps what the
+// game shows and stores. The headless CLI and the scenario tests both stand on it.
 class Driver {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
+    // The most frames one step of a script may advance (about 46 hours).
+    static constexpr int kMaxFrames = 10'000'000;
 
     struct Options {
         std::string dataDir;   // the store's folder and the writable folder
@@ -42,14 +45,25 @@ public:
     void shutdown();
 
     void frames(int n);
-    void wait(double seconds);
+    // The frames that make up `seconds`, or nothing when that is not 0 ... kMaxFrames.
+    static std::optional<int> framesIn(double seconds);
+    // False (and a log line) when the time is outside what framesIn takes.
+    bool wait(double seconds);
     void tap(Vec2 design);
     void touch(TouchPhase phase, Vec2 design, int id = 0);
     void back();
+    // One keyboard key, delivered in the next frame (which runs).
+    void key(Key key);
+    // Opens one of the game's screens at once with the settings given, then
+    // runs a frame so that it is up. False, with `why` and a log line, when the
+    // game knows no such screen or setting.
+    bool open(const std::string& name, const ScreenParams& params = {}, std::string* why = nullptr);
     void background();
     void foreground();
     void surface();
-    bool setClock(const std::string& text);
+    // False, with `why` (following the quoted text) and a log line, for a text
+    // that is not a real local time.
+    bool setClock(const std::string& text, std::string* why = nullptr);
     void seed(std::uint64_t seed);
     bool host(const std::string& name, const std::optional<std::string>& text);
 

@@ -163,13 +163,12 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parent);
     virtual void draw(Renderer&, const AffineTransform&) {}
 
-    // Which picture or text a node shows (for dumps; empty when none).
+    // Which picture or text a node shows (empty when none).
     virtual std::string pictureName() const { return {}; }
     virtual std::string labelText() const { return {}; }
-    virtual bool hasEnabledFlag() const { return false; }
-    virtual bool isEnabledFlag() const { return true; }
-    virtual bool hasTouchFlag() const { return false; }
-    virtual bool isTouchFlag() const { return false; }
+    // The fields a node type adds to its entry in a dump (a picture, a text,
+    // enabled, touch); a plain node adds none.
+    virtual void dumpFields(Value&) const {}
     // A screen's own live state for dumps (its members worth inspecting); a
     // node with nothing to show returns null. Dumps list it under className().
     virtual Value liveState() const { return Value(); }

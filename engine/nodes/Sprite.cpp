@@ -74,4 +74,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
 
 std::string Sprite::pictureName() const { return texture_ ? texture_->name() : std::string(); }
 
+void Sprite::dumpFields(Value& node) const {
+    if (auto picture = pictureName(); !picture.empty()) node.set("picture", picture);
+}
+
 } // namespace stagekit
