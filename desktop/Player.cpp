@@ -1,3 +1,4 @@
+#include "kit/Screen.h"
 #include "shell/AppDelegate.h"
 #include "Options.h"
 
@@ -58,7 +59,9 @@ bool openWindow(Window& w) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w.window = SDL_CreateWindow("Tallydoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+    // The window opens at the size of the game's board, one pixel per design point.
+    w.window = SDL_CreateWindow("Tallydoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
     w.gl = SDL_GL_CreateContext(w.window);
@@ -226,7 +229,7 @@ int runPlayer(const Options& o) {
         stagekit::GlesRenderer renderer;
         auto& director = stagekit::Director::instance();
         director.setRenderer(&renderer);
-        int pw = 1024, ph = 768;
+        int pw = static_cast<int>(kDesignWidth), ph = static_cast<int>(kDesignHeight);
         SDL_GL_GetDrawableSize(w.window, &pw, &ph);
         director.setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 

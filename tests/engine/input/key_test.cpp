@@ -1,5 +1,5 @@
 // Keyboard keys reach the layers that take the keypad, as the back key does.
-#include "../EngineFixture.h"
+#include "EngineFixture.h"
 
 #include "engine/input/Key.h"
 
