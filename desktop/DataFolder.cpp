@@ -1,0 +1,58 @@
+#include "DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tallydoo {
+
+bool isProfileName(std::string_view name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string profilesRoot() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/tallydoo";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.local/share/tallydoo";
+    return {};
+}
+
+std::string profileFolder(const std::string& profile) { return profilesRoot() + "/" + profile; }
+
+bool makeFolders(const std::string& path, unsigned mode, std::string& why) {
+    // Walk down from the root so every missing level is made, and only those.
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                why = "\"" + part + "\" is not a folder";
+                return false;
+            }
+        } else if (::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+            why = "cannot make \"" + part + "\": " + std::strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
+std::optional<std::string> legacyStore() {
+    struct stat st {};
+    if (::stat("tallydoo-data/store.json", &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return std::string("tallydoo-data");
+    return std::string(cwd) + "/tallydoo-data";
+}
+
+} // namespace tallydoo
