@@ -1,5 +1,10 @@
 #include "DataFolder.h"
 
+#include "shell/Globals.h"
+
+#include "engine/store/Store.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +58,36 @@ std::optional<std::string> legacyStore() {
     char cwd[4096];
     if (!::getcwd(cwd, sizeof cwd)) return std::string("tallydoo-data");
     return std::string(cwd) + "/tallydoo-data";
+}
+
+} // namespace tallydoo
+
+namespace tallydoo {
+
+std::vector<ProfileInfo> listProfiles() {
+    std::vector<ProfileInfo> out;
+    const std::string root = profilesRoot();
+    DIR* dir = root.empty() ? nullptr : ::opendir(root.c_str());
+    if (!dir) return out;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st {};
+        if (!isProfileName(name) || ::stat((root + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        ProfileInfo p{name, std::nullopt, ""};
+        const std::string file = root + "/" + name + "/store.json";
+        stagekit::Store store;
+        if (std::string why; store.openReadOnly(file, why)) p.coins = store.getInt(Keys::Coin_store);
+        if (::stat(file.c_str(), &st) == 0) {
+            std::tm local {};
+            const std::time_t when = st.st_mtime;
+            char day[16];
+            if (::localtime_r(&when, &local) && std::strftime(day, sizeof day, "%Y-%m-%d", &local)) p.lastPlayed = day;
+        }
+        out.push_back(std::move(p));
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), [](const ProfileInfo& a, const ProfileInfo& b) { return a.name < b.name; });
+    return out;
 }
 
 } // namespace tallydoo

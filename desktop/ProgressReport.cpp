@@ -1,8 +1,11 @@
 #include "ProgressReport.h"
 
+#include "DataFolder.h"
 #include "shell/Globals.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 
 using stagekit::Store;
 using stagekit::Value;
@@ -176,6 +179,65 @@ std::string progressHtml(const Value& f) {
         h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
     h += "</p>\n</body></html>\n";
     return h;
+}
+
+int runReport(int argc, char** argv) {
+    std::string profile = kDefaultProfile, dataDir, out, format = "html";
+    bool profileGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string* target = arg == "--profile" ? &profile
+                              : arg == "--data"  ? &dataDir
+                              : arg == "--out"   ? &out
+                              : arg == "--format" ? &format
+                                                  : nullptr;
+        if (!target || i + 1 >= argc) {
+            std::cerr << "tallydoo report: " << (target ? arg + " needs a value" : "unknown option \"" + arg + "\"")
+                      << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE] [--format html|json])\n";
+            return 2;
+        }
+        *target = argv[++i];
+        profileGiven = profileGiven || target == &profile;
+    }
+    if (format != "html" && format != "json") {
+        std::cerr << "tallydoo report: --format \"" << format << "\" is not \"html\" or \"json\"\n";
+        return 2;
+    }
+    if (profileGiven && !dataDir.empty()) {
+        std::cerr << "tallydoo report: give --profile or --data, not both\n";
+        return 2;
+    }
+    if (!isProfileName(profile)) {
+        std::cerr << "tallydoo report: \"" << profile << "\" is not a profile name (1 to 32 letters, digits, - or _)\n";
+        return 2;
+    }
+    if (dataDir.empty()) {
+        if (profilesRoot().empty()) {
+            std::cerr << "tallydoo report: no home folder to find profiles in; use --data DIR\n";
+            return 2;
+        }
+        dataDir = profileFolder(profile);
+    } else {
+        profile = dataDir;
+    }
+    const std::string file = dataDir + "/store.json";
+    stagekit::Store store;
+    if (std::string why; !store.openReadOnly(file, why)) {
+        std::cerr << "tallydoo report: cannot read the progress in \"" << file << "\": " << why << "\n";
+        return 1;
+    }
+    const Value facts = progressFacts(store, profile);
+    const std::string page = format == "json" ? facts.toJson() + "\n" : progressHtml(facts);
+    if (out.empty()) {
+        std::cout << page;
+        return 0;
+    }
+    std::ofstream f(out, std::ios::binary | std::ios::trunc);
+    if (!(f << page) || !f.flush()) {
+        std::cerr << "tallydoo report: cannot write \"" << out << "\"\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace tallydoo

@@ -14,4 +14,9 @@ stagekit::Value progressFacts(const stagekit::Store& store, const std::string& p
 
 std::string progressHtml(const stagekit::Value& facts);
 
+// `tallydoo report [--profile NAME | --data DIR] [--out FILE] [--format html|json]`:
+// argv[0] is "report". Reads the store and never writes it; 1 when it cannot be
+// read, 2 for a command line it does not understand.
+int runReport(int argc, char** argv);
+
 } // namespace tallydoo
