@@ -412,6 +412,7 @@ void MiniGameFrame::setScore(int s) {
 void MiniGameFrame::endGame() {
     if (isOver()) return;
     state_ = State::Over;
+    if (hooks_.beforeOver) hooks_.beforeOver();
     if (row_.overStopsOnlyLayer) {
         game_->pauseSchedulerAndActions();
     } else {
@@ -496,6 +497,9 @@ void MiniGameFrame::PauseGameMethods(Ref* sender) {
 // ---------------------------------------------------------------- game over and the award
 
 void MiniGameFrame::Open_Game_Complete() {
+    if (overShown_ || state_ == State::Left) return;
+    overShown_ = true;
+    state_ = State::Over;
     if (row_.overSound) Audio::playEffect(row_.overSound);
     Pause_Layer->setVisible(true);
     Pause_Layer->setTouchEnabled(true);
