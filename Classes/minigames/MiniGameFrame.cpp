@@ -239,7 +239,8 @@ void MiniGameFrame::addTopBar() {
 }
 
 Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const char* text, float textSize) {
-    MenuItemImage* item = st_.stretch(MenuItemImage::create(picture, picture, [this](Ref* s) { PauseGameMethods(s); }));
+    MenuItemImage* item =
+        st_.stretch(MenuItemImage::create(picture, picture, [this](Ref* s) { PauseGameMethods(s); }));
     item->setTag(tag);
     if (text) {
         LabelTTF* l = caption(text, "Cars", textSize, colors::black);
@@ -297,7 +298,8 @@ void MiniGameFrame::addPausePopup() {
 }
 
 void MiniGameFrame::addHelp() {
-    MenuItemImage* item = MenuItemImage::create("Pausegame_Bg.png", "Pausegame_Bg.png", [this](Ref* s) { Hint_Method(s); });
+    MenuItemImage* item =
+        MenuItemImage::create("Pausegame_Bg.png", "Pausegame_Bg.png", [this](Ref* s) { Hint_Method(s); });
     item->setPosition(centre_);
     item->setScaleX(st_.sx + row_.hintGrow);
     item->setScaleY(st_.sy + row_.hintGrow);
@@ -551,7 +553,8 @@ void MiniGameFrame::showGetCoinLable() {
     GetCoin_Label->runAction(MoveTo::create(0.8f, Coin_Bar->getPosition()));
     GetCoin_Label->runAction(
         Sequence::create({ScaleTo::create(0.1f, st_.avg), DelayTime::create(0.8f), ScaleTo::create(0.1f, 0)}));
-    Pause_Layer->runAction(Sequence::create({DelayTime::create(1.1f), CallFunc::create(this, &MiniGameFrame::addCoin)}));
+    Pause_Layer->runAction(
+        Sequence::create({DelayTime::create(1.1f), CallFunc::create(this, &MiniGameFrame::addCoin)}));
 }
 
 void MiniGameFrame::addCoin() {
