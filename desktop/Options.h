@@ -13,6 +13,10 @@ struct Options {
     std::optional<std::string> clock;
     std::optional<std::uint64_t> seed;
     std::string script = "-";
+    // Headless: draw every frame ("every") or only when a screenshot looks ("demand").
+    bool drawEveryFrame = false;
+    // Window: frames a second at most where the display does not pace the swap.
+    int fps = 60;
 };
 
 int runHeadless(const Options& options);

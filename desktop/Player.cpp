@@ -5,7 +5,11 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/director/Director.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Boot.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
 
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tallydoo {
 namespace {
@@ -36,8 +41,9 @@ struct Window {
 // The keys a screen may answer: the top-row and keypad digits are one digit
 // to the game; Delete erases. (Esc and Backspace are the back key.)
 std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
-    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return stagekit::digitKey(sym - SDLK_0);
+    // SDL numbers the keypad 1 ... 9, then 0.
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return stagekit::digitKey(1 + (sym - SDLK_KP_1));
     if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
     if (sym == SDLK_DELETE) return stagekit::Key::Delete;
     return std::nullopt;
@@ -65,7 +71,10 @@ class Player {
 public:
     Player(Window& w, stagekit::Application& app) : w_(w), app_(app) {}
     bool handle(const SDL_Event& e);
-    bool background() const { return background_; }
+    // Minimised, hidden or in the background: nothing moves and nothing is drawn.
+    bool idle() const { return background_ || hidden_; }
+    // The window system lost what the window showed and wants it again.
+    bool takeRedraw() { return std::exchange(redraw_, false); }
 
 private:
     void resized();
@@ -76,6 +85,8 @@ private:
     Window& w_;
     stagekit::Application& app_;
     bool background_ = false;
+    bool hidden_ = false;
+    bool redraw_ = false;
     bool mouseDown_ = false;
 };
 
@@ -119,9 +130,18 @@ bool Player::handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            setBackground(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            setBackground(false);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
         default: break;
         }
         break;
@@ -158,6 +178,14 @@ bool Player::handle(const SDL_Event& e) {
     default: break;
     }
     return true;
+}
+
+// The refresh rate of the screen the window is on; 0 when the system does not say.
+double refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 // Hands sound over to the real device, keeping the volumes and the tune the game
@@ -212,20 +240,32 @@ int runPlayer(const Options& o) {
             rc = 1;
         }
         Player player(w, app);
+        stagekit::FramePacer pacer(o.fps, refreshRate(w.window));
         bool running = rc == 0, first = true;
         auto last = Clock::now();
         while (running) {
             SDL_Event e;
-            // In the background nothing moves: sleep until something happens.
-            if (player.background() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
-                do running = player.handle(e) && running;
-                while (SDL_PollEvent(&e));
+            if (player.idle()) {
+                // Nothing moves: sleep until something happens, and show the last
+                // picture again only where the window system lost it.
+                if (SDL_WaitEvent(&e)) running = player.handle(e);
+                while (SDL_PollEvent(&e)) running = player.handle(e) && running;
+                if (player.takeRedraw() && player.idle()) {
+                    director.drawScene();
+                    SDL_GL_SwapWindow(w.window);
+                }
+                pacer.restart();
+                last = Clock::now();
+                continue;
             }
+            while (SDL_PollEvent(&e)) running = player.handle(e) && running;
+            player.takeRedraw();  // every frame is drawn anyway
             const auto now = Clock::now();
             const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
             director.mainLoop(dt);
             SDL_GL_SwapWindow(w.window);
+            pacer.frameShown();
             if (first) {
                 first = false;
                 std::fprintf(stderr, "tallydoo: first frame drawn %.0f ms after start\n",

@@ -1,3 +1,4 @@
+#include "HelpText.h"
 #include "Options.h"
 #include "ScriptRunner.h"
 #include "shell/ScreenTable.h"
@@ -45,6 +46,26 @@ bool setClock(Options& o, const std::string& v, std::string& why) {
     return true;
 }
 
+bool setDraw(Options& o, const std::string& v, std::string& why) {
+    if (v != "every" && v != "demand") {
+        why = "\"" + v + "\" is not \"every\" or \"demand\"";
+        return false;
+    }
+    o.drawEveryFrame = v == "every";
+    return true;
+}
+
+bool setFps(Options& o, const std::string& v, std::string& why) {
+    int fps = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fps);
+    if (ec != std::errc() || end != v.data() + v.size() || fps < 1 || fps > 240) {
+        why = "\"" + v + "\" is not a whole number from 1 to 240";
+        return false;
+    }
+    o.fps = fps;
+    return true;
+}
+
 const Option kOptions[] = {
     {"--headless", "", "play a script with no window and no display",
      [](Options& o, const std::string&, std::string&) {
@@ -73,12 +94,20 @@ const Option kOptions[] = {
          o.script = v;
          return true;
      }},
+    {"--draw", "WHEN",
+     "headless: \"demand\" (the default) draws a frame only for a\n"
+     "screenshot or a render texture; \"every\" draws each frame",
+     setDraw},
+    {"--fps", "N",
+     "window: at most N frames a second (1 to 240, default 60)\n"
+     "where the display does not hold the swap to its refresh",
+     setFps},
 };
 
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N]
+    std::cout << R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N] [--fps N]
        tallydoo --headless [--data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
-                [--seed N] [--script FILE|-]
+                [--seed N] [--draw demand|every] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
 Esc or Backspace is the device back key, the digit keys (top row and keypad) and
@@ -94,19 +123,11 @@ line at a time (a '#' starts a comment):
     for (const auto& p : tallydoo::screenSettingTable())
         std::cout << ' ' << p.name << '=' << p.lowest << '-' << p.highest;
     std::cout << "\nDesign points: 1024 x 768, origin at the lower left.\n\nOptions:\n";
-    constexpr std::size_t kColumn = 17;
-    for (const Option& o : kOptions) {
-        std::string head = "  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
-        head.resize(kColumn, ' ');
-        std::string_view help = o.help;
-        for (std::size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
-            std::cout << head << help.substr(0, cut) << '\n';
-            head = std::string(kColumn, ' ');
-        }
-        std::cout << head << help << '\n';
-    }
-    std::cout << "  --help         this text\n\n"
-                 "A script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
+    for (const Option& o : kOptions)
+        tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
+                               o.help, 17);
+    tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
+    std::cout << "\nA script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
                  "run stops with exit status 1.\n";
 }
 

@@ -54,11 +54,12 @@ Animate* frameAnimation(const char* pattern, int count, float delay, int first) 
     return Animate::create(Animation::create(files, delay));
 }
 
-void squash(Node* button, float scale) {
-    const float big = 1.1f * scale;
-    button->runAction(Sequence::create({ScaleTo::create(0.1f, big, scale), ScaleTo::create(0.1f, scale, big),
-                                        ScaleTo::create(0.1f, big, scale), ScaleTo::create(0.1f, scale, big),
+void squash(Node* button, float scale, float wide) {
+    button->runAction(Sequence::create({ScaleTo::create(0.1f, wide, scale), ScaleTo::create(0.1f, scale, wide),
+                                        ScaleTo::create(0.1f, wide, scale), ScaleTo::create(0.1f, scale, wide),
                                         ScaleTo::create(0.1f, scale)}));
 }
+
+void squash(Node* button, float scale) { squash(button, scale, 1.1f * scale); }
 
 } // namespace tallydoo

@@ -74,7 +74,9 @@ stagekit::Vec2 touchPoint(const stagekit::Node* layer, const stagekit::TouchSet&
 stagekit::Animate* frameAnimation(const char* pattern, int count, float delay, int first = 1);
 
 // The button squash a tapped button plays before the screen acts (through a
-// call scheduled about a second later): wide, tall, wide, tall, then back to `scale`.
+// call scheduled about a second later): (wide, scale), (scale, wide), twice,
+// then back to `scale`, 0.1 s each. Most buttons squash to 1.1 times their scale.
+void squash(stagekit::Node* button, float scale, float wide);
 void squash(stagekit::Node* button, float scale);
 
 } // namespace tallydoo

@@ -29,8 +29,6 @@
 
 using namespace stagekit;
 
-using tallydoo::frameAnimation;
-
 namespace {
 
 // Where the sound and share items rest, stacked behind the settings item.
@@ -120,19 +118,20 @@ void HelloWorld::addRocketAndCharacter() {
     addChild(Rocket);
     Rocket->runAction(st_.moveTo(2, 675, 408));
     Rocket->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.5f, 0)}));
-    Rocket->runAction(RepeatForever::create(frameAnimation("Rocket%d.png", 4, 0.1f)));
+    Rocket->runAction(RepeatForever::create(tallydoo::frameAnimation("Rocket%d.png", 4, 0.1f)));
 
     Main_Character = st_.sprite("Main_Character_Animation_1.png", -1500, 450);
     Main_Character->setRotation(-15);
     addChild(Main_Character);
     Main_Character->runAction(st_.moveTo(2, 220, 450));
     Main_Character->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.5f, 0)}));
-    Main_Character->runAction(RepeatForever::create(frameAnimation("Main_Character_Animation_%d.png", 4, 0.1f)));
+    Main_Character->runAction(
+        RepeatForever::create(tallydoo::frameAnimation("Main_Character_Animation_%d.png", 4, 0.1f)));
 
     Main_Eye = st_.sprite("Main_Eye1.png", -1500, 450);
     addChild(Main_Eye);
     Main_Eye->runAction(st_.moveTo(2, 220, 450));
-    Eye_Animate = frameAnimation("Main_Eye%d.png", 2, 0.3f);
+    Eye_Animate = tallydoo::frameAnimation("Main_Eye%d.png", 2, 0.3f);
     Main_Eye->runAction(RepeatForever::create(Eye_Animate->clone()));
 }
 

@@ -16,42 +16,42 @@ using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
 // Every global as (type, name, initial value): this one list declares them,
 // defines them, puts them back for a fresh process, finds them by name and
 // dumps them. Adding a global is adding a line.
-#define TALLYDOO_GLOBALS(X)                                                                              \
-    /* --- sound, language, coins --- */                                                                 \
-    X(int, music, 1)                    /* sound switch: 1 on, 0 off; every launch starts with sound on */ \
-    X(int, LanguageID, 10)              /* language code of the texts, always 10 */                       \
-    X(int, Coin_earned, 0)              /* live coin balance, mirrored in Keys::Coin_store */             \
-    X(int, RemainingMinigameToPlay, 0)  /* mini-games not tried yet (the badge) */                        \
-    X(int, Speed, 0)                    /* adventure speed, loaded from Keys::Speed_def */                \
-    /* --- navigation --- */                                                                             \
-    /* 1 main menu, 2 character select (story pages too), 3 operator map, */                              \
-    /* 4 level select, 5 adventure, 6 mixed adventure, 7 shop popup */                                   \
-    X(int, Which_Phase, 0)                                                                               \
-    X(int, Which_Operator, 0)   /* 1-5, 5 = mixed */                                                     \
-    X(int, Which_Character, 0)  /* 1-3 */                                                                \
-    X(int, level_no, 0)         /* 1-10 */                                                               \
-    X(int, hint_display, 1)     /* 1: the adventure tutorial may show, 2: it has been shown */           \
-    /* --- overlays and the flags that say one is open --- */                                           \
-    X(int, var_chk_minigame, 0)                  /* 1 while the mini-game chooser is open over a screen */ \
-    X(OverlayRef, add_mini, nullptr)             /* chooser over the main menu */                     \
-    X(OverlayRef, mini_add1, nullptr)            /* chooser over character select */                  \
-    X(OverlayRef, mini_add2, nullptr)            /* chooser over the operator map */                  \
-    X(OverlayRef, mini_add4, nullptr)            /* chooser over level select */                      \
-    X(OverlayRef, awards, nullptr)               /* daily rewards over the main menu */               \
-    X(int, isSpeedSetting, 0)                    /* 1 while the daily rewards popup is up */          \
-    X(int, isShopMini, 0)                        /* 1 while the shop popup is open */                 \
-    X(OverlayRef, shop_mini1, nullptr)           /* shop over character select */                     \
-    X(OverlayRef, shop_mini2, nullptr)           /* shop over the operator map */                     \
-    X(int, var_minigameopen_from_storeview, 0)   /* 1 while the chooser was opened from the shop */   \
-    X(bool, isComeFromToolsShopScreen, false)    /* mini-games run in paid target mode */             \
-    X(OverlayRef, miniGame2, nullptr)            /* chooser opened from the shop */                   \
-    /* --- mini-games --- */                                                                             \
-    X(bool, isPlaying, false)       /* a mini-game was played or left; the chooser reacts */             \
-    X(int, var_timer, 60)           /* ticks left on the SumOn / bicycle clock */                        \
-    X(int, var_score, 0)            /* SumOn score across boards */                                      \
-    X(int, var_type, 1)             /* SumOn board layout */                                             \
-    X(int, Current_Level_Score, 0)  /* bicycle race score */                                             \
-    /* --- view scaling --- */                                                                           \
+#define TALLYDOO_GLOBALS(X)                                                                                     \
+    /* --- sound, language, coins --- */                                                                        \
+    X(int, music, 1)                    /* sound switch: 1 on, 0 off; every launch starts with sound on */      \
+    X(int, LanguageID, 10)              /* language code of the texts, always 10 */                             \
+    X(int, Coin_earned, 0)              /* live coin balance, mirrored in Keys::Coin_store */                   \
+    X(int, RemainingMinigameToPlay, 0)  /* mini-games not tried yet (the badge) */                              \
+    X(int, Speed, 0)                    /* adventure speed, loaded from Keys::Speed_def */                      \
+    /* --- navigation --- */                                                                                    \
+    /* 1 main menu, 2 character select (story pages too), 3 operator map, */                                    \
+    /* 4 level select, 5 adventure, 6 mixed adventure, 7 shop popup */                                          \
+    X(int, Which_Phase, 0)                                                                                      \
+    X(int, Which_Operator, 0)   /* 1-5, 5 = mixed */                                                            \
+    X(int, Which_Character, 0)  /* 1-3 */                                                                       \
+    X(int, level_no, 0)         /* 1-10 */                                                                      \
+    X(int, hint_display, 1)     /* 1: the adventure tutorial may show, 2: it has been shown */                  \
+    /* --- overlays and the flags that say one is open --- */                                                   \
+    X(int, var_chk_minigame, 0)                  /* 1 while the mini-game chooser is open over a screen */      \
+    X(OverlayRef, add_mini, nullptr)             /* chooser over the main menu */                               \
+    X(OverlayRef, mini_add1, nullptr)            /* chooser over character select */                            \
+    X(OverlayRef, mini_add2, nullptr)            /* chooser over the operator map */                            \
+    X(OverlayRef, mini_add4, nullptr)            /* chooser over level select */                                \
+    X(OverlayRef, awards, nullptr)               /* daily rewards over the main menu */                         \
+    X(int, isSpeedSetting, 0)                    /* 1 while the daily rewards popup is up */                    \
+    X(int, isShopMini, 0)                        /* 1 while the shop popup is open */                           \
+    X(OverlayRef, shop_mini1, nullptr)           /* shop over character select */                               \
+    X(OverlayRef, shop_mini2, nullptr)           /* shop over the operator map */                               \
+    X(int, var_minigameopen_from_storeview, 0)   /* 1 while the chooser was opened from the shop */             \
+    X(bool, isComeFromToolsShopScreen, false)    /* mini-games run in paid target mode */                       \
+    X(OverlayRef, miniGame2, nullptr)            /* chooser opened from the shop */                             \
+    /* --- mini-games --- */                                                                                    \
+    X(bool, isPlaying, false)       /* a mini-game was played or left; the chooser reacts */                    \
+    X(int, var_timer, 60)           /* ticks left on the SumOn / bicycle clock */                               \
+    X(int, var_score, 0)            /* SumOn score across boards */                                             \
+    X(int, var_type, 1)             /* SumOn board layout */                                                    \
+    X(int, Current_Level_Score, 0)  /* bicycle race score */                                                    \
+    /* --- view scaling --- */                                                                                  \
     X(float, ScalePixels, 100.0f)  /* last view size the host asked for, in percent minus one */
 
 #define TALLYDOO_DECLARE_GLOBAL(type, name, initial) extern type name;

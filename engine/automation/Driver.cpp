@@ -52,6 +52,7 @@ Driver::Driver(Options options) : options_(std::move(options)) {
     HostBridge::setCurrent(nullptr);
     Audio::recorder().takeEvents();
     HostBridge::recorder().takeCalls();
+    Director::instance().setDrawEveryFrame(options_.drawEveryFrame);
 }
 
 Driver::~Driver() {
@@ -59,6 +60,7 @@ Driver::~Driver() {
     setLogObserver(nullptr);
     setLogEcho(true);
     Clock::useSystem();
+    Director::instance().setDrawEveryFrame(true);
 }
 
 bool Driver::launch(Application& app) {

@@ -30,6 +30,9 @@ public:
         std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS", local time
         std::uint64_t seed = 1;
         bool echoLog = false;
+        // Off, frames update through the renderer that draws nothing and a picture is
+        // drawn only when something looks at it; on, every frame is drawn (render tests).
+        bool drawEveryFrame = false;
     };
 
     explicit Driver(Options options);

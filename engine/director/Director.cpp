@@ -182,12 +182,13 @@ void Director::mainLoop(float dt) {
     scheduler_.update(dt);
     totalTime_ += dt;
     ++frames_;
-    drawScene();
+    visitScene(drawEveryFrame_ ? getRenderer() : null_);
     AutoreleasePool::instance().drain();
 }
 
-void Director::drawScene() {
-    Renderer& r = getRenderer();
+void Director::drawScene() { visitScene(getRenderer()); }
+
+void Director::visitScene(Renderer& r) {
     r.beginFrame();
     if (running_) running_->visit(r, AffineTransform::identity());
     r.endFrame();

@@ -39,7 +39,13 @@ public:
 
     // --- frame ---
     void mainLoop(float dt);
+    // Draws the running scene through the renderer now (a screenshot, a window's frame).
     void drawScene();
+    // Off: frames still visit the scene, through the renderer that draws nothing, and
+    // pictures are drawn only when asked for (drawScene, render textures). Headless
+    // play runs thousands of times faster than real time that way.
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
     // Background: the loop stops (frames do nothing) until resumed.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -76,6 +82,7 @@ private:
     Director() = default;
     void setNextScene();
     void requestScene(Scene* scene, bool applyHook);
+    void visitScene(Renderer& renderer);
 
     Scheduler scheduler_;
     ActionManager actions_;
@@ -88,6 +95,7 @@ private:
     bool cleanupRunning_ = true;
     bool nextAlreadyEntered_ = false;
     bool animating_ = true;
+    bool drawEveryFrame_ = true;
     double totalTime_ = 0;
     std::uint64_t frames_ = 0;
     Size design_;

@@ -21,7 +21,8 @@ TEST_F(CliTest, ScriptStepsTheGameDumpsItAndTakesAScreenshot) {
     EXPECT_GE(first["scenes"].size(), 1u);
     EXPECT_GT(first["nodes"].size(), 1u);
     for (const char* key : {"globals", "store", "sounds", "host", "log"}) EXPECT_TRUE(first.contains(key)) << key;
-    EXPECT_GT(first["textureBytes"].asInt(), 0) << "the screen's pictures are on the GPU";
+    EXPECT_EQ(first["textureBytes"].asInt(), 0) << "nothing was drawn yet, so no picture is on the GPU";
+    EXPECT_GT(r.dumps[1]["textureBytes"].asInt(), 0) << "the screenshot put the screen's pictures on the GPU";
     const Value& root = first["nodes"][0];
     for (const char* key : {"id", "parent", "type", "class", "tag", "z", "x", "y", "box", "visible", "shown",
                             "opacity", "rotation", "scaleX", "scaleY", "actions", "paused"})
@@ -38,6 +39,32 @@ TEST_F(CliTest, ScriptStepsTheGameDumpsItAndTakesAScreenshot) {
                        shot.pixels.begin()) == false)
             ++differing;
     EXPECT_GT(differing, 100u) << "the screenshot is one flat colour";
+}
+
+// Frames that nobody looks at are not drawn; the picture a screenshot takes
+// afterwards is the one a child would have seen with every frame drawn: the
+// splash, the reward popup opening and closing, then the menu's clouds and
+// sparkles drifting for a while.
+TEST_F(CliTest, AScreenshotAfterUndrawnFramesShowsWhatEveryFrameDrawnShows) {
+    const std::string script = "frames 2\ntap 538 203\nwait 1.5\nscreenshot popup.png\nback\nwait 4\n"
+                               "screenshot menu.png\n";
+    const std::string clock = "--clock \"2024-03-10 09:00:00\" ";
+    stagekit::RgbaImage every[2], demand[2];
+    std::string why;
+    for (const char* draw : {"every", "demand"}) {
+        fs::remove_all(dir_ / "data");
+        Outcome r = headless(script, clock + "--draw " + draw);
+        ASSERT_EQ(r.status, 0) << draw << ": " << r.err;
+        stagekit::RgbaImage* shots = std::string(draw) == "every" ? every : demand;
+        ASSERT_TRUE(stagekit::readPng((dir_ / "popup.png").string(), shots[0], why)) << why;
+        ASSERT_TRUE(stagekit::readPng((dir_ / "menu.png").string(), shots[1], why)) << why;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(every[i].width, demand[i].width);
+        ASSERT_EQ(every[i].height, demand[i].height);
+        EXPECT_TRUE(every[i].pixels == demand[i].pixels) << (i == 0 ? "popup.png" : "menu.png") << " differs";
+    }
+    EXPECT_FALSE(every[0].pixels == every[1].pixels) << "the popup and the menu look alike";
 }
 
 TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
@@ -93,6 +120,7 @@ TEST_F(CliTest, EveryCommandRunsAndStdinIsTheDefaultScript) {
 
 TEST_F(CliTest, BadOptionsAreRefusedWithOneLine) {
     for (const char* args : {"--headless --seed many", "--headless --clock tomorrow", "--frobnicate",
+                             "--headless --draw sometimes", "--fps 0", "--fps fast",
                              "--headless --script no-such-script.txt"}) {
         Outcome r = play("", args);
         EXPECT_NE(r.status, 0) << args;

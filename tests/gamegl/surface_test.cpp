@@ -46,7 +46,9 @@ protected:
     }
     void newSurface() {
         driver().surface();
-        frames(2);  // the menu is drawn again: every picture goes up anew
+        // Drawn as a window draws, every frame, so every picture goes up anew.
+        stagekit::Director::instance().setDrawEveryFrame(true);
+        frames(2);
     }
     std::unique_ptr<stagekit::HeadlessContext> context_;
     std::unique_ptr<stagekit::GlesRenderer> renderer_;
@@ -56,7 +58,9 @@ protected:
 
 TEST_F(SurfaceFixture, AHundredNewSurfacesCostNoMoreMemoryThanOne) {
     openSettledMenu();
-    newSurface();
+    // A few rounds first: the graphics driver's own heap settles after the
+    // first uploads, and only growth past that is ours.
+    for (int i = 0; i < 10; ++i) newSurface();
     const std::size_t texturesAfterOne = renderer_->liveTextureBytes();
     const std::size_t residentAfterOne = residentBytes();
     ASSERT_GT(texturesAfterOne, 1'000'000u);  // the menu's pictures are on the GPU

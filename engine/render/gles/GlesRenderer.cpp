@@ -191,7 +191,12 @@ void GlesRenderer::recreateContext() {
     // recreation would leak every picture. Where the old context is gone, its
     // objects died with it, and deleting their names could hit objects of the
     // new one.
-    if (contextHoldsObjects()) deleteObjects();
+    if (contextHoldsObjects()) {
+        deleteObjects();
+        // Drivers free deleted pictures only once the frames that used them are
+        // done; wait for that here, or the memory piles up surface after surface.
+        glFinish();
+    }
     forgetObjects();
     createObjects();
     setSurfaceSize(surfaceW_, surfaceH_);
