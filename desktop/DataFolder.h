@@ -22,6 +22,10 @@ std::string profilesRoot();
 // The folder of `profile` under the root (the name must already be valid).
 std::string profileFolder(const std::string& profile);
 
+// The game's pictures, sounds and fonts: beside an installed player in
+// <prefix>/share/tallydoo/assets, else those of the build it came from.
+std::string assetFolder(const std::string& builtIn);
+
 // Creates `path` and any missing parents; what this call creates gets `mode`.
 // False with a reason when a part exists and is not a folder, or cannot be made.
 bool makeFolders(const std::string& path, unsigned mode, std::string& why);

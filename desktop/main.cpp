@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "HelpText.h"
 #include "Options.h"
 #include "ProgressReport.h"
 #include "ScriptRunner.h"
@@ -144,19 +145,11 @@ line at a time (a '#' starts a comment):
     for (const auto& p : tallydoo::screenSettingTable())
         std::cout << ' ' << p.name << '=' << p.lowest << '-' << p.highest;
     std::cout << "\nDesign points: 1024 x 768, origin at the lower left.\n\nOptions:\n";
-    constexpr std::size_t kColumn = 17;
-    for (const Option& o : kOptions) {
-        std::string head = "  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
-        head.resize(kColumn, ' ');
-        std::string_view help = o.help;
-        for (std::size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
-            std::cout << head << help.substr(0, cut) << '\n';
-            head = std::string(kColumn, ' ');
-        }
-        std::cout << head << help << '\n';
-    }
-    std::cout << "  --help         this text\n\n"
-                 "A script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
+    for (const Option& o : kOptions)
+        tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
+                               o.help, 17);
+    tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
+    std::cout << "\nA script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
                  "run stops with exit status 1.\n";
 }
 
@@ -194,7 +187,7 @@ bool useProfileFolder(Options& o) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "report") return tallydoo::runReport(argc - 1, argv + 1);
     Options o;
-    o.assetDir = TALLYDOO_ASSET_DIR;
+    o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {

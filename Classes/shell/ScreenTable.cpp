@@ -18,10 +18,10 @@ const ScreenRow kScreens[] = {
 };
 
 const ScreenSetting kSettings[] = {
-    {"operator", &Which_Operator, 1, 5},
-    {"level", &level_no, 1, 10},
-    {"character", &Which_Character, 1, 3},
-    {"hint_display", &hint_display, 1, 2},
+    {"operator", "Which_Operator", 1, 5},
+    {"level", "level_no", 1, 10},
+    {"character", "Which_Character", 1, 3},
+    {"hint_display", "hint_display", 1, 2},
 };
 
 template <typename Row, std::size_t N>
@@ -49,7 +49,7 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         why = "no screen \"" + name + "\" (screens: " + names(kScreens) + ")";
         return false;
     }
-    std::vector<std::pair<int*, int>> values;
+    std::vector<std::pair<std::string, int>> values;
     for (const auto& [key, text] : params) {
         const ScreenSetting* s = findRow(kSettings, key);
         if (!s) {
@@ -65,7 +65,7 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         }
         values.emplace_back(s->global, v);
     }
-    for (auto [global, v] : values) *global = v;
+    for (const auto& [global, v] : values) setGlobal(global, stagekit::Value(v));
     stagekit::Director::instance().replaceScene(screen->scene());
     return true;
 }
