@@ -146,8 +146,11 @@ std::string progressHtml(const Value& f) {
          "h1{font-size:24px;margin:0 0 12px}\n"
          "table{border-collapse:collapse;margin-bottom:16px}\n"
          "th,td{border:1px solid #999;padding:4px 6px;text-align:center}\n"
+         "#stars{position:absolute;left:16px;top:64px}\n"
+         "#stars th:first-child{width:180px}\n"
          "#stars td{width:64px;height:28px}\n"
-         "#stars td.closed{background:#ddd;color:#888}\n"
+         "#below{margin-top:260px}\n"
+         "#stars td.closed{background:#d0d4dc;color:#666}\n"
          "#stars td.s1{background:#fde9a6}#stars td.s2{background:#fbd35a}#stars td.s3{background:#f5b700}\n"
          "</style></head><body>\n";
     h += "<h1>Progress of " + escaped(f["profile"].asString()) + "</h1>\n";
@@ -165,7 +168,7 @@ std::string progressHtml(const Value& f) {
         }
         h += "</tr>\n";
     }
-    h += "</table>\n";
+    h += "</table>\n<div id=\"below\">\n";
     h += "<p id=\"coins\">Coins: " + std::to_string(f["coins"].asInt()) + "</p>\n";
     h += "<p id=\"characters\">Characters: ";
     for (const Value& c : f["characters"].asArray())
@@ -177,7 +180,7 @@ std::string progressHtml(const Value& f) {
     h += "</table>\n<p id=\"rewards\">Reward days used: " + std::to_string(f["rewardDaysUsed"].asInt()) + ". ";
     for (const Value& d : f["rewardDays"].asArray())
         h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
-    h += "</p>\n</body></html>\n";
+    h += "</p>\n</div>\n</body></html>\n";
     return h;
 }
 
