@@ -187,6 +187,8 @@ private:
     std::string lastQuestionWithAnswer() const;
     void openMap();
 
+protected:
+    // The twin reads and writes the same members.
     tallydoo::Stretch st_;
 
     // --- members ---

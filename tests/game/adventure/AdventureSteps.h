@@ -130,6 +130,43 @@ public:
         type(*a);
     }
 
+    // Plays on until `done` holds, answering every open question `answers`
+    // accepts (by its kind) as soon as the character stands in its lane;
+    // the others ride on to hit, to be picked up or to pass by.
+    template <class Done, class Answers>
+    bool playUntil(Done done, Answers answers, double seconds = 120) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            if (done()) return true;
+            const stagekit::Value s = state();
+            if (s["Question_Open"].asBool() && s["Keypad_Open"].asInt() == 1 && s["Digit_Count"].asInt() == 0 &&
+                settled() && answers(static_cast<int>(s["Object_Kind"].asInt()))) {
+                answerShown();
+                continue;
+            }
+            frames(1);
+        }
+        return done();
+    }
+    static bool everything(int) { return true; }
+    // Signs, houses and rockets only: chests are left to be picked up, coins to pass.
+    static bool hazards(int kind) { return kind >= 1 && kind <= 3; }
+
+    // A touch handed straight to the screen, without a frame in between.
+    static void press(stagekit::Vec2 at) {
+        stagekit::Touch t(1, at);
+        playarea()->ccTouchesBegan({&t});
+    }
+    static stagekit::Vec2 keyAt(int k) { return {48 + 94.0f * static_cast<float>(k - 1), 160}; }
+
+    // The hearts from the left.
+    static std::vector<stagekit::Node*> hearts() {
+        std::vector<stagekit::Node*> h;
+        for (stagekit::Node* n : playarea()->getChildren())
+            if (n->pictureName() == "Life.png") h.push_back(n);
+        std::sort(h.begin(), h.end(), [](auto* a, auto* b) { return a->getPositionX() < b->getPositionX(); });
+        return h;
+    }
+
     static stagekit::MenuItem* item(int tag) {
         for (stagekit::Node* n : stagekit::Driver::allNodes())
             if (auto* it = dynamic_cast<stagekit::MenuItem*>(n); it && n->getTag() == tag && it->isEffectivelyVisible())
