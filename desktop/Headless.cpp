@@ -41,6 +41,7 @@ int runHeadless(const Options& o) {
     d.assetDir = o.assetDir;
     d.clock = o.clock;
     d.seed = o.seed.value_or(1);
+    d.drawEveryFrame = o.drawEveryFrame;
     int rc = 0;
     {
         stagekit::Driver driver(d);

@@ -5,6 +5,7 @@
 
 namespace tallydoo {
 
+// What the command line asked for (main.cpp reads it from its option table).
 struct Options {
     bool headless = false;
     std::string dataDir = "tallydoo-data";
@@ -12,8 +13,11 @@ struct Options {
     std::optional<std::string> clock;
     std::optional<std::uint64_t> seed;
     std::string script = "-";
+    // Headless: draw every frame ("every") or only when a screenshot looks ("demand").
+    bool drawEveryFrame = false;
+    // Window: frames a second at most where the display does not pace the swap.
+    int fps = 60;
 };
-
 
 int runHeadless(const Options& options);
 int runPlayer(const Options& options);

@@ -4,11 +4,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Boot.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
 
@@ -19,14 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
+#include <optional>
+#include <utility>
 
 namespace tallydoo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// A long stall (a dragged window, a debugger) must not make the game jump ahead.
-constexpr float kMaxFrameTime = 0.1f;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -37,6 +36,16 @@ struct Window {
         SDL_Quit();
     }
 };
+
+// The keys a screen may answer: the top-row and keypad digits are one digit
+// to the game; Delete erases. (Esc and Backspace are the back key.)
+std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
+    if (sym == SDLK_DELETE) return stagekit::Key::Delete;
+    return std::nullopt;
+}
 
 bool openWindow(Window& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -60,7 +69,10 @@ class Player {
 public:
     Player(Window& w, stagekit::Application& app) : w_(w), app_(app) {}
     bool handle(const SDL_Event& e);
-    bool background() const { return background_; }
+    // Minimised, hidden or in the background: nothing moves and nothing is drawn.
+    bool idle() const { return background_ || hidden_; }
+    // The window system lost what the window showed and wants it again.
+    bool takeRedraw() { return std::exchange(redraw_, false); }
 
 private:
     void resized();
@@ -71,6 +83,8 @@ private:
     Window& w_;
     stagekit::Application& app_;
     bool background_ = false;
+    bool hidden_ = false;
+    bool redraw_ = false;
     bool mouseDown_ = false;
 };
 
@@ -114,9 +128,18 @@ bool Player::handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            setBackground(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            setBackground(false);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
         default: break;
         }
         break;
@@ -124,6 +147,8 @@ bool Player::handle(const SDL_Event& e) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             stagekit::Director::instance().getTouchDispatcher().queueBackKey();
+        else if (auto key = gameKey(e.key.keysym.sym))
+            stagekit::Director::instance().getTouchDispatcher().queueKey(*key);
         else if (e.key.keysym.sym == SDLK_F11) {
             const bool full = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -151,6 +176,14 @@ bool Player::handle(const SDL_Event& e) {
     default: break;
     }
     return true;
+}
+
+// The refresh rate of the screen the window is on; 0 when the system does not say.
+double refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 // Hands sound over to the real device, keeping the volumes and the tune the game
@@ -183,12 +216,8 @@ int runPlayer(const Options& o) {
         return 1;
     }
 
-    ::mkdir(o.dataDir.c_str(), 0755);
-    auto& files = stagekit::FileUtils::instance();
-    files.setAssetRoot(o.assetDir);
-    files.setWritablePath(o.dataDir);
-    if (o.seed) stagekit::Random::seed(*o.seed);
-    else stagekit::Random::seedFromSystem();
+    stagekit::Boot::useFolders(o.assetDir, o.dataDir);
+    stagekit::Boot::seedRandom(o.seed);
 
     int rc = 0;
     {
@@ -202,29 +231,39 @@ int runPlayer(const Options& o) {
         // The sound device opens once the first frame is up: probing it is slow,
         // and the splash is silent until the child taps play.
         stagekit::SdlAudio audio;
-        stagekit::Store::shared().open(o.dataDir + "/store.json");
 
         AppDelegate app;
-        stagekit::Application::setCurrent(&app);
-        if (!app.applicationDidFinishLaunching()) {
+        if (!stagekit::Boot::launch(app)) {
             std::fprintf(stderr, "tallydoo: the game did not start\n");
             rc = 1;
         }
         Player player(w, app);
+        stagekit::FramePacer pacer(o.fps, refreshRate(w.window));
         bool running = rc == 0, first = true;
         auto last = Clock::now();
         while (running) {
             SDL_Event e;
-            // In the background nothing moves: sleep until something happens.
-            if (player.background() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
-                do running = player.handle(e) && running;
-                while (SDL_PollEvent(&e));
+            if (player.idle()) {
+                // Nothing moves: sleep until something happens, and show the last
+                // picture again only where the window system lost it.
+                if (SDL_WaitEvent(&e)) running = player.handle(e);
+                while (SDL_PollEvent(&e)) running = player.handle(e) && running;
+                if (player.takeRedraw() && player.idle()) {
+                    director.drawScene();
+                    SDL_GL_SwapWindow(w.window);
+                }
+                pacer.restart();
+                last = Clock::now();
+                continue;
             }
+            while (SDL_PollEvent(&e)) running = player.handle(e) && running;
+            player.takeRedraw();  // every frame is drawn anyway
             const auto now = Clock::now();
-            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameTime);
+            const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
             director.mainLoop(dt);
             SDL_GL_SwapWindow(w.window);
+            pacer.frameShown();
             if (first) {
                 first = false;
                 std::fprintf(stderr, "tallydoo: first frame drawn %.0f ms after start\n",
@@ -232,10 +271,9 @@ int runPlayer(const Options& o) {
                 if (audio.open()) adoptAudio(audio);
             }
         }
+        // Closing the window saves what the game has not flushed yet.
         stagekit::Store::shared().flush();
-        director.reset();
-        stagekit::Store::shared().close();
-        stagekit::Application::setCurrent(nullptr);
+        stagekit::Boot::shutdown(app);
         stagekit::Audio::setBackend(nullptr);
         director.setRenderer(nullptr);
     }
