@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 using namespace stagekit;
 using namespace tallydoo;
@@ -584,6 +585,18 @@ bool Playarea::touchesAccepted() const { return Level_Done != 1 && !Popup_Up; }
 
 void Playarea::ccTouchesBegan(const TouchSet& touches) {
     Touch_Pos = touchPoint(this, touches);
+    dispatchTouch();
+}
+
+void Playarea::keyPressed(Key key) {
+    const std::optional<int> digit = keyDigit(key);
+    const int k = !digit ? kEraseKey : *digit == 0 ? kZeroKey : *digit;
+    // The same as a tap in the middle of that key.
+    Touch_Pos = Key_Sprite[k]->getPosition();
+    dispatchTouch();
+}
+
+void Playarea::dispatchTouch() {
     if (!touchesAccepted()) return;
     const bool firstLevel = Which_Operator == 1 && level_no == 1;
     if (firstLevel && Tutorial_Step >= 1 && Tutorial_Step <= 4) {

@@ -35,6 +35,8 @@ public:
     void ccTouchesMoved(const stagekit::TouchSet& touches) override;
     void ccTouchesEnded(const stagekit::TouchSet& touches) override;
     void keyBackClicked() override;
+    // On the desktop the digit keys press pad keys 1-10 and Delete the erase key.
+    void keyPressed(stagekit::Key key) override;
     stagekit::Value liveState() const override;
 
     // Questions on a level: 10 on levels 1-5, 15 on 6-10, none outside.
@@ -144,7 +146,8 @@ private:
     stagekit::Sprite* addMover(const std::string& file, float x, float y, float seconds, float endX);
 
     // pad
-    void runPad(bool firstLevelTutorialDone);
+    void dispatchTouch();
+    void runPad(bool firstLevel);
     void pressKey(int k);
     void typeDigit(int k);
     void showEntry();

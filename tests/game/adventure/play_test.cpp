@@ -428,3 +428,24 @@ TEST_F(AdventureFixture, TheBackKeyLeavesForTheMap) {
     wait(0.1);
     EXPECT_NE(screenName(), "Playarea");
 }
+
+TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
+    open({.op = 1, .level = 4, .seed = 21});
+    for (int i = 0; i < 4000 && !(get("Answer") == 12 && get("Object_Kind") <= 3); ++i) playarea()->Create_Objects();
+    ASSERT_EQ(get("Answer"), 12);
+    forgetSounds();
+    driver().key(stagekit::Key::Digit7);
+    EXPECT_EQ(get("Digit_Count"), 1);
+    EXPECT_TRUE(played("Button_Select.mp3"));
+    EXPECT_NE(child("Btn_On7.png"), nullptr);  // pressed like a tap
+    driver().key(stagekit::Key::Delete);
+    EXPECT_EQ(get("Digit_Count"), 0);
+    EXPECT_EQ(typedLabels(), 0);
+    driver().key(stagekit::Key::Digit1);
+    driver().key(stagekit::Key::Digit2);
+    EXPECT_EQ(get("Right_Count"), 1);
+    // Zero is key 10.
+    frames(30);
+    driver().key(stagekit::Key::Digit0);
+    EXPECT_NE(child("Btn_On10.png"), nullptr);
+}

@@ -5,6 +5,7 @@
 #include "AdventureSteps.h"
 
 #include "menus/HelloWorld.h"
+#include "shell/ScreenTable.h"
 
 #include "engine/platform/MessageBridge.h"
 
@@ -325,3 +326,15 @@ TEST_F(AdventureFixture, TheBadgeCountsAMiniGameTriedWhileTheAdventureIsUp) {
     EXPECT_EQ(store().getInt(Keys::RemainingMiniGameToPlay_(4)), 2);
 }
 
+
+TEST_F(AdventureFixture, QaOpensALevelByNameWithItsSettings) {
+    launch();
+    frames(1);
+    std::string why;
+    ASSERT_TRUE(tallydoo::openScreen("Playarea", {{"operator", "4"}, {"level", "7"}, {"character", "2"}}, why)) << why;
+    frames(1);
+    ASSERT_EQ(screenName(), "Playarea");
+    EXPECT_EQ(state()["Question"].asString().find(" / 7"), state()["Question"].asString().size() - 4);
+    EXPECT_NE(child("Character2.png"), nullptr);
+    EXPECT_FALSE(withText("0/15").empty());
+}
