@@ -56,6 +56,25 @@ std::string format(const char* pattern, int a, int b) {
 
 void play(const std::string& file) { Audio::playEffect(file); }
 
+// The last step of a ride off the left edge: the node stays in the scene where
+// it stopped (it is still found by its tag) but, out of sight, it no longer
+// spins, pulses, puffs or gets drawn.
+CallFunc* park() {
+    return CallFunc::create(std::function<void(Node*)>([](Node* n) {
+        n->stopAllActions();
+        if (auto* p = dynamic_cast<ParticleSystem*>(n)) {
+            p->stopSystem();
+            p->unscheduleUpdate();
+        }
+        n->setVisible(false);
+    }));
+}
+
+// Moves `node` to `to` in `seconds` and parks it there.
+void rideOff(Node* node, float seconds, Vec2 to) {
+    node->runAction(Sequence::create({MoveTo::create(seconds, to), park()}));
+}
+
 bool present(const Sprite* life) { return life && life->getOpacity() == 255; }
 
 // One draw of the random source reduced as the game always has.
@@ -458,7 +477,7 @@ void Playarea::Create_Objects(float) {
 Sprite* Playarea::addMover(const std::string& file, float x, float y, float seconds, float endX) {
     Sprite* s = st_.sprite(file, x, y);
     addChild(s);
-    s->runAction(MoveTo::create(seconds, st_.at(endX, y)));
+    rideOff(s, seconds, st_.at(endX, y));
     return s;
 }
 
@@ -480,10 +499,7 @@ void Playarea::buildObject(int kind, bool up) {
         Rocket_Particle = ParticleSystem::create("rocket_new_particle.plist");
         st_.place(Rocket_Particle, kEnterX, y);
         addChild(Rocket_Particle);
-        // The trail stops puffing once it is parked off screen.
-        Rocket_Particle->runAction(Sequence::create(
-            {MoveTo::create(Move_Time, st_.at(kLeaveX, y)),
-             CallFunc::create(std::function<void(Node*)>([](Node* n) { static_cast<ParticleSystem*>(n)->stopSystem(); }))}));
+        rideOff(Rocket_Particle, Move_Time, st_.at(kLeaveX, y));
         Object_Sprite = addMover(format("Obj%d.png", kind), kEnterX, y, Move_Time, kLeaveX);
         break;
     }
@@ -536,7 +552,7 @@ void Playarea::buildCoins(bool below) {
         addChild(coin, 0, below ? ++Coin_Tag_Low : ++Coin_Tag_High);
         coin->runAction(RepeatForever::create(
             Sequence::create({ScaleTo::create(0.8f, st_.sx, st_.sy), ScaleTo::create(0.8f, 0, st_.sy)})));
-        coin->runAction(MoveTo::create(s.seconds, st_.at(s.endX, s.y)));
+        rideOff(coin, s.seconds, st_.at(s.endX, s.y));
         Coin_Sprite[i] = coin;
     }
 }
@@ -576,7 +592,7 @@ void Playarea::drawQuestion(bool up) {
     Question_Label = st_.place(LabelTTF::create(format(pattern, Operand1, Operand2), kFont, 30), kEnterX, y);
     Question_Label->setColor(colors::black);
     addChild(Question_Label);
-    Question_Label->runAction(MoveTo::create(Move_Time, st_.at(kLeaveX, y)));
+    rideOff(Question_Label, Move_Time, st_.at(kLeaveX, y));
 }
 
 // ------------------------------------------------------------------ touches and the pad
@@ -725,7 +741,7 @@ void Playarea::answerRight(bool firstLevel) {
             Throw_Sprite = Sprite::create(format("Character%d_Throw.png", Which_Character));
             Throw_Sprite->setPosition(from);
             addChild(Throw_Sprite);
-            Throw_Sprite->runAction(MoveTo::create(1, Vec2(from.x + 1500 * st_.sx, from.y)));
+            rideOff(Throw_Sprite, 1, Vec2(from.x + 1500 * st_.sx, from.y));
             Update_Coin();
             coinParticle();
             schedule(&Playarea::Check_Intersect);
@@ -826,7 +842,7 @@ void Playarea::flyCoins(int firstTag, int lastTag, float x, float y) {
         Node* coin = getChildByTag(tag);
         if (!coin) continue;
         coin->stopAllActions();
-        coin->runAction(Sequence::create({MoveTo::create(1, st_.at(x, y)), ScaleTo::create(0.1f, 0)}));
+        coin->runAction(Sequence::create({MoveTo::create(1, st_.at(x, y)), ScaleTo::create(0.1f, 0), park()}));
     }
 }
 
@@ -992,6 +1008,8 @@ void Playarea::Check_Intersect_Obj(float) {
     const Rect me = Character->boundingBox();
     for (auto it = Objects.rbegin(); it != Objects.rend(); ++it) {
         Node* object = *it;
+        // A parked object lies far off the left edge: it cannot touch the character.
+        if (!object->isVisible()) continue;
         if (!me.intersectsRect(object->boundingBox())) continue;
         // Whatever touches the character wipes the entry.
         remove_label();
@@ -1013,7 +1031,8 @@ void Playarea::hit(Node* object, int lane, int kind) {
     object->setRotation(1);
     object->stopAllActions();
     const float drop = (lane == 1 ? 1500 : 500) * st_.sy;
-    object->runAction(Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - drop))}));
+    object->runAction(Sequence::create(
+        {Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - drop))}), park()}));
     const bool rocket = kind == 2 || kind == 3;
     Question_Label->setVisible(false);
     if (rocket && Rocket_Particle) Rocket_Particle->setVisible(false);
@@ -1025,7 +1044,8 @@ void Playarea::hit(Node* object, int lane, int kind) {
         // No fish when the sign never came with one.
         if (Fish) {
             Fish->stopAllActions();
-            Fish->runAction(Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - 1500 * st_.sy))}));
+            Fish->runAction(Sequence::create(
+                {Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - 1500 * st_.sy))}), park()}));
         }
     }
     knockBack(lane, kind);
@@ -1104,7 +1124,8 @@ void Playarea::Check_Intersect(float) {
     if (!Throw_Sprite->boundingBox().intersectsRect(Fish->boundingBox())) return;
     Fish->stopAllActions();
     const Vec2 at = Fish->getPosition();
-    Fish->runAction(Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - 600 * st_.sy))}));
+    Fish->runAction(Sequence::create(
+        {Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - 600 * st_.sy))}), park()}));
     if (Object_Sprite) Object_Sprite->setScale(0);
     Question_Label->setScale(0);
     unschedule(&Playarea::Check_Intersect);
