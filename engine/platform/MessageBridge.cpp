@@ -12,16 +12,17 @@ namespace {
 
 // Messages wait here for the next frame. It is never paused, so a message
 // meant to resume a paused screen still reaches it.
+// Both live as long as the process: screens going away at exit still reach them.
 Ref& postbox() {
-    static Ref box;
-    return box;
+    static Ref* box = new Ref();
+    return *box;
 }
 
 } // namespace
 
 MessageBridge& MessageBridge::instance() {
-    static MessageBridge bridge;
-    return bridge;
+    static MessageBridge* bridge = new MessageBridge();
+    return *bridge;
 }
 
 void MessageBridge::addSelector(const std::string& group, const std::string& name, Node* target,
