@@ -1,5 +1,6 @@
 #include "shell/ScreenTable.h"
 
+#include "adventure/Playarea.h"
 #include "menus/HelloWorld.h"
 #include "menus/SplashActivity.h"
 #include "shell/Globals.h"
@@ -15,6 +16,7 @@ namespace {
 const ScreenRow kScreens[] = {
     {"SplashActivity", SplashActivity::scene},
     {"HelloWorld", HelloWorld::scene},
+    {"Playarea", Playarea::scene},
 };
 
 const ScreenSetting kSettings[] = {
