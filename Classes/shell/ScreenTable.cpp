@@ -1,5 +1,6 @@
 #include "shell/ScreenTable.h"
 
+#include "adventure/Playarea.h"
 #include "menus/Choose_Character.h"
 #include "menus/HelloWorld.h"
 #include "menus/Level_Screen.h"
@@ -23,6 +24,7 @@ const ScreenRow kScreens[] = {
     {"Map_Screen", Map_Screen::scene},
     {"Level_Screen", Level_Screen::scene},
     {"Story_View", Story_View::scene},
+    {"Playarea", Playarea::scene},
 };
 
 const ScreenSetting kSettings[] = {
