@@ -841,6 +841,8 @@ void Playarea::flyCoins(int firstTag, int lastTag, float x, float y) {
     for (int tag = firstTag; tag <= lastTag; ++tag) {
         Node* coin = getChildByTag(tag);
         if (!coin) continue;
+        // Coins of earlier clusters come back from where they were parked.
+        coin->setVisible(true);
         coin->stopAllActions();
         coin->runAction(Sequence::create({MoveTo::create(1, st_.at(x, y)), ScaleTo::create(0.1f, 0), park()}));
     }
