@@ -1,7 +1,7 @@
 #include "adventure/Playarea.h"
 
 #include "kit/Tags.h"
-#include "menus/HelloWorld.h"
+#include "menus/Map_Screen.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/demoClass.h"
@@ -15,10 +15,6 @@
 #include "engine/platform/MessageBridge.h"
 #include "engine/store/Store.h"
 
-#if __has_include("menus/Map_Screen.h")
-#include "menus/Map_Screen.h"
-#define TALLYDOO_HAS_MAP 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -1392,13 +1388,7 @@ void Playarea::Show_PopUp_Pause() {
     Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, 0))));
 }
 
-void Playarea::openMap() {
-#ifdef TALLYDOO_HAS_MAP
-    Director::instance().replaceScene(Map_Screen::scene());
-#else
-    Director::instance().replaceScene(HelloWorld::scene());
-#endif
-}
+void Playarea::openMap() { Director::instance().replaceScene(Map_Screen::scene()); }
 
 void Playarea::Bg_Action(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);

@@ -117,7 +117,7 @@ TEST_F(AdventureFixture, LevelTenOfAdditionHasNoNextButtonAndStoresUnderLevel110
     // The map button leaves the adventure.
     tap(map);
     wait(0.1);
-    EXPECT_NE(screenName(), "Playarea");
+    EXPECT_EQ(screenName(), "Map_Screen");
 }
 
 TEST_F(AdventureFixture, TheThirdHitFailsTheLevelAndTheFailPopupShowsTheLastQuotient) {
@@ -366,7 +366,7 @@ TEST_F(AdventureFixture, WonStarsAreKeptWhenTheChildLeavesBeforeThePopup) {
     ASSERT_EQ(get("Right_Count"), 10);
     back();
     wait(0.1);
-    EXPECT_NE(screenName(), "Playarea");
+    EXPECT_EQ(screenName(), "Map_Screen");
     EXPECT_EQ(store().getInt("Level13"), 3);
 }
 
@@ -426,7 +426,7 @@ TEST_F(AdventureFixture, TheBackKeyLeavesForTheMap) {
     open({.op = 2, .level = 4});
     back();
     wait(0.1);
-    EXPECT_NE(screenName(), "Playarea");
+    EXPECT_EQ(screenName(), "Map_Screen");
 }
 
 TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
