@@ -1,5 +1,6 @@
 #include "menus/MenuParts.h"
 
+#include "adventure/Playarea.h"
 #include "kit/Tags.h"
 #include "minigames/MiniGame_LevelScreen.h"
 #include "shell/Globals.h"
@@ -101,13 +102,10 @@ bool backClosesOverlay(Layer* screen, const WeakRef<Layer>& shop, const WeakRef<
     return false;
 }
 
-// The adventure scenes join the game in their own room; until they do, a bare
-// scene stands in for them.
-Scene* adventureScene() {
-    stagekit::log("the adventure is not built yet");
-    return Scene::create();
-}
+Scene* adventureScene() { return Playarea::scene(); }
 
+// The mixed adventure joins the game in its own room; until it does, a bare
+// scene stands in for it.
 Scene* mixedAdventureScene() {
     stagekit::log("the mixed adventure is not built yet");
     return Scene::create();
