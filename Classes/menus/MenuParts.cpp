@@ -7,7 +7,6 @@
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 
 using namespace stagekit;
 
@@ -99,18 +98,6 @@ bool backClosesOverlay(Layer* screen, const WeakRef<Layer>& shop, const WeakRef<
         }
     }
     return false;
-}
-
-// The adventure scenes join the game in their own room; until they do, a bare
-// scene stands in for them.
-Scene* adventureScene() {
-    stagekit::log("the adventure is not built yet");
-    return Scene::create();
-}
-
-Scene* mixedAdventureScene() {
-    stagekit::log("the mixed adventure is not built yet");
-    return Scene::create();
 }
 
 } // namespace tallydoo

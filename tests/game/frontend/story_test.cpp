@@ -69,7 +69,7 @@ TEST_F(StoryFixture, PagesTurnOnTheirClockAndTheAdventureFadesInAfterTheLast) {
     EXPECT_NE(transition<stagekit::TransitionFade>(), nullptr);
     at(18.7);
     EXPECT_FALSE(inTransition());
-    EXPECT_TRUE(ofClass("Story_View").empty());
+    EXPECT_EQ(screenName(), "Playarea");
 }
 
 TEST_F(StoryFixture, TheNextButtonSkipsAtOnceAndNoPageFollows) {
@@ -80,7 +80,7 @@ TEST_F(StoryFixture, TheNextButtonSkipsAtOnceAndNoPageFollows) {
     tap(picture("Story_nextbutton.png"));
     EXPECT_TRUE(played("Button_Select.mp3"));
     EXPECT_FALSE(inTransition());
-    EXPECT_TRUE(ofClass("Story_View").empty());
+    EXPECT_EQ(screenName(), "Playarea");
     wait(15.0);
     EXPECT_EQ(story->liveState()["Story_Page"].asInt(), 3);
     EXPECT_EQ(story->getParent(), nullptr);
