@@ -1,5 +1,5 @@
-// The walk a child takes from the main menu to a level and back, a hundred
-// times over: after the first walk, texture cache and heap must stay where
+// The walk a child takes from the main menu through the story into the
+// adventure and back, a hundred times over: after the first walk, texture cache and heap must stay where
 // they were (no screen may leave anything behind).
 #include "shell/AppDelegate.h"
 
@@ -70,7 +70,8 @@ public:
         fs::remove_all(dir_);
     }
 
-    // Menu, character select, map, level select, the story, and back the same way.
+    // Menu, character select, map, level select, the story, the adventure, and
+    // back to the map and on to the menu.
     // Empty when every screen came up, else the first that did not.
     std::string round() {
         if (std::string failed = toLevelSelect(); !failed.empty()) return failed;
@@ -78,6 +79,10 @@ public:
         d.tap(squeezed(165, 510));  // level 1, through the story
         d.wait(3.1);
         if (screenOnTop() != "Story_View") return "story";
+        d.tap({965, 709});  // the story's next button
+        d.frames(1);
+        if (screenOnTop() != "Playarea") return "adventure";
+        d.wait(6.0);  // the first question is on its way
         for (const char* back : {"Map_Screen", "Choose_Character", "HelloWorld"}) {
             d.back();
             d.frames(1);
