@@ -16,7 +16,8 @@ namespace {
 
 constexpr float kMiniGameScale = 0.7f, kMiniGamePulse = 0.8f;
 
-// Wide, tall, wide, tall between the two sizes, then at rest.
+// Four 0.1 s steps between the two sizes: wide, tall, wide, tall when
+// squashed; big, rest, big, rest when pulsing evenly.
 Sequence* pulseBetween(float rest, float big, bool squashed) {
     auto step = [&](bool wide) {
         return squashed ? ScaleTo::create(0.1f, wide ? big : rest, wide ? rest : big) : ScaleTo::create(0.1f, wide ? big : rest);
