@@ -29,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string walkAssetDir() {
+#ifdef TALLYDOO_ASSET_DIR
+    return TALLYDOO_ASSET_DIR;
+#endif
     if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
     for (const char* guess : {"assets", "../assets"})
         if (fs::is_directory(guess)) return guess;
@@ -187,3 +190,30 @@ void BM_LevelSelectAllStarsFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelSelectAllStarsFrame)->Iterations(600);
 
 } // namespace
+
+#if __has_include("SceneBench.h")
+#include "SceneBench.h"
+
+// The front-end screens at their busiest for the scene benchmark: the map with
+// its swaying trees, hopping operators and bobbing clouds; level select while
+// its ten buttons unfold and the back button bounces in; the story while its
+// first two pages fade in.
+namespace {
+using tallydoo::bench::AddSceneMoment;
+using tallydoo::bench::Launch;
+
+// A first launch closes its reward popup; ten days later the menu opens bare.
+const Launch kSeeding{"2024-03-10 09:00:00", "frames 2\ntap 538 203\nwait 1\nback\n"};
+// Splash, Play, the free character (character select is drawn 80 % wide);
+// each later moment ends as its screen comes in.
+const std::string kToMap = "frames 2\ntap 538 203\nwait 3.2\ntap 512 183\nwait 3.2\ntap 376.8 510\nwait 3\n";
+const std::string kToLevels = kToMap + "tap 470.4 313\nwait 1.05\n";
+const std::string kToStory = kToLevels + "wait 3\ntap 234 510\nwait 1.05\n";
+
+const AddSceneMoment map{{"OperatorMap", "Map_Screen", {kSeeding, {"2024-03-20 09:00:00", kToMap}}}};
+// Level select is measured from its first frames, while the buttons unfold.
+const AddSceneMoment levels{
+    {"LevelSelectUnfolding", "Level_Screen", {kSeeding, {"2024-03-20 09:00:00", kToLevels}}, 300, 10}};
+const AddSceneMoment story{{"StoryPages", "Story_View", {kSeeding, {"2024-03-20 09:00:00", kToStory}}, 600}};
+} // namespace
+#endif
