@@ -158,6 +158,8 @@ public:
     void setScore(int score);  // and the score label
     // Starts the clock afresh at `interval` (a running tick begins again).
     void restartClock(float interval);
+    // Stops the clock (a board handing over to the next one).
+    void stopClock();
     bool isOver() const { return state_ == State::Over || state_ == State::Left; }
     bool isTargetMode() const { return targetMode_; }
     State state() const { return state_; }
@@ -198,7 +200,6 @@ private:
     stagekit::Menu* addPopupButton(const char* picture, int tag, stagekit::Vec2 at, const char* text, float textSize);
     void addHelp();
     void startClock(float interval);
-    void stopClock();
     void pauseGame();
     void endGame();
     void showOverLabels();
