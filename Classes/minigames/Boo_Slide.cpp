@@ -9,13 +9,16 @@ Scene* Boo_Slide::scene() { return tallydoo::sceneWith<Boo_Slide>(); }
 bool Boo_Slide::init() {
     if (!Layer::init()) return false;
     Frame.open(this, {[this] { startGame(); }, &Boo_Slide::scene, nullptr});
+    // The board is built here, under the frame's bar, popups and help.
     Frame.Create_Gameover_PauseScreen();
     return true;
 }
 
 void Boo_Slide::startGame() { Frame.START_THE_GAME(); }
 
-void Boo_Slide::ccTouchesEnded(const TouchSet& touches) { Frame.pauseTouch(touches, tallydoo::TouchStage::Ended); }
+void Boo_Slide::ccTouchesEnded(const TouchSet& touches) {
+    Frame.pauseTouch(touches, tallydoo::TouchStage::Ended);
+}
 
 void Boo_Slide::keyBackClicked() { Frame.keyBackClicked(); }
 

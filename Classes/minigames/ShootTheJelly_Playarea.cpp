@@ -9,13 +9,16 @@ Scene* ShootTheJelly_Playarea::scene() { return tallydoo::sceneWith<ShootTheJell
 bool ShootTheJelly_Playarea::init() {
     if (!Layer::init()) return false;
     Frame.open(this, {[this] { START_THE_GAME(); }, &ShootTheJelly_Playarea::scene, nullptr});
+    // The board is built here, under the frame's bar, popups and help.
     Frame.Create_Gameover_PauseScreen();
     return true;
 }
 
 void ShootTheJelly_Playarea::START_THE_GAME() { Frame.START_THE_GAME(); }
 
-void ShootTheJelly_Playarea::ccTouchesEnded(const TouchSet& touches) { Frame.pauseTouch(touches, tallydoo::TouchStage::Ended); }
+void ShootTheJelly_Playarea::ccTouchesEnded(const TouchSet& touches) {
+    Frame.pauseTouch(touches, tallydoo::TouchStage::Ended);
+}
 
 void ShootTheJelly_Playarea::keyBackClicked() { Frame.keyBackClicked(); }
 
