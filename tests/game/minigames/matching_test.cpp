@@ -176,7 +176,13 @@ TEST_F(MatchingFixture, RecycledBlocksKeepTheirColumnsAndThePitAlwaysHoldsSixtyS
     const Cell group[] = {(*p)[5][3], (*p)[5][4], (*p)[5][5]};
     std::vector<float> xs;
     for (Cell c : group) xs.push_back(centreOf(c).x);
-    tapBlock(group[1]);
+    // The group is taken when the finger lifts.
+    driver().touch(stagekit::TouchPhase::Began, centreOf(group[1]), 1);
+    frames(1);
+    EXPECT_EQ(game()->Frame.score(), 0);
+    driver().touch(stagekit::TouchPhase::Ended, centreOf(group[1]), 1);
+    frames(1);
+    EXPECT_EQ(game()->Frame.score(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(centreOf(group[i]).x, xs[static_cast<std::size_t>(i)], 0.5f);
         EXPECT_GT(centreOf(group[i]).y, 650);

@@ -222,6 +222,17 @@ TEST_F(SumOnFixture, AClearScoresTwoABoxLocksPicksAndShowsTheNextTargetASecondLa
     for (int k = 3; k < 6; ++k) EXPECT_NEAR(box(k)->worldBoundingBox().minY(), 90, 3) << k;
 }
 
+TEST_F(SumOnFixture, BoxesGoOnFallingUnderThePausePopup) {
+    playSumOn(3);
+    aimAt({0});
+    tapBox(0);
+    tapPauseButton();
+    ASSERT_EQ(game()->Frame.state(), State::Paused);
+    const float above = box(3)->getPositionY();
+    wait(1.5);
+    EXPECT_LT(box(3)->getPositionY(), above - 100) << "the box above drops into the gap";
+}
+
 TEST_F(SumOnFixture, TheLastClearDealsANewBoardAtOnceWithTheScoreAndClockGoingOn) {
     playSumOn(3);
     SumOn_Playarea* first = game();
