@@ -168,3 +168,23 @@ BENCHMARK(BM_SumOnFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SumOnStep)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The same two moments reached the way a child reaches them, for the scene
+// table where it is built: menu, chooser, tile; SumOn through its help and
+// countdown (seed 1 deals a 3 x 4 board on that walk).
+#if __has_include("SceneBench.h")
+#include "SceneBench.h"
+
+namespace {
+using tallydoo::bench::AddSceneMoment;
+
+constexpr const char* kFirstDay = "2024-03-10 09:00:00";
+constexpr const char* kToTheChooser = "frames 2\ntap 538 203\nwait 1\nback\nwait 4\ntap 656 183\nwait 1\n";
+
+const AddSceneMoment matchingSettling{{"MatchingSettling", "Matching",
+                                       {{kFirstDay, std::string(kToTheChooser) + "tap 510 500\n"}}, 120, 0, 1}};
+const AddSceneMoment sumOnFalling{{"SumOnFalling", "SumOn_Playarea",
+                                   {{kFirstDay, std::string(kToTheChooser) + "tap 510 250\ntap 512 300\nwait 5.3\n"}},
+                                   300, 0, 1}};
+} // namespace
+#endif
