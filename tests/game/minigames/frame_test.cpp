@@ -65,6 +65,9 @@ TEST_F(MiniGameFixture, EachGameShowsHelpCountsDownAndRunsSixtyTicksAtItsPace) {
         double started = -1, over = -1;
         int lastTicks = frame()->ticks();
         while (over < 0 && driver().gameTime() - helpGone < t.length + 10) {
+            // The race's watches would add ticks: none of them rides in a lane here.
+            if (auto* race = dynamic_cast<Bicycle_Playarea*>(gameLayer()))
+                for (stagekit::Sprite* w : race->Watches) w->setPositionY(tags::kParkedY);
             frames(1);
             const double now = driver().gameTime() - helpGone;
             for (const auto& e : sounds())
