@@ -419,6 +419,7 @@ void MiniGameFrame::endGame() {
         game_->unscheduleAllSelectors();
         game_->unscheduleUpdate();
     }
+    if (hooks_.beforeOver) hooks_.beforeOver();
     Open_Game_Complete();
 }
 

@@ -138,6 +138,9 @@ public:
     // play it pauses the game. True when it did.
     bool pauseTouch(const stagekit::TouchSet& touches, TouchStage stage);
     void keyBackClicked();
+    // Game over now, before the clock has run out (a board's own end), as the
+    // last tick would end it.
+    void endGame();
 
     // --- the frame's own steps (named as the games have always named them) ---
     void Hint_Method(stagekit::Ref* sender);
@@ -200,7 +203,6 @@ private:
     void startClock(float interval);
     void stopClock();
     void pauseGame();
-    void endGame();
     void showOverLabels();
     bool coinRunHolds() const;
     void payOwedAward();
