@@ -9,13 +9,16 @@ Scene* Matching::scene() { return tallydoo::sceneWith<Matching>(); }
 bool Matching::init() {
     if (!Layer::init()) return false;
     Frame.open(this, {[this] { startGame(); }, &Matching::scene, nullptr});
+    // The board is built here, under the frame's bar, popups and help.
     Frame.Create_Gameover_PauseScreen();
     return true;
 }
 
 void Matching::startGame() { Frame.START_THE_GAME(); }
 
-void Matching::ccTouchesEnded(const TouchSet& touches) { Frame.pauseTouch(touches, tallydoo::TouchStage::Ended); }
+void Matching::ccTouchesEnded(const TouchSet& touches) {
+    Frame.pauseTouch(touches, tallydoo::TouchStage::Ended);
+}
 
 void Matching::keyBackClicked() { Frame.keyBackClicked(); }
 

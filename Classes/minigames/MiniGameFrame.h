@@ -138,9 +138,6 @@ public:
     // play it pauses the game. True when it did.
     bool pauseTouch(const stagekit::TouchSet& touches, TouchStage stage);
     void keyBackClicked();
-    // Game over now, before the clock has run out (a board's own end), as the
-    // last tick would end it.
-    void endGame();
 
     // --- the frame's own steps (named as the games have always named them) ---
     void Hint_Method(stagekit::Ref* sender);
@@ -159,8 +156,12 @@ public:
     void setTicks(int ticks);
     int score() const;
     void setScore(int score);  // and the score label
-    // Starts the clock afresh at `interval` (a running tick begins again).
+    // Starts the clock afresh at `interval` (a running tick begins again), as
+    // SumOn does after each cleared sum with row().laterTickInterval.
     void restartClock(float interval);
+    // Ends play now, as the last tick does: `beforeOver`, the row's stop, the
+    // game-over popup. A board that ends the game early calls it.
+    void endGame();
     bool isOver() const { return state_ == State::Over || state_ == State::Left; }
     bool isTargetMode() const { return targetMode_; }
     State state() const { return state_; }
@@ -217,6 +218,7 @@ private:
     bool targetMode_ = false;
     State state_ = State::Help;
     Award award_ = Award::None;
+    bool overShown_ = false;
     int CountDown_Step = 3;
     // Ticks left and score of the games that keep them as members; the others
     // keep them in the globals their boards share across scenes.

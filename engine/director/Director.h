@@ -34,7 +34,8 @@ public:
     std::vector<Scene*> sceneStack() const;
     bool isInTransition() const;
     // The game's rule for the view scale, applied to each scene made current by
-    // run, push or replace (never pop).
+    // run, push or replace (never pop). A timed transition hands the hook the
+    // scene it brings in, when it starts and again when it hands over.
     void setViewScaleHook(std::function<void(Scene*)> hook) { viewScaleHook_ = std::move(hook); }
 
     // --- frame ---

@@ -435,3 +435,26 @@ TEST_F(MiniGameFixture, TheDumpShowsTheFrameUnderTheGamesClassName) {
     EXPECT_EQ(live["mode"].asString(), "target");
     EXPECT_EQ(live["award"].asString(), "none");
 }
+
+TEST_F(MiniGameFixture, CloseRestartsTheClockInSumOnAndTheRaceAndResumesItElsewhere) {
+    // Paused half a tick after a tick; how long until the next tick once the popup closes.
+    const std::pair<MiniGame, double> cases[] = {
+        {MiniGame::SumOn_Playarea, 1.0}, {MiniGame::Bicycle_Playarea, 1.0}, {MiniGame::Boo_Slide, 0.5}};
+    openSettledMenu();
+    for (const auto& [g, untilTick] : cases) {
+        SCOPED_TRACE(static_cast<int>(g));
+        pushTapGame(g, false);
+        const int first = frame()->ticks();
+        while (frame()->ticks() == first) frames(1);
+        wait(0.5);
+        tapPauseButton();
+        wait(2);
+        tapPopup(tags::kPauseClose);
+        const int held = frame()->ticks();
+        const double closed = driver().gameTime();
+        while (frame()->ticks() == held) frames(1);
+        EXPECT_NEAR(driver().gameTime() - closed, untilTick, 3 * kFrame);
+        back();
+        frames(1);
+    }
+}

@@ -6,8 +6,19 @@ using namespace stagekit;
 
 namespace {
 struct Counter : Node {
-    int ticks = 0, onces = 0, selfStops = 0;
-    std::vector<float> dts;
+    int ticks = 0, onces = 0, selfStops = 0, updates = 0;
+    std::vector<float> dts, updateDts;
+    std::vector<Counter*>* order = nullptr;  // where each update notes itself
+    Counter* startsOnUpdate = nullptr;       // scheduled by this one's first update
+    void update(float dt) override {
+        ++updates;
+        updateDts.push_back(dt);
+        if (order) order->push_back(this);
+        if (startsOnUpdate) {
+            startsOnUpdate->scheduleUpdate();
+            unscheduleUpdate();
+        }
+    }
     void tick(float dt) { ++ticks; dts.push_back(dt); }
     void once(float) { ++onces; }
     void stopMyself(float) {
@@ -104,4 +115,67 @@ TEST_F(SchedulerTest, TimerCountStaysFlatAcrossManyFrames) {
     }
     EXPECT_EQ(c->onces, 100);
     EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, ScheduleUpdateCallsUpdateEveryFrameWithTheFrameTime) {
+    Counter* c = runningCounter(runLayer());
+    c->scheduleUpdate();
+    c->scheduleUpdate();  // a second time is still one call a frame
+    frames(3, 0.02f);
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(c->updateDts, (std::vector<float>{0.02f, 0.02f, 0.02f}));
+    c->unscheduleUpdate();
+    frames(2);
+    EXPECT_EQ(c->updates, 3);
+}
+
+TEST_F(SchedulerTest, UpdatesRunByPriorityThenInTheOrderTheyWereScheduled) {
+    Layer* layer = runLayer();
+    std::vector<Counter*> order;
+    Counter* first = runningCounter(layer);
+    Counter* second = runningCounter(layer);
+    Counter* early = runningCounter(layer);
+    for (Counter* c : {first, second, early}) c->order = &order;
+    first->scheduleUpdate();
+    second->scheduleUpdate();
+    early->scheduleUpdateWithPriority(-1);
+    frames(1);
+    EXPECT_EQ(order, (std::vector<Counter*>{early, first, second}));
+}
+
+TEST_F(SchedulerTest, AnUpdateMayStopItselfAndStartAnotherThatRunsFromTheNextFrame) {
+    Layer* layer = runLayer();
+    Counter* first = runningCounter(layer);
+    Counter* next = runningCounter(layer);
+    first->startsOnUpdate = next;
+    first->scheduleUpdate();
+    frames(1);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(next->updates, 0);
+    frames(2);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(next->updates, 2);
+}
+
+TEST_F(SchedulerTest, UpdatesWaitOffTheSceneAndWhilePausedAndEndWithTheNode) {
+    Layer* layer = runLayer();
+    auto* c = new Counter;
+    c->autorelease();
+    RefPtr<Counter> keep(c);
+    c->scheduleUpdate();
+    frames(2);
+    EXPECT_EQ(c->updates, 0);  // not on the running scene yet
+    layer->addChild(c);
+    frames(2);
+    EXPECT_EQ(c->updates, 2);
+    c->pauseSchedulerAndActions();
+    frames(2);
+    EXPECT_EQ(c->updates, 2);
+    c->resumeSchedulerAndActions();
+    frames(1);
+    EXPECT_EQ(c->updates, 3);
+    c->removeFromParent();
+    layer->addChild(c);
+    frames(2);
+    EXPECT_EQ(c->updates, 3);  // leaving the tree cleaned it up
 }
