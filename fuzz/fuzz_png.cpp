@@ -1,8 +1,10 @@
-// The bytes are a picture file. The path a picture takes must never crash: its
+// The bytes are a picture file (kept in memory-backed /dev/shm: the disk is not
+// what is tested). The path a picture takes must never crash: its
 // header read for the size, the texture cache's choice between the file and
 // the placeholder, and the decoding through libpng the renderer does before
 // it uploads (a failure there draws the placeholder too).
 
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/TextureCache.h"
@@ -17,12 +19,19 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string dir = [] {
-        std::string d = "/tmp/tallydoo-fuzz-png-" + std::to_string(::getpid());
-        std::filesystem::create_directories(d);
-        stagekit::FileUtils::instance().setAssetRoot(d);
-        return d;
-    }();
+    // The folder goes when the fuzzer ends.
+    static const struct Folder {
+        std::string path = "/dev/shm/tallydoo-fuzz-png-" + std::to_string(::getpid());
+        Folder() {
+            std::filesystem::create_directories(path);
+            stagekit::FileUtils::instance().setAssetRoot(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    const std::string& dir = folder.path;
     const std::string path = dir + "/picture.png";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                     static_cast<std::streamsize>(size));
@@ -45,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     cache.removeAllTextures();
+    stagekit::AutoreleasePool::instance().drain();
     return 0;
 }
