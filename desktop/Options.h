@@ -8,7 +8,12 @@ namespace tallydoo {
 // What the command line asked for (main.cpp reads it from its option table).
 struct Options {
     bool headless = false;
-    std::string dataDir = "tallydoo-data";
+    // The store's folder: --data, else the profile's folder (main.cpp settles it).
+    std::string dataDir;
+    std::string profile = "default";
+    bool listProfiles = false;
+    // The window's title names whose game it is.
+    std::string title = "Tallydoo";
     std::string assetDir;
     std::optional<std::string> clock;
     std::optional<std::uint64_t> seed;

@@ -50,7 +50,7 @@ std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
     return std::nullopt;
 }
 
-bool openWindow(Window& w) {
+bool openWindow(Window& w, const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -60,7 +60,7 @@ bool openWindow(Window& w) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window opens at the size of the game's board, one pixel per design point.
-    w.window = SDL_CreateWindow("Tallydoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
@@ -216,7 +216,7 @@ int runPlayer(const Options& o) {
         return 1;
     }
     Window w;
-    if (!openWindow(w)) {
+    if (!openWindow(w, o.title)) {
         std::fprintf(stderr, "tallydoo: cannot open an OpenGL ES 2 window (%s)\n", SDL_GetError());
         return 1;
     }

@@ -1,7 +1,12 @@
 #include "shell/ScreenTable.h"
 
+#include "adventure/Playarea.h"
+#include "menus/Choose_Character.h"
 #include "menus/HelloWorld.h"
+#include "menus/Level_Screen.h"
+#include "menus/Map_Screen.h"
 #include "menus/SplashActivity.h"
+#include "menus/Story_View.h"
 #include "shell/Globals.h"
 
 #include "engine/director/Director.h"
@@ -15,6 +20,11 @@ namespace {
 const ScreenRow kScreens[] = {
     {"SplashActivity", SplashActivity::scene},
     {"HelloWorld", HelloWorld::scene},
+    {"Choose_Character", Choose_Character::scene},
+    {"Map_Screen", Map_Screen::scene},
+    {"Level_Screen", Level_Screen::scene},
+    {"Story_View", Story_View::scene},
+    {"Playarea", Playarea::scene},
 };
 
 const ScreenSetting kSettings[] = {
