@@ -28,14 +28,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The generated assets: the scene benchmark's build folder, else
+// $TALLYDOO_ASSETS, else the build folder's "assets".
 std::string walkAssetDir() {
 #ifdef TALLYDOO_ASSET_DIR
     return TALLYDOO_ASSET_DIR;
-#endif
+#else
     if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
     for (const char* guess : {"assets", "../assets"})
         if (fs::is_directory(guess)) return guess;
     return ".";
+#endif
 }
 
 double threadSeconds() {
