@@ -6,7 +6,6 @@
 #include "engine/automation/Driver.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/store/Store.h"
 
@@ -138,11 +137,12 @@ private:
 };
 
 struct Footprint {
-    double heap, textures, textureBytes;
+    // Heap in use, and the pictures the texture cache holds (the walk draws
+    // nothing, so no picture is on a GPU).
+    double heap, textures;
     static Footprint now() {
         const struct mallinfo2 m = ::mallinfo2();
-        return {static_cast<double>(m.uordblks), static_cast<double>(stagekit::TextureCache::instance().size()),
-                static_cast<double>(stagekit::Director::instance().getRenderer().liveTextureBytes())};
+        return {static_cast<double>(m.uordblks), static_cast<double>(stagekit::TextureCache::instance().size())};
     }
 };
 
@@ -165,7 +165,6 @@ void BM_FrontEndWalks(benchmark::State& state) {
     state.counters["textures_after_first"] = first.textures;
     state.counters["textures_growth"] = last.textures - first.textures;
     state.counters["textures_growth_after_tenth"] = last.textures - tenth.textures;
-    state.counters["texture_bytes_growth"] = last.textureBytes - first.textureBytes;
 }
 BENCHMARK(BM_FrontEndWalks)->Iterations(100)->Unit(benchmark::kMillisecond);
 
