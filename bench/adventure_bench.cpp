@@ -28,10 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The generated assets: $TALLYDOO_ASSETS, else the build folder's "assets"
+// beside bench/ (the child taps keys, so the pictures must have their sizes).
 std::string assetDir() {
     if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
+    std::error_code ec;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+    if (!ec && fs::is_directory(beside / "fonts")) return beside.string();
     for (const char* guess : {"assets", "../assets"})
-        if (fs::is_directory(guess)) return guess;
+        if (fs::is_directory(fs::path(guess) / "fonts")) return guess;
     return ".";
 }
 
@@ -99,6 +104,8 @@ struct Adventure {
             if (!child()) driver->frames(1);
     }
     int lives() const { return static_cast<int>(screen()->liveState()["Lives"].asInt()); }
+    // Still playing: not failed, no popup.
+    bool playing() const { return screen() && !screen()->liveState()["Popup_Up"].asBool() && lives() > 0; }
     std::size_t children() const { return screen()->getChildrenCount(); }
 
     static constexpr double kThinking = 2.0;
@@ -130,7 +137,7 @@ void run(benchmark::State& state, Adventure& adv, Frame frame) {
 void BM_AdventureFrame(benchmark::State& state) {
     Adventure adv(kEndless);
     adv.play(static_cast<double>(state.range(0)));
-    if (!adv.screen()) return state.SkipWithError("the adventure did not come up");
+    if (!adv.playing()) return state.SkipWithError("the scripted child lost the level");
     auto& director = stagekit::Director::instance();
     run(state, adv, [&] { director.mainLoop(stagekit::Driver::kStep); });
 }
@@ -138,7 +145,7 @@ void BM_AdventureFrame(benchmark::State& state) {
 void BM_AdventureUpdate(benchmark::State& state) {
     Adventure adv(kEndless);
     adv.play(static_cast<double>(state.range(0)));
-    if (!adv.screen()) return state.SkipWithError("the adventure did not come up");
+    if (!adv.playing()) return state.SkipWithError("the scripted child lost the level");
     auto& director = stagekit::Director::instance();
     run(state, adv, [&] {
         director.getActionManager().update(stagekit::Driver::kStep);
@@ -153,7 +160,7 @@ BENCHMARK(BM_AdventureUpdate)->Arg(10)->Arg(600)->Iterations(300)->Unit(benchmar
 void BM_AdventureFrameUnderPausePopup(benchmark::State& state) {
     Adventure adv(kEndless);
     adv.play(10);
-    if (!adv.screen()) return state.SkipWithError("the adventure did not come up");
+    if (!adv.playing()) return state.SkipWithError("the scripted child lost the level");
     for (stagekit::Node* n : stagekit::Driver::allNodes())
         if (n->getTag() == 102) adv.driver->tap({n->worldBoundingBox().midX(), n->worldBoundingBox().midY()});
     adv.driver->wait(1.5);

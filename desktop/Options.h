@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> clock;
     std::optional<std::uint64_t> seed;
     std::string script = "-";
+    // Headless: play this many monkey events instead of a script (0: the script).
+    long monkey = 0;
     // Headless: draw every frame ("every") or only when a screenshot looks ("demand").
     bool drawEveryFrame = false;
     // Window: frames a second at most where the display does not pace the swap.

@@ -114,6 +114,14 @@ const Option kOptions[] = {
          o.script = v;
          return true;
      }},
+    {"--monkey", "N",
+     "headless: play N seeded random events (from --seed) in place\n"
+     "of a script, checking the game after every frame",
+     [](Options& o, const std::string& v, std::string& why) {
+         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.monkey);
+         return (ec == std::errc() && end == v.data() + v.size() && o.monkey > 0) ||
+                (why = "\"" + v + "\" is not a whole number above 0", false);
+     }},
     {"--draw", "WHEN",
      "headless: \"demand\" (the default) draws a frame only for a\n"
      "screenshot or a render texture; \"every\" draws each frame",

@@ -1,7 +1,7 @@
 #include "adventure/Playarea.h"
 
 #include "kit/Tags.h"
-#include "menus/HelloWorld.h"
+#include "menus/Map_Screen.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/demoClass.h"
@@ -15,10 +15,6 @@
 #include "engine/platform/MessageBridge.h"
 #include "engine/store/Store.h"
 
-#if __has_include("menus/Map_Screen.h")
-#include "menus/Map_Screen.h"
-#define TALLYDOO_HAS_MAP 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -335,40 +331,44 @@ void Playarea::addBlast() {
 void Playarea::startPlay() {
     if (Which_Operator == 1 && level_no == 1 && hint_display == 1) {
         hint_display = 2;
-        // The first lesson: a house asking 1 + 3 rolls in and play stops
-        // while the hint explains the pad.
-        Tutorial_Step = 1;
-        Hint_Bg = Sprite::create("hint_bg.png");
-        Hint_Bg->setPosition(st_.at(512, 1300));
-        Hint_Bg->setScaleX(st_.sx + 1);
-        Hint_Bg->setScaleY(st_.sy);
-        addChild(Hint_Bg, zorder::kAdventureHint);
-        Hint_Label = st_.place(LabelTTF::create(tutorialQuestionHint(), kFont, 30), 512, 1300);
-        Hint_Label->setColor(colors::white);
-        addChild(Hint_Label, zorder::kAdventureHint);
-        Hint_Hand = st_.sprite("finger.png", 324, 68);
-        Hint_Hand->setOpacity(0);
-        addChild(Hint_Hand, zorder::kAdventureFront);
-        const Vec2 stop = st_.at(850, 360);
-        Object_Sprite = st_.sprite("House.png", 1500, 360);
-        addChild(Object_Sprite);
-        Object_Sprite->runAction(MoveTo::create(2, stop));
-        Question_Label = st_.place(LabelTTF::create("1 + 3", kFont, 30), 1500, 360);
-        Question_Label->setColor(colors::black);
-        addChild(Question_Label);
-        Question_Label->runAction(MoveTo::create(2, stop));
-        static constexpr Vec2 coins[] = {{1500, 360}, {1550, 360}, {1500, 300}, {1550, 300}};
-        for (std::size_t i = 0; i < 4; ++i) {
-            Coin_Sprite[i] = st_.sprite("Obj5.png", coins[i].x, coins[i].y);
-            addChild(Coin_Sprite[i]);
-        }
-        Coin_Count = 4;
-        scheduleOnce(&Playarea::Pause_Game, 2);
+        openFirstLesson();
         return;
     }
     Create_Objects();
     schedule(&Playarea::Create_Objects, Spawn_Time);
     scheduleChecks();
+}
+
+void Playarea::openFirstLesson() {
+    // A house asking 1 + 3 rolls in with four coins, and play stops while the
+    // hint explains the pad.
+    Tutorial_Step = 1;
+    Hint_Bg = Sprite::create("hint_bg.png");
+    Hint_Bg->setPosition(st_.at(512, 1300));
+    Hint_Bg->setScaleX(st_.sx + 1);
+    Hint_Bg->setScaleY(st_.sy);
+    addChild(Hint_Bg, zorder::kAdventureHint);
+    Hint_Label = st_.place(LabelTTF::create(tutorialQuestionHint(), kFont, 30), 512, 1300);
+    Hint_Label->setColor(colors::white);
+    addChild(Hint_Label, zorder::kAdventureHint);
+    Hint_Hand = st_.sprite("finger.png", 324, 68);
+    Hint_Hand->setOpacity(0);
+    addChild(Hint_Hand, zorder::kAdventureFront);
+    const Vec2 stop = st_.at(850, 360);
+    Object_Sprite = st_.sprite("House.png", 1500, 360);
+    addChild(Object_Sprite);
+    Object_Sprite->runAction(MoveTo::create(2, stop));
+    Question_Label = st_.place(LabelTTF::create("1 + 3", kFont, 30), 1500, 360);
+    Question_Label->setColor(colors::black);
+    addChild(Question_Label);
+    Question_Label->runAction(MoveTo::create(2, stop));
+    static constexpr Vec2 coins[] = {{1500, 360}, {1550, 360}, {1500, 300}, {1550, 300}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        Coin_Sprite[i] = st_.sprite("Obj5.png", coins[i].x, coins[i].y);
+        addChild(Coin_Sprite[i]);
+    }
+    Coin_Count = 4;
+    scheduleOnce(&Playarea::Pause_Game, 2);
 }
 
 void Playarea::scheduleChecks() {
@@ -674,6 +674,10 @@ void Playarea::showEntry() {
         text = format("%d%d", First_Digit, Second_Digit);
         Answer_String = text;
     }
+    addTypedLabel(text);
+}
+
+void Playarea::addTypedLabel(const std::string& text) {
     // Typed labels take their tags from their own series, wrapping round
     // before the coins' numbers, so clearing them never takes a coin.
     Label_Tag = Label_Tag >= tags::kTypedLabelLast ? tags::kTypedLabel : Label_Tag + 1;
@@ -841,6 +845,8 @@ void Playarea::flyCoins(int firstTag, int lastTag, float x, float y) {
     for (int tag = firstTag; tag <= lastTag; ++tag) {
         Node* coin = getChildByTag(tag);
         if (!coin) continue;
+        // Coins of earlier clusters come back from where they were parked.
+        coin->setVisible(true);
         coin->stopAllActions();
         coin->runAction(Sequence::create({MoveTo::create(1, st_.at(x, y)), ScaleTo::create(0.1f, 0), park()}));
     }
@@ -897,10 +903,7 @@ void Playarea::Resume_Game(float) {
         Hint_Hand->runAction(RepeatForever::create(Sequence::create(
             {DelayTime::create(1), MoveTo::create(0.1f, st_.at(985, 209)), DelayTime::create(1),
              MoveTo::create(0.1f, st_.at(551, 477)), DelayTime::create(1)})));
-        // A wrong entry to erase.
-        Label_Tag = Label_Tag >= tags::kTypedLabelLast ? tags::kTypedLabel : Label_Tag + 1;
-        Answer_Label = st_.place(LabelTTF::create("72", kFont, 150), 512, 384);
-        addChild(Answer_Label, 0, Label_Tag);
+        addTypedLabel("72");  // a wrong entry to erase
     } else {
         Hud_Menu->setEnabled(true);
         Create_Objects();
@@ -1385,13 +1388,7 @@ void Playarea::Show_PopUp_Pause() {
     Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, 0))));
 }
 
-void Playarea::openMap() {
-#ifdef TALLYDOO_HAS_MAP
-    Director::instance().replaceScene(Map_Screen::scene());
-#else
-    Director::instance().replaceScene(HelloWorld::scene());
-#endif
-}
+void Playarea::openMap() { Director::instance().replaceScene(Map_Screen::scene()); }
 
 void Playarea::Bg_Action(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);

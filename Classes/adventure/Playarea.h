@@ -129,6 +129,7 @@ private:
     void startScrolling();
     void addBlast();
     void startPlay();
+    void openFirstLesson();
     void scheduleChecks();
 
     // world
@@ -151,6 +152,7 @@ private:
     void pressKey(int k);
     void typeDigit(int k);
     void showEntry();
+    void addTypedLabel(const std::string& text);
     bool entryMatches() const;
     void answerRight(bool firstLevel);
     void laneChange(bool up, bool spawnAtEnd);

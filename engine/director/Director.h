@@ -30,6 +30,8 @@ public:
     void popScene();
     void popToRootScene();
     Scene* getRunningScene() const { return running_.get(); }
+    // The scene that becomes current at the start of the next frame (null: none asked for).
+    Scene* getNextScene() const { return next_.get(); }
     // Bottom to top.
     std::vector<Scene*> sceneStack() const;
     bool isInTransition() const;

@@ -29,6 +29,12 @@ public:
     // False when the text is not JSON or names no live selector (logged, nothing changes).
     bool handleMessage(const char* json);
     std::size_t size() const { return entries_.size(); }
+    // The selector names registered now, live target or not (the monkey aims messages at them).
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Entry& e : entries_) out.push_back(e.name);
+        return out;
+    }
 
 private:
     struct Entry {

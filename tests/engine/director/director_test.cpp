@@ -4,6 +4,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Transition.h"
 
+#include <algorithm>
+
 using namespace stagekit;
 
 namespace {
@@ -130,6 +132,46 @@ TEST_F(DirectorTest, SlideTransitionsMoveTheNewSceneInFromEachSide) {
         EXPECT_EQ(director().getRunningScene(), next);
         EXPECT_EQ(next->getPosition(), Vec2(0, 0));
         EXPECT_GT(t->ticks, 0);
+    }
+}
+
+// Another screen asked for while a fade is still running (a timer, a host
+// callback, a screen opened by name): the scene the fade was bringing in has
+// been entered, and must leave with it. Replayed from the monkey's seed 104.
+TEST_F(DirectorTest, ASceneBroughtInByAReplacedTransitionLeavesWithIt) {
+    struct Then {
+        const char* what;
+        Scene* (*make)(Scene*);
+    };
+    const Then cases[] = {
+        {"a plain scene", [](Scene* s) { return s; }},
+        {"another fade", [](Scene* s) -> Scene* { return TransitionFade::create(0.5f, s); }},
+    };
+    for (const Then& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        Ticker* first;
+        director().runWithScene(sceneWith(first));
+        frames(1);
+        Ticker* fading;
+        Scene* fadingIn = sceneWith(fading);
+        fading->setTouchEnabled(true);
+        fading->retain();
+        director().replaceScene(TransitionFade::create(0.5f, fadingIn));
+        frames(5);
+        ASSERT_TRUE(director().isInTransition());
+        Ticker* last;
+        director().replaceScene(c.make(sceneWith(last)));
+        frames(60);
+        EXPECT_FALSE(director().isInTransition());
+        EXPECT_EQ(director().getRunningScene()->getChildren().front(), last);
+        const auto& touchLayers = director().getTouchDispatcher().touchLayers();
+        EXPECT_EQ(std::count(touchLayers.begin(), touchLayers.end(), fading), 0);
+        EXPECT_FALSE(fading->isRunning());
+        const int ticks = fading->ticks;
+        frames(10);
+        EXPECT_EQ(fading->ticks, ticks);
+        fading->release();
     }
 }
 

@@ -117,7 +117,7 @@ TEST_F(AdventureFixture, LevelTenOfAdditionHasNoNextButtonAndStoresUnderLevel110
     // The map button leaves the adventure.
     tap(map);
     wait(0.1);
-    EXPECT_NE(screenName(), "Playarea");
+    EXPECT_EQ(screenName(), "Map_Screen");
 }
 
 TEST_F(AdventureFixture, TheThirdHitFailsTheLevelAndTheFailPopupShowsTheLastQuotient) {
@@ -366,7 +366,7 @@ TEST_F(AdventureFixture, WonStarsAreKeptWhenTheChildLeavesBeforeThePopup) {
     ASSERT_EQ(get("Right_Count"), 10);
     back();
     wait(0.1);
-    EXPECT_NE(screenName(), "Playarea");
+    EXPECT_EQ(screenName(), "Map_Screen");
     EXPECT_EQ(store().getInt("Level13"), 3);
 }
 
@@ -426,7 +426,7 @@ TEST_F(AdventureFixture, TheBackKeyLeavesForTheMap) {
     open({.op = 2, .level = 4});
     back();
     wait(0.1);
-    EXPECT_NE(screenName(), "Playarea");
+    EXPECT_EQ(screenName(), "Map_Screen");
 }
 
 TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
@@ -448,4 +448,50 @@ TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
     frames(30);
     driver().key(stagekit::Key::Digit0);
     EXPECT_NE(child("Btn_On10.png"), nullptr);
+}
+
+namespace {
+
+// The adventure with the kinds of its objects chosen in advance.
+class ScriptedKinds : public Playarea {
+public:
+    STAGEKIT_CREATE_FUNC(ScriptedKinds)
+    static inline std::vector<int> script;
+    static inline std::size_t next = 0;
+
+protected:
+    int drawKind() override { return next < script.size() ? script[next++] : 4; }
+};
+
+} // namespace
+
+TEST_F(AdventureFixture, CollectingCoinsCallsBackEveryCoinOfTheSeriesEvenParkedOnes) {
+    open({.op = 1, .level = 6});
+    // A rocket to answer (the character goes up), a cluster below that rides
+    // by, chests only (picked up, harmless), then a second cluster below.
+    ScriptedKinds::script = {2, 5, 4, 4, 4, 5};
+    ScriptedKinds::next = 0;
+    director().replaceScene(tallydoo::sceneWith<ScriptedKinds>());
+    frames(1);
+    ASSERT_TRUE(nextOpenQuestion());
+    answerShown();
+    ASSERT_TRUE(until([] { return get("Object_Kind") == 5; }, 3));
+    std::vector<stagekit::Node*> old;
+    for (stagekit::Node* n : playarea()->getChildren())
+        if (n->getTag() >= tallydoo::tags::kCoinLower && n->getTag() < tallydoo::tags::kQuestionObject) old.push_back(n);
+    ASSERT_FALSE(old.empty());
+    ASSERT_TRUE(until([] { return ScriptedKinds::next == 6; }, 25));
+    for (stagekit::Node* c : old) {
+        EXPECT_LE(c->getPositionX(), -1500);
+        EXPECT_FALSE(c->isVisible());  // parked
+    }
+    ASSERT_TRUE(until([] { return get("Keypad_Open") == 1 && settled(); }, 3));
+    const int coins = Coin_earned, count = get("Coin_Count");
+    type(count);
+    EXPECT_EQ(Coin_earned, coins + count);
+    wait(0.5);
+    for (stagekit::Node* c : old) {
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_GT(c->getPositionX(), -1000);  // on its way to the character
+    }
 }
