@@ -147,7 +147,8 @@ void fallingBoxes(benchmark::State& state, Measure measure) {
     }
     if (!board || board->Box_Cols != 4) return state.SkipWithError("no 3 x 4 board came up");
     game.driver->wait(5.2);
-    if (board->Frame.state() != tallydoo::MiniGameFrame::State::Playing) return state.SkipWithError("play did not start");
+    if (board->Frame.state() != tallydoo::MiniGameFrame::State::Playing)
+        return state.SkipWithError("play did not start");
     CountingRenderer counting;
     game.drawWith(counting);
     double worst = 0;

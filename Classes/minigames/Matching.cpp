@@ -58,7 +58,6 @@ bool Matching::init() {
 }
 
 void Matching::addWorld() {
-    Debug_Draw.SetFlags(tallydoo::GLESDebugDraw::kEverything);
     Match_World->SetDebugDraw(&Debug_Draw);
     const Stretch st = Stretch::current();
     b2BodyDef ground;

@@ -269,6 +269,18 @@ TEST_F(RenderTest, SameTextureRunsShareADrawCall) {
     EXPECT_EQ(renderer_->liveTextureBytes(), 2u * 32 * 32 * 4);
 }
 
+TEST_F(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {
+    sprite("white.png", 50, 700);
+    for (float x : {5000.f, -400.f, 64564.f}) sprite("green.png", x, 700);  // off screen: no batch of their own
+    sprite("white.png", 200, 700);
+    frame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 1u);
+    sprite("green.png", 1030, 300);  // half over the right edge
+    frame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+    EXPECT_THAT(at(1020, 300), IsColour(0, 255, 0));
+}
+
 TEST_F(RenderTest, UnusedTexturesAreFreedFromTheCache) {
     Sprite* s = sprite("green.png", 50, 50);
     frame();

@@ -25,7 +25,6 @@ GLESDebugDraw::GLESDebugDraw(float ratio) : ratio_(ratio), shapes_(DrawNode::cre
 void GLESDebugDraw::drawWorld(b2World& world, Renderer& renderer, const AffineTransform& transform) {
     if (!renderer.isDrawing()) return;
     shapes_->clear();
-    world.SetDebugDraw(this);
     world.DebugDraw();
     shapes_->draw(renderer, transform);
 }

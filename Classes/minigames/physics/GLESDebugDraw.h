@@ -21,9 +21,9 @@ public:
     static constexpr uint32 kEverything =
         e_shapeBit | e_jointBit | e_aabbBit | e_pairBit | e_centerOfMassBit;
 
-    // Lets `world` draw itself through this drawer, then hands the shapes to
-    // the renderer in `transform` (the layer's world transform). Nothing is
-    // built while the renderer draws nowhere.
+    // Lets `world` (which has this drawer attached) draw itself, then hands
+    // the shapes to the renderer in `transform` (the layer's world transform).
+    // Nothing is built while the renderer draws nowhere.
     void drawWorld(b2World& world, stagekit::Renderer& renderer, const stagekit::AffineTransform& transform);
     // Triangles of the last view built.
     std::size_t triangleCount() const { return shapes_->triangleCount(); }

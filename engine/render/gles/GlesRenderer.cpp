@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace stagekit {
 namespace {
@@ -244,6 +245,15 @@ void GlesRenderer::bindTarget(const Target& t) {
         glUniform4f(uProj_, 2.0f / static_cast<float>(t.width), -2.0f / static_cast<float>(t.height), -1.0f, 1.0f);
     else
         glUniform4f(uProj_, 2.0f / design.width, 2.0f / design.height, -1.0f, -1.0f);
+    targetW_ = t.flipY ? static_cast<float>(t.width) : design.width;
+    targetH_ = t.flipY ? static_cast<float>(t.height) : design.height;
+}
+
+bool GlesRenderer::outsideTarget(const Quad& q) const {
+    const float xs[] = {q.bl.x, q.br.x, q.tl.x, q.tr.x}, ys[] = {q.bl.y, q.br.y, q.tl.y, q.tr.y};
+    const auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
+    const auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
+    return *x1 < 0 || *x0 > targetW_ || *y1 < 0 || *y0 > targetH_;
 }
 
 void GlesRenderer::beginFrame() {
@@ -311,11 +321,15 @@ void GlesRenderer::flush() {
 
 void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, Blend blend) {
     if (!ready_ || count == 0) return;
+    // Pictures far off the target (a board's objects parked or still to come)
+    // cost neither vertices nor a change of batch.
+    if (count == 1 && outsideTarget(quads[0])) return;
     batch(textureFor(texture), Kind::Rgba, blend);
     for (std::size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        if (outsideTarget(q)) continue;
         if (vertices_.size() + 4 > kMaxVertices) flush();
         const auto base = static_cast<std::uint16_t>(vertices_.size());
-        const Quad& q = quads[i];
         vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
         const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                       static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),

@@ -83,6 +83,8 @@ private:
     void forget(Texture2D& texture);
     const Glyph* glyphFor(Font& font, Atlas& atlas, std::uint32_t codepoint);
     Target screenTarget() const;
+    // A quad wholly outside the bound target adds nothing to its picture.
+    bool outsideTarget(const Quad& q) const;
     void ensureScreenBuffer();
 
     bool ready_ = false;
@@ -99,6 +101,7 @@ private:
     Kind batchKind_ = Kind::Rgba;
     Blend batchBlend_ = Blend::Normal;
     std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
+    float targetW_ = 0, targetH_ = 0;  // the bound target's extent in the units quads come in
     std::unordered_map<const Texture2D*, TextureEntry> textures_;
     std::map<const Font*, Atlas> atlases_;
     std::vector<Target> targets_;
