@@ -39,6 +39,7 @@ struct Stage {
         renderer = std::make_unique<GlesRenderer>();
         renderer->setOffscreen(true);
         Director::instance().setRenderer(renderer.get());
+        Director::instance().setDesignResolution({1024, 768});
         Director::instance().setFrameSize(1024, 768);
     }
     ~Stage() {

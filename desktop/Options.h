@@ -5,6 +5,7 @@
 
 namespace tallydoo {
 
+// What the command line asked for (main.cpp reads it from its option table).
 struct Options {
     bool headless = false;
     std::string dataDir = "tallydoo-data";
@@ -17,7 +18,6 @@ struct Options {
     // Window: frames a second at most where the display does not pace the swap.
     int fps = 60;
 };
-
 
 int runHeadless(const Options& options);
 int runPlayer(const Options& options);

@@ -4,9 +4,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Boot.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/FramePacer.h"
@@ -20,15 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
+#include <optional>
 #include <utility>
 
 namespace tallydoo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// A long stall (a dragged window, a debugger) must not make the game jump ahead.
-constexpr float kMaxFrameTime = 0.1f;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -39,6 +36,16 @@ struct Window {
         SDL_Quit();
     }
 };
+
+// The keys a screen may answer: the top-row and keypad digits are one digit
+// to the game; Delete erases. (Esc and Backspace are the back key.)
+std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
+    if (sym == SDLK_DELETE) return stagekit::Key::Delete;
+    return std::nullopt;
+}
 
 bool openWindow(Window& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -140,6 +147,8 @@ bool Player::handle(const SDL_Event& e) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             stagekit::Director::instance().getTouchDispatcher().queueBackKey();
+        else if (auto key = gameKey(e.key.keysym.sym))
+            stagekit::Director::instance().getTouchDispatcher().queueKey(*key);
         else if (e.key.keysym.sym == SDLK_F11) {
             const bool full = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -207,12 +216,8 @@ int runPlayer(const Options& o) {
         return 1;
     }
 
-    ::mkdir(o.dataDir.c_str(), 0755);
-    auto& files = stagekit::FileUtils::instance();
-    files.setAssetRoot(o.assetDir);
-    files.setWritablePath(o.dataDir);
-    if (o.seed) stagekit::Random::seed(*o.seed);
-    else stagekit::Random::seedFromSystem();
+    stagekit::Boot::useFolders(o.assetDir, o.dataDir);
+    stagekit::Boot::seedRandom(o.seed);
 
     int rc = 0;
     {
@@ -226,11 +231,9 @@ int runPlayer(const Options& o) {
         // The sound device opens once the first frame is up: probing it is slow,
         // and the splash is silent until the child taps play.
         stagekit::SdlAudio audio;
-        stagekit::Store::shared().open(o.dataDir + "/store.json");
 
         AppDelegate app;
-        stagekit::Application::setCurrent(&app);
-        if (!app.applicationDidFinishLaunching()) {
+        if (!stagekit::Boot::launch(app)) {
             std::fprintf(stderr, "tallydoo: the game did not start\n");
             rc = 1;
         }
@@ -256,7 +259,7 @@ int runPlayer(const Options& o) {
             while (SDL_PollEvent(&e)) running = player.handle(e) && running;
             player.takeRedraw();  // every frame is drawn anyway
             const auto now = Clock::now();
-            const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kMaxFrameTime);
+            const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
             director.mainLoop(dt);
             SDL_GL_SwapWindow(w.window);
@@ -268,10 +271,9 @@ int runPlayer(const Options& o) {
                 if (audio.open()) adoptAudio(audio);
             }
         }
+        // Closing the window saves what the game has not flushed yet.
         stagekit::Store::shared().flush();
-        director.reset();
-        stagekit::Store::shared().close();
-        stagekit::Application::setCurrent(nullptr);
+        stagekit::Boot::shutdown(app);
         stagekit::Audio::setBackend(nullptr);
         director.setRenderer(nullptr);
     }

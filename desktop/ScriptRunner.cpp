@@ -3,18 +3,40 @@
 #include "engine/automation/Driver.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 namespace tallydoo {
 namespace {
 
+// The words after the command; for a command that takes free text, the text
+// after its words exactly as written (nothing when the line ends there).
+struct Args {
+    std::vector<std::string> words;
+    std::optional<std::string> text;
+};
+
+using Handler = bool (*)(ScriptRunner& r, const Args& a, std::string& why);
+
+struct Command {
+    std::string_view name;
+    std::string_view shape;  // the arguments as the usage line writes them
+    std::size_t minWords, maxWords;
+    bool freeText;           // after maxWords words, the rest of the line is one text
+    std::string_view help;   // may run over several lines
+    Handler run;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 // Words split at blanks; "double quotes" keep blanks inside one word. A '#'
 // outside quotes starts a comment.
-bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& why) {
+bool splitWords(std::string_view line, std::vector<std::string>& words, std::string& why) {
     std::string word;
     bool inWord = false, quoted = false;
     for (char c : line) {
@@ -26,7 +48,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
         if (c == '#') break;
         if (c == '"') {
             quoted = inWord = true;
-        } else if (c == ' ' || c == '\t' || c == '\r') {
+        } else if (isBlank(c)) {
             if (inWord) words.push_back(word);
             word.clear();
             inWord = false;
@@ -43,6 +65,21 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
+// For a free-text command: `count` plain words after the command, then the
+// text. Neither quotes nor '#' mean anything in the text, which may be JSON.
+void splitFreeText(std::string_view rest, std::size_t count, Args& a) {
+    std::size_t i = 0;
+    for (std::size_t w = 0; w < count; ++w) {
+        while (i < rest.size() && isBlank(rest[i])) ++i;
+        if (i == rest.size() || rest[i] == '#') return;
+        const std::size_t start = i;
+        while (i < rest.size() && !isBlank(rest[i])) ++i;
+        a.words.emplace_back(rest.substr(start, i - start));
+    }
+    while (i < rest.size() && isBlank(rest[i])) ++i;
+    if (i < rest.size()) a.text = std::string(rest.substr(i));
+}
+
 std::optional<double> number(const std::string& s) {
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -50,132 +87,198 @@ std::optional<double> number(const std::string& s) {
     return v;
 }
 
-std::optional<long long> integer(const std::string& s) {
-    long long v = 0;
+template <typename T>
+std::optional<T> whole(const std::string& s, T lo, T hi) {
+    T v{};
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
     return v;
 }
 
-// The text of `host NAME TEXT` is everything after the name, as written.
-std::string restAfterWords(const std::string& line, int skip) {
-    std::size_t i = 0;
-    for (int w = 0; w < skip; ++w) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+bool fail(std::string& why, std::string reason) {
+    why = std::move(reason);
+    return false;
+}
+
+bool point(const Args& a, std::size_t at, stagekit::Vec2& p, std::string& why) {
+    auto x = number(a.words[at]), y = number(a.words[at + 1]);
+    if (!x || !y) return fail(why, "\"" + a.words[at] + " " + a.words[at + 1] + "\" is not a point");
+    p = {static_cast<float>(*x), static_cast<float>(*y)};
+    return true;
+}
+
+const std::string kMaxSeconds = std::to_string(static_cast<int>(stagekit::Driver::kMaxFrames * stagekit::Driver::kStep));
+
+bool runWait(ScriptRunner& r, const Args& a, std::string& why) {
+    const auto s = number(a.words[0]);
+    if (!s || !stagekit::Driver::framesIn(*s))
+        return fail(why, "\"" + a.words[0] + "\" is not a number of seconds from 0 to " + kMaxSeconds);
+    return r.driver.wait(*s);
+}
+
+bool runFrames(ScriptRunner& r, const Args& a, std::string& why) {
+    const auto n = whole<long long>(a.words[0], 0, stagekit::Driver::kMaxFrames);
+    if (!n)
+        return fail(why, "\"" + a.words[0] + "\" is not a number of frames from 0 to " +
+                             std::to_string(stagekit::Driver::kMaxFrames));
+    r.driver.frames(static_cast<int>(*n));
+    return true;
+}
+
+bool runTap(ScriptRunner& r, const Args& a, std::string& why) {
+    stagekit::Vec2 p;
+    if (!point(a, 0, p, why)) return false;
+    r.driver.tap(p);
+    return true;
+}
+
+bool runTouch(ScriptRunner& r, const Args& a, std::string& why) {
+    struct Phase {
+        std::string_view word;
+        stagekit::TouchPhase phase;
+    };
+    constexpr Phase kPhases[] = {{"down", stagekit::TouchPhase::Began},
+                                 {"move", stagekit::TouchPhase::Moved},
+                                 {"up", stagekit::TouchPhase::Ended}};
+    const Phase* phase = nullptr;
+    for (const Phase& p : kPhases)
+        if (p.word == a.words[0]) phase = &p;
+    if (!phase) return fail(why, "touch phase \"" + a.words[0] + "\" is not down, move or up");
+    stagekit::Vec2 p;
+    if (!point(a, 1, p, why)) return false;
+    std::optional<int> id = 0;
+    if (a.words.size() == 4 && !(id = whole<int>(a.words[3], 0, 1'000'000)))
+        return fail(why, "\"" + a.words[3] + "\" is not a touch id");
+    r.driver.touch(phase->phase, p, *id);
+    return true;
+}
+
+bool runKey(ScriptRunner& r, const Args& a, std::string& why) {
+    const auto key = stagekit::keyFromName(a.words[0]);
+    if (!key) return fail(why, "key \"" + a.words[0] + "\" is not one of 0-9 or Delete");
+    r.driver.key(*key);
+    return true;
+}
+
+bool runClock(ScriptRunner& r, const Args& a, std::string& why) {
+    std::string reason;
+    if (!r.driver.setClock(a.words[0], &reason)) return fail(why, "clock \"" + a.words[0] + "\" " + reason);
+    return true;
+}
+
+bool runSeed(ScriptRunner& r, const Args& a, std::string& why) {
+    const auto seed = whole<std::uint64_t>(a.words[0], 0, UINT64_MAX);
+    if (!seed) return fail(why, "seed \"" + a.words[0] + "\" is not a whole number");
+    r.driver.seed(*seed);
+    return true;
+}
+
+bool runOpen(ScriptRunner& r, const Args& a, std::string& why) {
+    stagekit::ScreenParams params;
+    for (std::size_t i = 1; i < a.words.size(); ++i) {
+        const std::string& w = a.words[i];
+        const std::size_t eq = w.find('=');
+        if (eq == 0 || eq == std::string::npos) return fail(why, "\"" + w + "\" is not key=value");
+        params.emplace_back(w.substr(0, eq), w.substr(eq + 1));
     }
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::string rest = line.substr(i);
-    if (!rest.empty() && rest.front() == '"') {
-        const std::size_t close = rest.find('"', 1);
-        return rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-    }
-    rest = rest.substr(0, rest.find('#'));
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
-    return rest;
+    std::string reason;
+    if (!r.driver.open(a.words[0], params, &reason)) return fail(why, "open " + a.words[0] + ": " + reason);
+    return true;
+}
+
+bool runHost(ScriptRunner& r, const Args& a, std::string& why) {
+    if (!r.driver.host(a.words[0], a.text)) return fail(why, "host callback \"" + a.words[0] + "\" was not handled");
+    return true;
+}
+
+bool runDump(ScriptRunner& r, const Args&, std::string&) {
+    r.out << r.driver.dump() << '\n';
+    r.out.flush();
+    return true;
+}
+
+bool runScreenshot(ScriptRunner& r, const Args& a, std::string& why) {
+    if (r.screenshot && r.screenshot(a.words[0], why)) return true;
+    if (why.empty()) why = "screenshot \"" + a.words[0] + "\" could not be written";
+    return false;
+}
+
+// The app events that take no argument.
+template <void (stagekit::Driver::*event)()>
+bool runEvent(ScriptRunner& r, const Args&, std::string&) {
+    (r.driver.*event)();
+    return true;
+}
+
+const Command kCommands[] = {
+    {"wait", "S", 1, 1, false, "advance S seconds of game time, 1/60 s a frame", runWait},
+    {"frames", "N", 1, 1, false, "advance N frames", runFrames},
+    {"tap", "X Y", 2, 2, false, "touch down at design point (X, Y), up one frame\nlater", runTap},
+    {"touch", "down|move|up X Y [ID]", 3, 4, false, "one touch event", runTouch},
+    {"back", "", 0, 0, false, "the device back key", runEvent<&stagekit::Driver::back>},
+    {"key", "NAME", 1, 1, false, "a keyboard key: 0 ... 9 or Delete", runKey},
+    {"background", "", 0, 0, false, "the app goes to the background", runEvent<&stagekit::Driver::background>},
+    {"foreground", "", 0, 0, false, "the app comes back", runEvent<&stagekit::Driver::foreground>},
+    {"surface", "", 0, 0, false, "the drawing surface is recreated", runEvent<&stagekit::Driver::surface>},
+    {"clock", "\"YYYY-MM-DD HH:MM:SS\"", 1, 1, false, "set the clock (local time, a real date)",
+     runClock},
+    {"seed", "N", 1, 1, false, "fix the random source from here on", runSeed},
+    {"open", "NAME [KEY=VALUE ...]", 1, 1000, false,
+     "open a screen at once with those settings and\n"
+     "run one frame (e.g. open Playarea operator=3\n"
+     "level=7 character=2 hint_display=2)",
+     runOpen},
+    {"host", "NAME [TEXT]", 1, 1, true,
+     "a host callback (ScaleMyView,\n"
+     "CPPNativeCallHandler, isAdColonyAdAvailable,\n"
+     "AdColonyVideoShown, saveShareCallback); TEXT is\n"
+     "the rest of the line exactly as written, '#' and\n"
+     "quotes included",
+     runHost},
+    {"dump", "", 0, 0, false, "print the game's state as one JSON line", runDump},
+    {"screenshot", "FILE", 1, 1, false, "write the current frame as a PNG", runScreenshot},
+};
+
+const Command* findCommand(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::string usage(const Command& c) {
+    return "usage: " + std::string(c.name) + (c.shape.empty() ? "" : " " + std::string(c.shape));
 }
 
 } // namespace
 
-bool isClockText(const std::string& t) {
-    if (t.size() != 19) return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
-        if (want == '0' ? (t[i] < '0' || t[i] > '9') : t[i] != want) return false;
-    }
-    const int month = std::stoi(t.substr(5, 2)), day = std::stoi(t.substr(8, 2));
-    const int hour = std::stoi(t.substr(11, 2)), minute = std::stoi(t.substr(14, 2)), second = std::stoi(t.substr(17, 2));
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 60;
-}
-
 bool ScriptRunner::runLine(const std::string& line, std::string& why) {
-    std::vector<std::string> w;
-    if (!splitWords(line, w, why)) return false;
-    if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    const std::size_t args = w.size() - 1;
-    auto want = [&](std::size_t lo, std::size_t hi, const char* usage) {
-        if (args >= lo && args <= hi) return true;
-        why = std::string("usage: ") + usage;
-        return false;
-    };
-    auto point = [&](std::size_t at, stagekit::Vec2& p) {
-        auto x = number(w[at]), y = number(w[at + 1]);
-        if (!x || !y) {
-            why = "\"" + w[at] + " " + w[at + 1] + "\" is not a point";
-            return false;
-        }
-        p = {static_cast<float>(*x), static_cast<float>(*y)};
-        return true;
-    };
-
-    if (cmd == "wait") {
-        if (!want(1, 1, "wait SECONDS")) return false;
-        auto s = number(w[1]);
-        if (!s || *s < 0) return why = "\"" + w[1] + "\" is not a number of seconds", false;
-        driver.wait(*s);
-    } else if (cmd == "frames") {
-        if (!want(1, 1, "frames N")) return false;
-        auto n = integer(w[1]);
-        if (!n || *n < 0 || *n > 10'000'000) return why = "\"" + w[1] + "\" is not a number of frames", false;
-        driver.frames(static_cast<int>(*n));
-    } else if (cmd == "tap") {
-        stagekit::Vec2 p;
-        if (!want(2, 2, "tap X Y") || !point(1, p)) return false;
-        driver.tap(p);
-    } else if (cmd == "touch") {
-        if (!want(3, 4, "touch down|move|up X Y [ID]")) return false;
-        stagekit::TouchPhase phase;
-        if (w[1] == "down") phase = stagekit::TouchPhase::Began;
-        else if (w[1] == "move") phase = stagekit::TouchPhase::Moved;
-        else if (w[1] == "up") phase = stagekit::TouchPhase::Ended;
-        else return why = "touch phase \"" + w[1] + "\" is not down, move or up", false;
-        stagekit::Vec2 p;
-        if (!point(2, p)) return false;
-        long long id = 0;
-        if (args == 4) {
-            auto n = integer(w[4]);
-            if (!n || *n < 0 || *n > 1'000'000) return why = "\"" + w[4] + "\" is not a touch id", false;
-            id = *n;
-        }
-        driver.touch(phase, p, static_cast<int>(id));
-    } else if (cmd == "back") {
-        if (!want(0, 0, "back")) return false;
-        driver.back();
-    } else if (cmd == "background" || cmd == "foreground" || cmd == "surface") {
-        if (!want(0, 0, cmd.c_str())) return false;
-        if (cmd == "background") driver.background();
-        else if (cmd == "foreground") driver.foreground();
-        else driver.surface();
-    } else if (cmd == "clock") {
-        if (!want(1, 1, "clock \"YYYY-MM-DD HH:MM:SS\"")) return false;
-        if (!isClockText(w[1]) || !driver.setClock(w[1]))
-            return why = "clock \"" + w[1] + "\" is not \"YYYY-MM-DD HH:MM:SS\"", false;
-    } else if (cmd == "host") {
-        if (!want(1, 1000, "host NAME [TEXT]")) return false;
-        std::optional<std::string> text;
-        if (args > 1) text = restAfterWords(line, 2);
-        if (!driver.host(w[1], text)) return why = "host callback \"" + w[1] + "\" was not handled", false;
-    } else if (cmd == "dump") {
-        if (!want(0, 0, "dump")) return false;
-        out << driver.dump() << '\n';
-        out.flush();
-    } else if (cmd == "screenshot") {
-        if (!want(1, 1, "screenshot FILE")) return false;
-        if (!screenshot || !screenshot(w[1], why)) {
-            if (why.empty()) why = "screenshot \"" + w[1] + "\" could not be written";
-            return false;
-        }
-    } else {
-        why = "unknown command \"" + cmd + "\"";
-        return false;
+    // The command is the first plain word; what follows it is read its way.
+    std::size_t start = 0;
+    while (start < line.size() && isBlank(line[start])) ++start;
+    std::size_t end = start;
+    while (end < line.size() && !isBlank(line[end]) && line[end] != '#' && line[end] != '"') ++end;
+    const std::string_view name = std::string_view(line).substr(start, end - start);
+    const std::string_view rest = std::string_view(line).substr(end);
+    if (name.empty()) {
+        // A blank or comment line, or one that opens with a quote.
+        std::vector<std::string> words;
+        if (!splitWords(line, words, why)) return false;
+        return words.empty() || fail(why, "unknown command \"" + words.front() + "\"");
     }
-    return true;
+    const Command* c = findCommand(name);
+    if (!c) return fail(why, "unknown command \"" + std::string(name) + "\"");
+    Args a;
+    if (c->freeText) splitFreeText(rest, c->maxWords, a);
+    else if (!splitWords(rest, a.words, why)) return false;
+    if (a.words.size() < c->minWords || a.words.size() > c->maxWords) return fail(why, usage(*c));
+    return c->run(*this, a, why);
 }
 
 bool ScriptRunner::run(std::istream& in, const std::string& name) {
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
+        // A script saved with CR LF line ends is read as the same script.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string why;
         if (!runLine(line, why)) {
             err << name << ":" << n << ": " << why << '\n';
@@ -183,6 +286,26 @@ bool ScriptRunner::run(std::istream& in, const std::string& name) {
         }
     }
     return true;
+}
+
+std::vector<std::string> ScriptRunner::commandNames() {
+    std::vector<std::string> names;
+    for (const Command& c : kCommands) names.emplace_back(c.name);
+    return names;
+}
+
+void ScriptRunner::printCommands(std::ostream& out) {
+    constexpr std::size_t kColumn = 31;
+    for (const Command& c : kCommands) {
+        std::string head = "  " + std::string(c.name) + (c.shape.empty() ? "" : " " + std::string(c.shape));
+        head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ') : "\n" + std::string(kColumn, ' ');
+        std::string_view help = c.help;
+        for (std::size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
+            out << head << help.substr(0, cut) << '\n';
+            head = std::string(kColumn, ' ');
+        }
+        out << head << help << '\n';
+    }
 }
 
 } // namespace tallydoo

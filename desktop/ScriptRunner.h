@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace stagekit {
 class Driver;
@@ -21,9 +22,11 @@ struct ScriptRunner {
     bool run(std::istream& in, const std::string& name);
     // One line (comments allowed); `why` is set when it fails.
     bool runLine(const std::string& line, std::string& why);
-};
 
-// "YYYY-MM-DD HH:MM:SS" with plausible fields.
-bool isClockText(const std::string& text);
+    // Every script command with its arguments and what it does, one table row
+    // a line (as --help shows them).
+    static void printCommands(std::ostream& out);
+    static std::vector<std::string> commandNames();
+};
 
 } // namespace tallydoo

@@ -10,17 +10,15 @@
 #include "shell/HostCallbacks.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Boot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/store/Store.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #ifndef TALLYDOO_DEFAULT_ASSET_DIR
@@ -33,8 +31,6 @@ using tallydoo::jni::env;
 
 constexpr jint kJniVersion = 0x10004;  // JNI 1.4
 constexpr jint kKeycodeBack = 4;
-// A stall (a collection, the app waking up) must not make the game jump ahead.
-constexpr float kLongestFrame = 0.1f;
 
 tallydoo::jni::JniHostBridge& bridge() {
     static tallydoo::jni::JniHostBridge b;
@@ -54,20 +50,11 @@ bool launched() {
     return false;
 }
 
-void openStore() {
-    if (!stagekit::Store::shared().path().empty()) return;
-    std::string dir = stagekit::FileUtils::instance().getWritablePath();
-    if (dir.empty()) dir = "./";
-    stagekit::Store::shared().open(dir + "store.json");
-}
-
 void launch(float width, float height) {
     stagekit::Director::instance().setFrameSize(width, height);
-    stagekit::Random::seedFromSystem();
-    openStore();
+    stagekit::Boot::seedRandom(std::nullopt);
     app() = std::make_unique<AppDelegate>();
-    stagekit::Application::setCurrent(app().get());
-    if (!app()->applicationDidFinishLaunching()) stagekit::log("the game did not start");
+    if (!stagekit::Boot::launch(*app())) stagekit::log("the game did not start");
 }
 
 stagekit::TouchDispatcher& touches() { return stagekit::Director::instance().getTouchDispatcher(); }
@@ -139,8 +126,7 @@ JNIEXPORT void JNICALL Java_org_stagekit_lib_StagekitRenderer_nativeInit(JNIEnv*
 // One frame of `seconds` (the host measures the time since the last one).
 JNIEXPORT void JNICALL Java_org_stagekit_lib_StagekitRenderer_nativeRender(JNIEnv*, jclass, jfloat seconds) {
     if (!launched()) return;
-    const float dt = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, kLongestFrame) : 0.0f;
-    stagekit::Director::instance().mainLoop(dt);
+    stagekit::Director::instance().mainLoop(stagekit::Boot::frameTime(seconds));
 }
 
 // Window pixels, y down, as the host's view reports them.

@@ -1,6 +1,5 @@
 #include "kit/Screen.h"
 
-#include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
 
 #include <cstdio>
@@ -21,6 +20,12 @@ Stretch Stretch::current() {
 
 Sprite* Stretch::sprite(const std::string& file, float x, float y) const {
     return place(Sprite::create(file), x, y);
+}
+
+MoveTo* Stretch::moveTo(float duration, float x, float y) const { return MoveTo::create(duration, at(x, y)); }
+
+ScaleTo* Stretch::scaleTo(float duration, float factor) const {
+    return ScaleTo::create(duration, factor * sx, factor * sy);
 }
 
 void entrySqueeze(Layer* layer) {
@@ -49,11 +54,12 @@ Animate* frameAnimation(const char* pattern, int count, float delay, int first) 
     return Animate::create(Animation::create(files, delay));
 }
 
-void squash(Node* button, float scale) {
-    const float big = 1.1f * scale;
-    button->runAction(Sequence::create({ScaleTo::create(0.1f, big, scale), ScaleTo::create(0.1f, scale, big),
-                                        ScaleTo::create(0.1f, big, scale), ScaleTo::create(0.1f, scale, big),
+void squash(Node* button, float scale, float wide) {
+    button->runAction(Sequence::create({ScaleTo::create(0.1f, wide, scale), ScaleTo::create(0.1f, scale, wide),
+                                        ScaleTo::create(0.1f, wide, scale), ScaleTo::create(0.1f, scale, wide),
                                         ScaleTo::create(0.1f, scale)}));
 }
+
+void squash(Node* button, float scale) { squash(button, scale, 1.1f * scale); }
 
 } // namespace tallydoo

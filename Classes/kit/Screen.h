@@ -2,6 +2,7 @@
 // The screen kit: what every screen of the game does the same way, written once.
 // A screen's init reads as a list of named steps that stand on these.
 #include "engine/actions/Animate.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Layer.h"
@@ -27,16 +28,25 @@ struct Stretch {
 
     stagekit::Vec2 at(float x, float y) const { return {x * sx, y * sy}; }
     stagekit::Vec2 at(stagekit::Vec2 p) const { return at(p.x, p.y); }
-    // Moves `node` to design point (x, y) and stretches it over both axes.
+    // Gives `node` `factor` times the stretch-fit scale on both axes.
     template <class N>
-    N* place(N* node, float x, float y) const {
-        node->setPosition(at(x, y));
-        node->setScaleX(sx);
-        node->setScaleY(sy);
+    N* stretch(N* node, float factor = 1) const {
+        node->setScaleX(factor * sx);
+        node->setScaleY(factor * sy);
         return node;
+    }
+    // Moves `node` to design point (x, y) and stretches it (by `factor`).
+    template <class N>
+    N* place(N* node, float x, float y, float factor = 1) const {
+        node->setPosition(at(x, y));
+        return stretch(node, factor);
     }
     // A picture made, placed at design point (x, y) and stretched; not added anywhere.
     stagekit::Sprite* sprite(const std::string& file, float x, float y) const;
+    // Actions towards design values: a move to design point (x, y), a scale to
+    // `factor` times the stretch-fit scale.
+    stagekit::MoveTo* moveTo(float duration, float x, float y) const;
+    stagekit::ScaleTo* scaleTo(float duration, float factor = 1) const;
 };
 
 // The entry squeeze: four screens open drawn 80 % wide about their centre, a
@@ -64,7 +74,9 @@ stagekit::Vec2 touchPoint(const stagekit::Node* layer, const stagekit::TouchSet&
 stagekit::Animate* frameAnimation(const char* pattern, int count, float delay, int first = 1);
 
 // The button squash a tapped button plays before the screen acts (through a
-// call scheduled about a second later): wide, tall, wide, tall, then back to `scale`.
+// call scheduled about a second later): (wide, scale), (scale, wide), twice,
+// then back to `scale`, 0.1 s each. Most buttons squash to 1.1 times their scale.
+void squash(stagekit::Node* button, float scale, float wide);
 void squash(stagekit::Node* button, float scale);
 
 } // namespace tallydoo

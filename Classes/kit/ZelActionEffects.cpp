@@ -1,5 +1,7 @@
 #include "kit/ZelActionEffects.h"
 
+#include "kit/Screen.h"
+
 #include "engine/actions/IntervalActions.h"
 #include "engine/director/Director.h"
 
@@ -11,9 +13,9 @@ constexpr float kShakeStep = 0.03f;
 
 // 16 small jolts, ending back where the picture started (0.48 s).
 stagekit::Sequence* shake(stagekit::Vec2 origin, float delay) {
-    const stagekit::Size win = stagekit::Director::instance().getWinSize();
-    const float ux = win.width / 1024.0f, uy = win.height / 768.0f;
-    const float kick = win.height / 1024.0f;  // the fourth jolt's rise, in window units
+    const tallydoo::Stretch st = tallydoo::Stretch::current();
+    // The fourth jolt rises by the window height over the board's width, not by design units.
+    const float kick = stagekit::Director::instance().getWinSize().height / tallydoo::kDesignWidth;
     struct Offset { float dx, dy; bool windowUnitsY; };
     static constexpr Offset offsets[] = {
         {3, 3, false}, {0, -4, false}, {-5, 0, false}, {3, 0, true},  {3, 3, false}, {0, -5, false},
@@ -22,8 +24,9 @@ stagekit::Sequence* shake(stagekit::Vec2 origin, float delay) {
     };
     std::vector<stagekit::FiniteTimeAction*> steps{stagekit::DelayTime::create(delay)};
     for (const Offset& o : offsets) {
-        const float dy = o.windowUnitsY ? kick : o.dy * uy;
-        steps.push_back(stagekit::MoveTo::create(kShakeStep, {origin.x + o.dx * ux, origin.y + dy}));
+        const stagekit::Vec2 d = st.at(o.dx, o.dy);
+        const float dy = o.windowUnitsY ? kick : d.y;
+        steps.push_back(stagekit::MoveTo::create(kShakeStep, {origin.x + d.x, origin.y + dy}));
     }
     return stagekit::Sequence::createWithArray(steps);
 }

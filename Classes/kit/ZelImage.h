@@ -7,7 +7,8 @@
 
 class ZelImage : public stagekit::Sprite {
 public:
-    // Adds the picture to `parent` at z-order 0.
+    // Adds the picture to `parent` at z-order 0. Null, and nothing added, when
+    // the sprite cannot be set up.
     static ZelImage* imageAdd(stagekit::Node* parent, const std::string& file, float x, float y);
     static ZelImage* imageAdd(stagekit::Node* parent, const std::string& file);
     // The picture only, not added anywhere.

@@ -1,12 +1,14 @@
 #include "menus/HelloWorld.h"
 
+#include "kit/ZelActionEffects.h"
 #include "menus/Choose_Character.h"
+#include "menus/ZelRewards.h"
+#include "minigames/MiniGame_LevelScreen.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
-#include "minigames/MiniGame_LevelScreen.h"
 #include "shell/MyIntelligency.h"
-#include "kit/ZelActionEffects.h"
+#include "kit/Wallet.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/Ease.h"
@@ -22,7 +24,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/store/Store.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,44 +31,18 @@ using namespace stagekit;
 
 namespace {
 
-Animate* frames(const char* pattern, int count, float delay) {
-    std::vector<std::string> files;
-    char name[64];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        files.emplace_back(name);
-    }
-    return Animate::create(Animation::create(files, delay));
-}
-
-Sprite* stretched(const char* file, float x, float y, float sx, float sy) {
-    Sprite* s = Sprite::create(file);
-    s->setPosition(x * sx, y * sy);
-    s->setScaleX(sx);
-    s->setScaleY(sy);
-    return s;
-}
+// Where the sound and share items rest, stacked behind the settings item.
+constexpr Vec2 kPanelHome{70, 400};
 
 } // namespace
 
-Scene* HelloWorld::scene() {
-    Scene* s = Scene::create();
-    s->addChild(HelloWorld::create());
-    return s;
-}
-
 bool HelloWorld::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
-    sx_ = win.width / 1024.0f;
-    sy_ = win.height / 768.0f;
-    avg_ = (sx_ + sy_) / 2;
-    winH_ = win.height;
+    st_ = tallydoo::Stretch::current();
 
     GoogleAnalytics::sendScreen("Tallydoo_HelloWorld");
     demoClass::ZelPromotion_ShowHomeScreenPopup(true);
-    // The entry squeeze: everything drawn 80 % wide about the centre.
-    setScaleX(static_cast<float>(static_cast<double>(getScaleX()) - 0.2));
+    tallydoo::entrySqueeze(this);
     setKeypadEnabled(true);
     Which_Phase = 1;
     demoClass::ZelPromotion_ShowMoreButton();
@@ -92,11 +67,10 @@ bool HelloWorld::init() {
 
 void HelloWorld::addBackground() {
     Main_bg = Sprite::create("Main_bg.png");
-    Main_bg->setPosition(1024 * sx_, 384 * sy_);
-    Main_bg->setScaleX(sx_ + 0.4f);
-    Main_bg->setScaleY(sy_);
+    Main_bg->setPosition(st_.at(1024, 384));
+    tallydoo::widenBackground(Main_bg, st_);
     addChild(Main_bg);
-    Main_bg->runAction(MoveTo::create(6, Vec2(0, 384 * sy_)));
+    Main_bg->runAction(st_.moveTo(6, 0, 384));
 }
 
 void HelloWorld::addClouds() {
@@ -112,16 +86,15 @@ void HelloWorld::addClouds() {
         {&Cloud3, "Main_Cloud3.png", -500, 659, 1600, 1.5f, 15},
     };
     for (const Drift& d : drifts) {
-        Sprite* c = stretched(d.file, d.startX, d.y, sx_, sy_);
+        Sprite* c = st_.sprite(d.file, d.startX, d.y);
         addChild(c);
-        const float y = c->getPositionY();
         std::vector<FiniteTimeAction*> steps;
         if (d.delay > 0) steps.push_back(DelayTime::create(d.delay));
-        steps.push_back(MoveTo::create(d.duration, Vec2(d.endX * sx_, y)));
+        steps.push_back(st_.moveTo(d.duration, d.endX, d.y));
         steps.push_back(ScaleTo::create(0.01f, 0));
-        steps.push_back(MoveTo::create(0.01f, Vec2(d.startX * sx_, y)));
-        steps.push_back(ScaleTo::create(0.01f, avg_));
-        steps.push_back(MoveTo::create(d.duration, Vec2(d.endX * sx_, y)));
+        steps.push_back(st_.moveTo(0.01f, d.startX, d.y));
+        steps.push_back(ScaleTo::create(0.01f, st_.avg));
+        steps.push_back(st_.moveTo(d.duration, d.endX, d.y));
         c->runAction(RepeatForever::create(Sequence::createWithArray(steps)));
         *d.cloud = c;
     }
@@ -132,64 +105,61 @@ void HelloWorld::openDailyRewards() {
     const std::string key = Keys::isRewardsOpenToday(GameDate::createWithCurrentTime()->getDay());
     if (!store.getBool(key)) return;
     store.setBool(key, false);
-    store.setInt(Keys::NoofDay, store.getInt(Keys::NoofDay) + 1);
+    tallydoo::Wallet::addToStored(store, Keys::NoofDay, 1);
     store.flush();
     ZelRewards* popup = ZelRewards::create();
     awards = popup;
-    addChild(popup, 10000, kRewardsTag);
+    addChild(popup, tallydoo::zorder::kPopup, kRewardsTag);
 }
 
 void HelloWorld::addRocketAndCharacter() {
-    Rocket = stretched("Rocket1.png", 1700, 200, sx_, sy_);
+    Rocket = st_.sprite("Rocket1.png", 1700, 200);
     Rocket->setRotation(30);
     addChild(Rocket);
-    Rocket->runAction(MoveTo::create(2, Vec2(675 * sx_, 408 * sy_)));
+    Rocket->runAction(st_.moveTo(2, 675, 408));
     Rocket->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.5f, 0)}));
-    Rocket->runAction(RepeatForever::create(frames("Rocket%d.png", 4, 0.1f)));
+    Rocket->runAction(RepeatForever::create(tallydoo::frameAnimation("Rocket%d.png", 4, 0.1f)));
 
-    Main_Character = stretched("Main_Character_Animation_1.png", -1500, 450, sx_, sy_);
+    Main_Character = st_.sprite("Main_Character_Animation_1.png", -1500, 450);
     Main_Character->setRotation(-15);
     addChild(Main_Character);
-    Main_Character->runAction(MoveTo::create(2, Vec2(220 * sx_, 450 * sy_)));
+    Main_Character->runAction(st_.moveTo(2, 220, 450));
     Main_Character->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.5f, 0)}));
-    Main_Character->runAction(RepeatForever::create(frames("Main_Character_Animation_%d.png", 4, 0.1f)));
+    Main_Character->runAction(
+        RepeatForever::create(tallydoo::frameAnimation("Main_Character_Animation_%d.png", 4, 0.1f)));
 
-    Main_Eye = stretched("Main_Eye1.png", -1500, 450, sx_, sy_);
+    Main_Eye = st_.sprite("Main_Eye1.png", -1500, 450);
     addChild(Main_Eye);
-    Main_Eye->runAction(MoveTo::create(2, Vec2(220 * sx_, 450 * sy_)));
-    Eye_Animate = frames("Main_Eye%d.png", 2, 0.3f);
+    Main_Eye->runAction(st_.moveTo(2, 220, 450));
+    Eye_Animate = tallydoo::frameAnimation("Main_Eye%d.png", 2, 0.3f);
     Main_Eye->runAction(RepeatForever::create(Eye_Animate->clone()));
 }
 
 void HelloWorld::addTitle() {
     demoClass::My_LanguageCodeIs(10);
-    Title = Sprite::create("Title.png");
-    Title->setPosition(1700 * sx_, 400 * sy_);
-    Title->setScaleX(0.2f * sx_);
-    Title->setScaleY(0.2f * sy_);
+    Title = st_.place(Sprite::create("Title.png"), 1700, 400, 0.2f);
     Title->setRotation(30);
     addChild(Title, 2);
-    Title->runAction(MoveTo::create(2, Vec2(650 * sx_, 400 * sy_)));
+    Title->runAction(st_.moveTo(2, 650, 400));
     Title->runAction(Sequence::create({DelayTime::create(2), RotateTo::create(0.1f, 0)}));
-    const BezierConfig path{Vec2(496 * sx_, 340 * sy_), Vec2(1500 * sx_, 1200 * sy_), Vec2(671 * sx_, 570 * sy_)};
+    const BezierConfig path{st_.at(496, 340), st_.at(1500, 1200), st_.at(671, 570)};
     Title->runAction(Sequence::create(
-        {DelayTime::create(2.5f), Spawn::create({ScaleTo::create(0.5f, sx_, sy_), BezierTo::create(0.5f, path)}),
+        {DelayTime::create(2.5f), Spawn::create({st_.scaleTo(0.5f), BezierTo::create(0.5f, path)}),
          CallFunc::create(this, &HelloWorld::Title_Shake)}));
 }
 
 void HelloWorld::addButtons() {
-    Play_btn = stretched("Play.png", 512, -200, sx_, sy_);
+    Play_btn = st_.sprite("Play.png", 512, -200);
     Play_btn->setVisible(false);
     addChild(Play_btn, 2);
-    Play_btn->runAction(Sequence::create({DelayTime::create(1.5f), Show::create(),
-                                          MoveTo::create(0.3f, Vec2(512 * sx_, 183 * sy_)), DelayTime::create(0.2f),
-                                          CallFunc::create(this, &HelloWorld::Play_Shake)}));
+    Play_btn->runAction(Sequence::create({DelayTime::create(1.5f), Show::create(), st_.moveTo(0.3f, 512, 183),
+                                          DelayTime::create(0.2f), CallFunc::create(this, &HelloWorld::Play_Shake)}));
 
-    Minigame_btn = stretched("minigames.png", 1200, 183, sx_, sy_);
+    Minigame_btn = st_.sprite("minigames.png", 1200, 183);
     Minigame_btn->setVisible(false);
     addChild(Minigame_btn, 2);
-    Minigame_btn->runAction(Sequence::create({DelayTime::create(2), Show::create(),
-                                              MoveTo::create(0.3f, Vec2(692 * sx_, 183 * sy_)), DelayTime::create(0.3f),
+    Minigame_btn->runAction(Sequence::create({DelayTime::create(2), Show::create(), st_.moveTo(0.3f, 692, 183),
+                                              DelayTime::create(0.3f),
                                               CallFunc::create(this, &HelloWorld::mini_shake)}));
     const ZelRewards::MiniGameBadge badge = ZelRewards::AddMiniGameBadge(Minigame_btn, "Pleasantly Plump");
     Minigame_Counter = badge.badge;
@@ -198,11 +168,7 @@ void HelloWorld::addButtons() {
 }
 
 void HelloWorld::addParticles(const char* file, float x, float y, int z) {
-    ParticleSystem* p = ParticleSystem::create(file);
-    p->setPosition(x * sx_, y * sy_);
-    p->setScaleX(sx_);
-    p->setScaleY(sy_);
-    addChild(p, z);
+    addChild(st_.place(ParticleSystem::create(file), x, y), z);
 }
 
 // ---------------------------------------------------------------- animations
@@ -233,7 +199,7 @@ void HelloWorld::Start_Anim(float) {
     for (Sprite* s : {Main_Character, Main_Eye}) {
         const Vec2 p = s->getPosition();
         s->runAction(RepeatForever::create(Sequence::create(
-            {DelayTime::create(1), MoveTo::create(2, Vec2(p.x, p.y + 5 * sy_)), MoveTo::create(2, Vec2(p.x, p.y - 5 * sy_))})));
+            {DelayTime::create(1), MoveTo::create(2, p + st_.at(0, 5)), MoveTo::create(2, p - st_.at(0, 5))})));
     }
     Main_Eye->runAction(RepeatForever::create(Eye_Animate->clone()));
 }
@@ -251,7 +217,7 @@ void HelloWorld::Open_Level(float) {
 // ---------------------------------------------------------------- touches
 
 void HelloWorld::recordTouch(const TouchSet& touches) {
-    if (!touches.empty()) Touch_Location = convertToNodeSpace(touches.front()->getLocation());
+    if (!touches.empty()) Touch_Location = tallydoo::touchPoint(this, touches);
 }
 
 void HelloWorld::ccTouchesBegan(const TouchSet& touches) {
@@ -260,7 +226,7 @@ void HelloWorld::ccTouchesBegan(const TouchSet& touches) {
     if (Title->boundingBox().containsPoint(Touch_Location)) Tap_Tittle();
     if (Play_btn->boundingBox().containsPoint(Touch_Location)) {
         Audio::playEffect("Play_Button.mp3");
-        squash(Play_btn);
+        tallydoo::squash(Play_btn, st_.avg);
         scheduleOnce(&HelloWorld::Open_Level, 1.0f);
     }
     if (Minigame_btn->boundingBox().containsPoint(Touch_Location)) openMiniGames();
@@ -279,31 +245,26 @@ void HelloWorld::Tap_Tittle() {
     Title->stopAllActions();
     Title->runAction(Sequence::create({RotateTo::create(0.3f, 15), RotateTo::create(0.3f, -15),
                                        RotateTo::create(0.3f, 0), RotateBy::create(0.5f, 360)}));
-    Title->runAction(Sequence::create({DelayTime::create(0.9f), ScaleTo::create(0.5f, 0.5f * avg_),
-                                       ScaleTo::create(0.2f, 1.1f * avg_), ScaleTo::create(0.2f, avg_)}));
+    const float s = st_.avg;
+    Title->runAction(Sequence::create({DelayTime::create(0.9f), ScaleTo::create(0.5f, 0.5f * s),
+                                       ScaleTo::create(0.2f, 1.1f * s), ScaleTo::create(0.2f, s)}));
     scheduleOnce(&HelloWorld::SetTouchOn, 2.0f);
-}
-
-void HelloWorld::squash(Node* button) {
-    const float s = avg_, big = 1.1f * avg_;
-    button->runAction(Sequence::create({ScaleTo::create(0.1f, big, s), ScaleTo::create(0.1f, s, big),
-                                        ScaleTo::create(0.1f, big, s), ScaleTo::create(0.1f, s, big),
-                                        ScaleTo::create(0.1f, s)}));
 }
 
 void HelloWorld::openMiniGames() {
     var_chk_minigame = 1;
     Audio::playEffect("Button_Select.mp3");
-    squash(Minigame_btn);
+    tallydoo::squash(Minigame_btn, st_.avg);
     MiniGame_LevelScreen* chooser = MiniGame_LevelScreen::create();
     add_mini = chooser;
-    addChild(chooser, 100);
+    addChild(chooser, tallydoo::zorder::kChooser);
 }
 
 void HelloWorld::keyBackClicked() {
     stagekit::log("Keyback");
     if (var_chk_minigame == 1) {
-        if (Layer* chooser = add_mini.get()) removeChild(chooser);
+        // The menu may be frozen after a game; it comes back as with the chooser's close.
+        MiniGame_LevelScreen::closeOver(this);
         demoClass::ZelPromotion_ShowHomeScreenPopup(true);
         demoClass::ZelPromotion_ShowMoreButton();
         var_chk_minigame = 0;
@@ -327,13 +288,11 @@ void HelloWorld::create_SettingPanel() {
     Share_Item = MenuItemImage::create("Main_Share.png", "Main_Share.png", callback);
     const std::pair<MenuItemImage*, int> items[] = {{Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Setting_Item, kSettingTag}};
     Setting_Menu = Menu::create();
-    Setting_Menu->setPosition(0, 270 * sy_);
+    Setting_Menu->setPosition(st_.at(0, 270));
     // The sound and share items wait stacked behind the settings item.
     for (const auto& [item, tag] : items) {
         item->setTag(tag);
-        item->setScaleX(sx_);
-        item->setScaleY(sy_);
-        item->setPosition(70 * sx_, 400 * sy_);
+        st_.place(item, kPanelHome.x, kPanelHome.y);
         Setting_Menu->addChild(item, tag == kSettingTag ? 1 : 0);
     }
     Sound_Item->setEnabled(false);
@@ -364,12 +323,11 @@ void HelloWorld::openPanel() {
     unschedule(&HelloWorld::EnabledPanel);
     scheduleOnce(&HelloWorld::EnabledPanel, 1.0f);
     const Vec2 origin = Setting_Item->getPosition();
-    Setting_Item->setScaleX(sx_);
+    Setting_Item->setScaleX(st_.sx);
     int i = 1;
     for (MenuItemImage* item : {Sound_Item, Share_Item}) {
         item->stopAllActions();
-        item->setScaleX(sx_);
-        item->setScaleY(sy_);
+        st_.stretch(item);
         const float w = item->getContentSize().width * item->getScaleX();
         item->runAction(EaseBackOut::create(MoveTo::create(1.0f, Vec2(origin.x + static_cast<float>(i) * (w + 15), origin.y))));
         ++i;
@@ -380,13 +338,12 @@ void HelloWorld::closePanel() {
     unschedule(&HelloWorld::EnabledPanel);
     playPanelClick();
     isPanelOpen = 0;
-    Setting_Item->setScaleX(sx_);
+    Setting_Item->setScaleX(st_.sx);
     for (MenuItemImage* item : {Sound_Item, Share_Item}) {
         item->stopAllActions();
-        item->setScaleX(sx_);
-        item->setScaleY(sy_);
+        st_.stretch(item);
         item->setEnabled(false);
-        item->runAction(MoveTo::create(1.0f, Vec2(70 * sx_, 400 * sy_)));
+        item->runAction(st_.moveTo(1.0f, kPanelHome.x, kPanelHome.y));
     }
 }
 
@@ -440,7 +397,8 @@ void HelloWorld::shareScreenshot() {
 }
 
 bool HelloWorld::captureScreen() {
-    RenderTexture* target = RenderTexture::create(1024, 768);
+    RenderTexture* target =
+        RenderTexture::create(static_cast<int>(tallydoo::kDesignWidth), static_cast<int>(tallydoo::kDesignHeight));
     if (!target) return false;
     const Size win = Director::instance().getWinSize();
     target->setPosition(win.width / 2, win.height / 2);
@@ -462,6 +420,6 @@ bool HelloWorld::captureScreen() {
     ShowSettingPanel();
     Play_btn->setVisible(playShown);
     Minigame_btn->setVisible(miniShown);
-    Main_bg->setScaleY(winH_ / 768.0f);
+    Main_bg->setScaleY(st_.sy);
     return saved;
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "menus/ZelRewards.h"
+#include "kit/Screen.h"
+#include "kit/Tags.h"
 
 #include "engine/actions/Animate.h"
 #include "engine/nodes/Label.h"
@@ -15,13 +16,13 @@
 class HelloWorld : public stagekit::Layer {
 public:
     STAGEKIT_CREATE_FUNC(HelloWorld)
-    static stagekit::Scene* scene();
+    static stagekit::Scene* scene() { return tallydoo::sceneWith<HelloWorld>(); }
     bool init() override;
 
     static constexpr int kSettingTag = 1000;
     static constexpr int kSoundTag = 1002;
     static constexpr int kShareTag = 1003;
-    static constexpr int kRewardsTag = 2611;
+    static constexpr int kRewardsTag = tallydoo::tags::kRewardsPopup;
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
     void ccTouchesMoved(const stagekit::TouchSet& touches) override;
@@ -55,7 +56,6 @@ private:
     void addTitle();
     void addButtons();
     void addParticles(const char* file, float x, float y, int z);
-    void squash(stagekit::Node* button);
     void openMiniGames();
     void recordTouch(const stagekit::TouchSet& touches);
     void playPanelClick();
@@ -65,8 +65,7 @@ private:
     void shareScreenshot();
     bool captureScreen();
 
-    float sx_ = 1, sy_ = 1, avg_ = 1;
-    float winH_ = 768;
+    tallydoo::Stretch st_;
     stagekit::Vec2 Touch_Location;
     stagekit::Sprite* Main_bg = nullptr;
     stagekit::Sprite* Title = nullptr;

@@ -8,38 +8,25 @@
 
 using namespace stagekit;
 
-Scene* SplashActivity::scene() {
-    Scene* s = Scene::create();
-    s->addChild(SplashActivity::create());
-    return s;
-}
-
 bool SplashActivity::init() {
     if (!Layer::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
     winSize_ = Director::instance().getWinSize();
-    scaleX_ = winSize_.width / 1024.0f;
-    scaleY_ = winSize_.height / 768.0f;
+    st_ = tallydoo::Stretch::current();
     demoClass::ZelPromotion_HideMoreButton();
 
-    Splash_Sprite = Sprite::create("splash_vornix_landscape.png");
+    Splash_Sprite = st_.stretch(Sprite::create("splash_vornix_landscape.png"));
     Splash_Sprite->setPosition(winSize_.width / 2, winSize_.height / 2);
-    Splash_Sprite->setScaleX(scaleX_);
-    Splash_Sprite->setScaleY(scaleY_);
     addChild(Splash_Sprite);
 
-    Play_Sprite = Sprite::create("play_portrait.png");
-    Play_Sprite->setPosition(538 * scaleX_, 203 * scaleY_);
-    Play_Sprite->setScaleX(scaleX_);
-    Play_Sprite->setScaleY(scaleY_);
+    Play_Sprite = st_.sprite("play_portrait.png", 538, 203);
     addChild(Play_Sprite);
     return true;
 }
 
 void SplashActivity::recordTouch(const TouchSet& touches) {
-    if (touches.empty()) return;
-    Touch_Location = convertToNodeSpace(touches.front()->getLocation());
+    if (!touches.empty()) Touch_Location = tallydoo::touchPoint(this, touches);
 }
 
 void SplashActivity::ccTouchesBegan(const TouchSet& touches) { recordTouch(touches); }

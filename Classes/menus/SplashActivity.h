@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/Screen.h"
+
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -8,7 +10,7 @@
 class SplashActivity : public stagekit::Layer {
 public:
     STAGEKIT_CREATE_FUNC(SplashActivity)
-    static stagekit::Scene* scene();
+    static stagekit::Scene* scene() { return tallydoo::sceneWith<SplashActivity>(); }
 
     bool init() override;
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
@@ -23,5 +25,5 @@ private:
     stagekit::Sprite* Splash_Sprite = nullptr;
     stagekit::Sprite* Play_Sprite = nullptr;
     stagekit::Vec2 Touch_Location;
-    float scaleX_ = 1, scaleY_ = 1;
+    tallydoo::Stretch st_;
 };

@@ -1,5 +1,6 @@
 #include "menus/ZelRewards.h"
 
+#include "kit/Wallet.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/demoClass.h"
@@ -8,7 +9,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/store/Store.h"
 
 using namespace stagekit;
@@ -30,7 +30,7 @@ Action* bob() { return JumpBy::create(100000, Vec2(517, 187), 10, 100000); }
 // ---------------------------------------------------------------- wallet
 
 void ZelRewards::EarnCoins(int n) {
-    const int sum = Store::shared().getInt(Keys::Coin_store) + n;
+    const int sum = tallydoo::Wallet::add(getCoins(), n);
     Store::shared().setInt(Keys::Coin_store, sum);
     Store::shared().flush();
     Coin_earned = sum;
@@ -38,7 +38,7 @@ void ZelRewards::EarnCoins(int n) {
     stagekit::log("coin earned-->%d", sum);
 }
 
-int ZelRewards::getCoins() { return Store::shared().getInt(Keys::Coin_store); }
+int ZelRewards::getCoins() { return tallydoo::Wallet::load(Store::shared(), Keys::Coin_store); }
 
 bool ZelRewards::PurchaseItem(int price, const std::string& boughtFlagKey) {
     if (Coin_earned < price) return false;
@@ -93,9 +93,7 @@ void ZelRewards::CountTriedMiniGames(const MiniGameBadge& b) {
 
 bool ZelRewards::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
-    sx_ = win.width / 1024.0f;
-    sy_ = win.height / 768.0f;
+    st_ = tallydoo::Stretch::current();
 
     isSpeedSetting = 1;
     demoClass::ZelPromotion_HideMoreButton();
@@ -103,11 +101,8 @@ bool ZelRewards::init() {
     addExitAndTitle();
     addDayButtons();
 
-    Everyday_Label = LabelBMFont::create("Play everyday to get\nbigger reward !", "font.fnt", 1000,
-                                         TextHAlign::Center);
-    Everyday_Label->setScaleX(sx_);
-    Everyday_Label->setScaleY(sy_);
-    Everyday_Label->setPosition(517 * sx_, 187 * sy_);
+    Everyday_Label = st_.place(
+        LabelBMFont::create("Play everyday to get\nbigger reward !", "font.fnt", 1000, TextHAlign::Center), 517, 187);
     addChild(Everyday_Label);
     Everyday_Label->runAction(bob());
 
@@ -116,13 +111,12 @@ bool ZelRewards::init() {
 
     Gain_Label = LabelTTF::create("", "Babycakes", 50);
     Gain_Label->setScale(0);
-    Gain_Label->setPosition(396 * sx_, 326 * sy_);
+    Gain_Label->setPosition(st_.at(396, 326));
     Gain_Label->setColor(Color3B{0, 255, 0});
     addChild(Gain_Label);
 
-    Coin_Burst = ParticleSystem::create("ParticleCoinTap.plist");
-    Coin_Burst->setScaleX(sx_);
-    Coin_Burst->setScaleY(sy_);
+    // Waits far outside the screen until a claim brings it to the button.
+    Coin_Burst = st_.stretch(ParticleSystem::create("ParticleCoinTap.plist"));
     Coin_Burst->setPosition(100000, 1000000);
     addChild(Coin_Burst, 1000);
     return true;
@@ -133,9 +127,7 @@ void ZelRewards::addBackdrop() {
     Backdrop_Item = MenuItemSprite::create(Sprite::create("Complete_PopupBg.png"),
                                            Sprite::create("Complete_PopupBg.png"),
                                            Sprite::create("Complete_PopupBg.png"), nullptr);
-    Backdrop_Item->setScaleX(sx_);
-    Backdrop_Item->setScaleY(sy_);
-    Backdrop_Item->setPosition(512 * sx_, 384 * sy_);
+    st_.place(Backdrop_Item, 512, 384);
     Backdrop_Item->setTag(1);
     Backdrop_Menu = Menu::create({Backdrop_Item});
     Backdrop_Menu->setPosition(0, 0);
@@ -143,25 +135,22 @@ void ZelRewards::addBackdrop() {
 
     // The art is authored upright and turned on its side.
     Popup_Art = Sprite::create("Rewards_POPUP.png");
-    Popup_Art->setPosition(512 * sx_, 414 * sy_);
+    Popup_Art->setPosition(st_.at(512, 414));
     Popup_Art->setRotation(90);
-    Popup_Art->setScaleX(sy_);
-    Popup_Art->setScaleY(sx_);
+    Popup_Art->setScaleX(st_.sy);
+    Popup_Art->setScaleY(st_.sx);
     addChild(Popup_Art);
 }
 
 void ZelRewards::addExitAndTitle() {
     Exit_Item = MenuItemImage::create("Rewards_CLOSE.png", "Rewards_CLOSE.png", menuSelector(this, &ZelRewards::CloseAction));
     Exit_Item->setScale(0.5f);
-    Exit_Item->setPosition(874 * sx_, 709 * sy_);
+    Exit_Item->setPosition(st_.at(874, 709));
     Exit_Item->setTag(kExitTag);
     Exit_Item->runAction(RepeatForever::create(Sequence::create(
         {ScaleTo::create(0.5f, 0.35f), Spawn::create({RotateBy::create(1, 360), ScaleTo::create(1, 0.5f)})})));
 
-    Title_Label = LabelBMFont::create("D a i l y  C a r e  B o n u s", "font2.fnt");
-    Title_Label->setScaleX(sx_);
-    Title_Label->setScaleY(sy_);
-    Title_Label->setPosition(504 * sx_, 659 * sy_);
+    Title_Label = st_.place(LabelBMFont::create("D a i l y  C a r e  B o n u s", "font2.fnt"), 504, 659);
     addChild(Title_Label);
     Title_Label->runAction(bob());
 }
@@ -172,13 +161,11 @@ void ZelRewards::addDayButtons() {
     for (int i = 0; i < kDays; ++i) {
         MenuItemImage* btn = MenuItemImage::create("Rewards_DAY1.png", "Rewards_DAY1.png",
                                                    menuSelector(this, &ZelRewards::ActionOnDays));
-        btn->setScaleX(sx_);
-        btn->setScaleY(sy_);
+        st_.place(btn, kDayPosition[i].x, kDayPosition[i].y);
         btn->setAnchorPoint({0.5f, 0.1f});
         btn->setTag(i);
         btn->setEnabled(false);
         btn->setRotation(kDayRotation[i]);
-        btn->setPosition(kDayPosition[i].x * sx_, kDayPosition[i].y * sy_);
         Day_Btn[i] = btn;
         addDayDecor(i);
         Day_Menu->addChild(btn);
@@ -194,9 +181,7 @@ void ZelRewards::addDayDecor(int i) {
     Day_Label[i]->setPosition(s.width / 2, s.height / 2 + 20);
     btn->addChild(Day_Label[i], 100);
 
-    Day_Coin[i] = Sprite::create("Rewards_DAY_COIN.png");
-    Day_Coin[i]->setScaleX(sx_);
-    Day_Coin[i]->setScaleY(sy_);
+    Day_Coin[i] = st_.stretch(Sprite::create("Rewards_DAY_COIN.png"));
     Day_Coin[i]->setPosition(s.width / 3, s.height / 6);
     btn->addChild(Day_Coin[i], 100);
     Day_Coin[i]->runAction(RepeatForever::create(RotateBy::create(1, 60)));
@@ -236,8 +221,8 @@ void ZelRewards::StopDaysEffect() {
 }
 
 Vec2 ZelRewards::burstPosition(int k) const {
-    if (k == 0) return Day_Btn[0]->getPosition() + Vec2(-50 * sx_, 90 * sy_);
-    return {kBurstPosition[k].x * sx_, kBurstPosition[k].y * sy_};
+    if (k == 0) return Day_Btn[0]->getPosition() + st_.at(-50, 90);
+    return st_.at(kBurstPosition[k]);
 }
 
 void ZelRewards::ActionOnDays(Ref* sender) {
@@ -246,7 +231,7 @@ void ZelRewards::ActionOnDays(Ref* sender) {
     if (k < 0 || k >= kDays) return;
     Audio::playEffect("Button_Select.mp3");
     StopDaysEffect();
-    btn->runAction(Sequence::create({ScaleTo::create(0.5f, 0.8f * sx_, 0.8f * sy_), ScaleTo::create(0.5f, sx_, sy_)}));
+    btn->runAction(Sequence::create({st_.scaleTo(0.5f, 0.8f), st_.scaleTo(0.5f)}));
     btn->setEnabled(false);
     EarnCoins(kDayCoins[k]);
 
@@ -256,8 +241,9 @@ void ZelRewards::ActionOnDays(Ref* sender) {
     Gain_Label->setString(Day_Amount[k]->getString());
     Gain_Label->setPosition(btn->getPosition());
     Gain_Label->runAction(Sequence::create(
-        {ScaleTo::create(0.2f, sx_, sy_),
-         Spawn::create({MoveTo::create(1, Vec2(btn->getPositionX(), 768 * sy_)), FadeOut::create(1)})}));
+        {st_.scaleTo(0.2f),
+         Spawn::create({MoveTo::create(1, Vec2(btn->getPositionX(), st_.at(0, tallydoo::kDesignHeight).y)),
+                        FadeOut::create(1)})}));
 
     scheduleOnce(&ZelRewards::ClosePopup, 1.0f);
     demoClass::ZelPromotion_ShowMoreButton();

@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/Screen.h"
+
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -61,7 +63,7 @@ private:
     void enableToday();
     stagekit::Vec2 burstPosition(int index) const;
 
-    float sx_ = 1, sy_ = 1;
+    tallydoo::Stretch st_;
     stagekit::MenuItemSprite* Backdrop_Item = nullptr;
     stagekit::Menu* Backdrop_Menu = nullptr;
     stagekit::Sprite* Popup_Art = nullptr;

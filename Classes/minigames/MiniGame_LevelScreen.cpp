@@ -1,7 +1,152 @@
 #include "minigames/MiniGame_LevelScreen.h"
 
-stagekit::Scene* MiniGame_LevelScreen::scene() {
-    stagekit::Scene* s = stagekit::Scene::create();
-    s->addChild(MiniGame_LevelScreen::create());
-    return s;
+#include "kit/Screen.h"
+#include "kit/Tags.h"
+#include "minigames/Bicycle_Playarea.h"
+#include "minigames/Boo_Slide.h"
+#include "minigames/Bubblel_Shooter.h"
+#include "minigames/Matching.h"
+#include "minigames/MiniGameFrame.h"
+#include "minigames/ShootTheJelly_Playarea.h"
+#include "minigames/SumOn_Playarea.h"
+#include "shell/Globals.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/demoClass.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/store/Store.h"
+
+#include <string>
+#include <vector>
+
+using namespace stagekit;
+
+namespace {
+
+// The six tiles in tag order; tile i starts game i + 1 (its try key's number).
+struct Tile {
+    const char* picture;
+    float x, y;
+    Scene* (*scene)();
+};
+constexpr Tile kTiles[] = {
+    {"MiniGameLevel_fall-down.png", 225, 500, &Boo_Slide::scene},
+    {"MiniGameLevel_jumping-pig.png", 510, 500, &Matching::scene},
+    {"MiniGameLevel_cycle.png", 795, 500, &Bicycle_Playarea::scene},
+    {"MiniGameLevel_shoot-balloon.png", 225, 250, &Bubblel_Shooter::scene},
+    {"MiniGameLevel_sumon].png", 510, 250, &SumOn_Playarea::scene},
+    {"MiniGameLevel_shoot-jellys.png", 795, 250, &ShootTheJelly_Playarea::scene},
+};
+
+// Each opening shows every game's help again and starts SumOn afresh.
+constexpr const char* kHelpKeys[] = {Keys::MatchingHelp, Keys::SumOnHelp,   Keys::BicycleHelp,
+                                     Keys::ShootJellyHelp, Keys::BubbleHelp, Keys::SlidingHelp};
+
+} // namespace
+
+Scene* MiniGame_LevelScreen::scene() { return tallydoo::sceneWith<MiniGame_LevelScreen>(); }
+
+bool MiniGame_LevelScreen::init() {
+    if (!Layer::init()) return false;
+    GoogleAnalytics::sendScreen("Tallydoo_MiniGame_LevelScreen");
+    demoClass::ZelPromotion_ShowHomeScreenPopup(false);
+    demoClass::ZelPromotion_HideMoreButton();
+    stagekit::log("Phase:%d", Which_Phase);
+    if (Which_Phase != 3) demoClass::ShowFullScreenAd();
+
+    Win_Size = Director::instance().getWinSize();
+    const tallydoo::Stretch st = tallydoo::Stretch::current();
+    Scale_X = st.sx;
+    Scale_Y = st.sy;
+    const Vec2 centre(Win_Size.width / 2, Win_Size.height / 2);
+    const auto handler = menuSelector(this, &MiniGame_LevelScreen::Menu);
+    const auto stretched = [&](const char* picture, MenuItemImage*& item, stagekit::Menu*& menu, Vec2 at) {
+        item = st.stretch(MenuItemImage::create(picture, picture, handler));
+        menu = stagekit::Menu::create({item});
+        menu->setPosition(at);
+        addChild(menu);
+    };
+    stretched("Complete_PopupBg.png", Backdrop_Item, Backdrop_Menu, centre);
+    stretched("MiniGameLevel_minigame_levelscreen.png", Board_Item, Board_Menu, centre);
+    for (std::size_t i = 0; i < Game_Item.size(); ++i) {
+        const Tile& t = kTiles[i];
+        stretched(t.picture, Game_Item[i], Game_Menu[i], st.at(t.x, t.y));
+        Game_Item[i]->setTag(tallydoo::tags::kChooserGameFirst + static_cast<int>(i));
+    }
+    Exit_Item = MenuItemImage::create("MiniGameLevel_close.png", "MiniGameLevel_close.png", handler);
+    Exit_Item->setScale(st.avg);
+    Exit_Item->setTag(tallydoo::tags::kChooserClose);
+    Exit_Menu = stagekit::Menu::create({Exit_Item});
+    Exit_Menu->setPosition(st.at(115, 700));
+    addChild(Exit_Menu);
+
+    Store& store = Store::shared();
+    for (const char* key : kHelpKeys) store.setBool(key, true);
+    store.setInt(Keys::MyScoreSumOn, 0);
+    store.setBool(Keys::isRestartSum, false);
+    store.flush();
+    schedule(&MiniGame_LevelScreen::check_Games);
+    return true;
+}
+
+void MiniGame_LevelScreen::Menu(Ref* sender) {
+    const int tag = static_cast<Node*>(sender)->getTag();
+    if (tag >= tallydoo::tags::kChooserGameFirst && tag <= tallydoo::tags::kChooserGameLast) {
+        const int n = tag - tallydoo::tags::kChooserGameFirst;
+        Store& store = Store::shared();
+        const std::string key = Keys::RemainingMiniGameToPlay_(n + 1);
+        if (store.getInt(key) == 0) {
+            store.setInt(key, 1);
+            store.flush();
+        }
+        Audio::playEffect("Button_Select.mp3");
+        Director::instance().pushScene(kTiles[n].scene());
+    } else if (tag == tallydoo::tags::kChooserClose) {
+        close();
+    }
+}
+
+void MiniGame_LevelScreen::close() {
+    RefPtr<Ref> keep(this);  // removing the chooser from its screen may be its last reference
+    var_chk_minigame = 0;
+    var_minigameopen_from_storeview = 0;
+    isComeFromToolsShopScreen = false;
+    if (Which_Phase >= 1 && Which_Phase <= 4) demoClass::ZelPromotion_ShowMoreButton();
+    if (Which_Phase == 1) demoClass::ZelPromotion_ShowHomeScreenPopup(true);
+    Audio::playEffect("Button_Select.mp3");
+    closeOver(getParent());
+}
+
+void MiniGame_LevelScreen::closeOver(Node* screen) {
+    if (!screen) return;
+    bool found = false;
+    for (Node* child : std::vector<Node*>(screen->getChildren())) {
+        if (!dynamic_cast<MiniGame_LevelScreen*>(child)) continue;
+        found = true;
+        screen->removeChild(child);
+    }
+    if (!found) return;
+    tallydoo::MiniGameFrame::thaw(screen);
+    Audio::resumeAllEffects();
+}
+
+void MiniGame_LevelScreen::check_Games(float) {
+    if (!isPlaying) return;
+    isPlaying = false;
+    // The screen below waits, idle animations and pending steps too, until the chooser closes.
+    if (Node* below = getParent()) tallydoo::MiniGameFrame::freeze(below);
+}
+
+void MiniGame_LevelScreen::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    check_Games(0);
+}
+
+Value MiniGame_LevelScreen::liveState() const {
+    Value v = Value::map();
+    Node* below = getParent();
+    v.set("screenBelowFrozen", below != nullptr && below->isPaused());
+    return v;
 }

@@ -1,11 +1,14 @@
 #include "shell/AppDelegate.h"
 
+#include "kit/Wallet.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/HostCallbacks.h"
+#include "shell/ScreenTable.h"
 #include "menus/SplashActivity.h"
 #include "shell/demoClass.h"
+#include "kit/Screen.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
@@ -14,7 +17,10 @@
 #include "engine/store/Store.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,7 +37,13 @@ void loadCoins() {
         store().setInt(Keys::Coin_store, 0);
         store().flush();
     }
-    Coin_earned = store().getInt(Keys::Coin_store);
+    // A balance outside what the wallet holds (a damaged or edited file) is
+    // brought inside it, in memory and in the store alike.
+    Coin_earned = tallydoo::Wallet::load(store(), Keys::Coin_store);
+    if (Coin_earned != store().getInt(Keys::Coin_store)) {
+        store().setInt(Keys::Coin_store, Coin_earned);
+        store().flush();
+    }
 }
 
 // Marks the five days from today as reward days, by day of month. Days past
@@ -78,18 +90,31 @@ void seedFirstLaunch(const GameDate& today) {
     seedRewardCalendar(today);
 }
 
-// Clears the flags named by the strings the host keeps under "1000" and up.
-// A 64-bit counter keeps a large stored bound from overflowing.
+// n when `key` is the number n written plainly ("1000", not "01000" or "+1000").
+std::optional<std::int64_t> numberKey(const std::string& key) {
+    std::int64_t n = 0;
+    const char* end = key.data() + key.size();
+    auto [stop, ec] = std::from_chars(key.data(), end, n);
+    if (ec != std::errc() || stop != end || std::to_string(n) != key) return std::nullopt;
+    return n;
+}
+
+// Clears the flags named by the strings the host keeps under "1000" and up to
+// the stored bound. Only the numbered keys the store holds are visited, so a
+// huge bound costs nothing; a number in range that has no key reads as the
+// empty string, as it always did, and clears "SpineDataFlag_" itself.
 void keyUpkeep() {
-    for (std::int64_t i = kUpkeepStart; i <= store().getInt(Keys::SpineResetData); ++i) {
-        const std::string name = store().getString(Keys::Number(static_cast<int>(i)));
-        store().setBool(Keys::SpineDataFlag_(name), false);
-        store().flush();
+    const std::int64_t bound = store().getInt(Keys::SpineResetData);
+    std::vector<std::string> names;
+    for (const auto& [key, value] : store().entries()) {
+        const std::optional<std::int64_t> n = numberKey(key);
+        if (n && *n >= kUpkeepStart && *n <= bound) names.push_back(store().getString(key));
     }
+    const std::int64_t numbersInRange = std::max<std::int64_t>(0, bound - kUpkeepStart + 1);
+    if (static_cast<std::int64_t>(names.size()) < numbersInRange) names.emplace_back();
+    for (const std::string& name : names) store().setBool(Keys::SpineDataFlag_(name), false);
     store().setInt(Keys::SpineIndex, 1);
-    store().flush();
     store().setBool(Keys::IsAppOpenFirsTime_Spine, false);
-    store().flush();
     store().setInt(Keys::SpineResetData, kUpkeepStart);
     store().flush();
 }
@@ -113,27 +138,35 @@ stagekit::TransitionScene* transitionBringing(const stagekit::Scene* scene) {
     return t && t->getInScene() == scene ? t : nullptr;
 }
 
-// Every scene that becomes current takes over the view squeeze the host asked
-// for, keeping its top edge in place; a scene replaced at once lets go of it.
-// One that slides or fades out keeps it, so the outgoing screen does not jump.
-void applyViewScale(stagekit::Scene* scene) {
-    stagekit::Scene* leaving = stagekit::Director::instance().getRunningScene();
-    const bool timed = transitionBringing(scene) != nullptr;
-    if (leaving && leaving != scene && !isStacked(leaving)) {
-        leaving->stopAllActions();
-        if (!timed) leaving->setScaleY(1.0f);
-    }
-    // Scenes hang from the middle of their top edge; a scene still on the
-    // engine's centred default is given that anchor before it is first shown.
+// Scenes hang from the middle of their top edge; a scene still on the engine's
+// centred default is given that anchor before it is first shown.
+void squeeze(stagekit::Scene* scene) {
     const stagekit::Vec2 anchor = scene->getAnchorPoint();
     if (anchor.x == 0.5f && anchor.y == 0.5f) scene->setAnchorPoint({0.5f, 1.0f});
     scene->setScaleY(1.0f);
     scene->setScaleY(store().getFloat(Keys::Scale_Ratio));
 }
 
+// Every scene that becomes current takes over the view squeeze the host asked
+// for, keeping its top edge in place; a scene replaced at once lets go of it.
+// One that slides or fades out keeps it, so the outgoing screen does not jump.
+// A timed transition is squeezed too: while it runs it is the running scene the
+// host's next size is measured against; when it hands over, the real scene
+// takes the ratio again, so a size sent meanwhile is not lost.
+void applyViewScale(stagekit::Scene* scene) {
+    stagekit::Scene* leaving = stagekit::Director::instance().getRunningScene();
+    stagekit::TransitionScene* transition = transitionBringing(scene);
+    if (leaving && leaving != scene && !isStacked(leaving)) {
+        leaving->stopAllActions();
+        if (!transition) leaving->setScaleY(1.0f);
+    }
+    if (transition) squeeze(transition);
+    squeeze(scene);
+}
+
 void setUpEngine() {
-    // The window is the 1024 x 768 design area stretched over the screen; the
-    // director steps at 1/60 s. What remains for the game is its scene rule.
+    // The board every screen is laid out on, stretched over the whole window.
+    stagekit::Director::instance().setDesignResolution({tallydoo::kDesignWidth, tallydoo::kDesignHeight});
     stagekit::Director::instance().setViewScaleHook(applyViewScale);
 }
 
@@ -142,7 +175,6 @@ void setUpEngine() {
 AppDelegate::AppDelegate() { tallydoo::resetGlobals(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    tallydoo::installDriverHooks();
     GoogleAnalytics::setTrackerWithTrackingId(GoogleAnalytics::trackingId());
     LanguageID = 10;
     demoClass::My_LanguageCodeIs(LanguageID);
@@ -171,3 +203,15 @@ void AppDelegate::applicationWillEnterForeground() {
         stagekit::Audio::setEffectsVolume(kFullVolume);
     }
 }
+
+bool AppDelegate::openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) {
+    return tallydoo::openScreen(name, params, why);
+}
+
+stagekit::Value AppDelegate::globalsForDump() const { return tallydoo::globalsValue(); }
+
+bool AppDelegate::hostCallback(const std::string& name, const std::optional<std::string>& text) {
+    return tallydoo::dispatchHostCallback(name, text);
+}
+
+void AppDelegate::surfaceRecreated() { tallydoo::onSurfaceRecreated(false); }

@@ -10,4 +10,11 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    bool openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) override;
+
+    // What the automation driver asks: the global state table, the host's
+    // callbacks by name, and a surface made again (graphics already rebuilt).
+    stagekit::Value globalsForDump() const override;
+    bool hostCallback(const std::string& name, const std::optional<std::string>& text) override;
+    void surfaceRecreated() override;
 };

@@ -2,111 +2,111 @@
 
 #include "shell/GameDate.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <string_view>
 
-int music = 1;
-int LanguageID = 10;
-int Coin_earned = 0;
+#define TALLYDOO_DEFINE_GLOBAL(type, name, initial) type name = initial;
+TALLYDOO_GLOBALS(TALLYDOO_DEFINE_GLOBAL)
+#undef TALLYDOO_DEFINE_GLOBAL
+
 stagekit::Store& coin_def = stagekit::Store::shared();
-int RemainingMinigameToPlay = 0;
-int Speed = 0;
-
-int Which_Phase = 0;
-int Which_Operator = 0;
-int Which_Character = 0;
-int level_no = 0;
-int hint_display = 1;
-
-int var_chk_minigame = 0;
-stagekit::WeakRef<stagekit::Layer> add_mini;
-stagekit::WeakRef<stagekit::Layer> mini_add1;
-stagekit::WeakRef<stagekit::Layer> mini_add2;
-stagekit::WeakRef<stagekit::Layer> mini_add4;
-stagekit::WeakRef<stagekit::Layer> awards;
-int isSpeedSetting = 0;
-int isShopMini = 0;
-stagekit::WeakRef<stagekit::Layer> shop_mini1;
-stagekit::WeakRef<stagekit::Layer> shop_mini2;
-int var_minigameopen_from_storeview = 0;
-bool isComeFromToolsShopScreen = false;
-stagekit::WeakRef<stagekit::Layer> miniGame2;
-
-bool isPlaying = false;
-int var_timer = 60;
-int var_score = 0;
-int var_type = 1;
-int Current_Level_Score = 0;
-
-float ScalePixels = 100.0f;
 
 namespace tallydoo {
 
 namespace {
 
-// A live overlay shows as its game class, a gone or unset one as null.
-stagekit::Value overlayValue(const stagekit::WeakRef<stagekit::Layer>& ref) {
-    if (stagekit::Layer* layer = ref.get()) return stagekit::Value(layer->className());
-    return stagekit::Value();
+using stagekit::Value;
+
+Value toValue(int v) { return v; }
+Value toValue(float v) { return v; }
+Value toValue(bool v) { return v; }
+Value toValue(const OverlayRef& ref) {
+    if (stagekit::Layer* layer = ref.get()) return Value(layer->className());
+    return Value();
+}
+
+// Text set by name (a command line's "key=value") reads as the scalar it spells.
+std::optional<Value> scalar(const Value& v) {
+    if (!v.isString()) return v;
+    std::optional<Value> parsed = Value::fromJson(v.asString());
+    if (parsed && (parsed->isNumber() || parsed->isBool())) return parsed;
+    return std::nullopt;
+}
+
+bool fromValue(int& var, const Value& given) {
+    const std::optional<Value> v = scalar(given);
+    if (!v || !v->isNumber()) return false;
+    const double d = v->asDouble();
+    if (v->isDouble() && std::trunc(d) != d) return false;
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+    var = static_cast<int>(v->asInt());
+    return true;
+}
+bool fromValue(float& var, const Value& given) {
+    const std::optional<Value> v = scalar(given);
+    if (!v || !v->isNumber()) return false;
+    var = static_cast<float>(v->asDouble());
+    return true;
+}
+bool fromValue(bool& var, const Value& given) {
+    const std::optional<Value> v = scalar(given);
+    if (!v || !(v->isBool() || (v->isInt() && (v->asInt() == 0 || v->asInt() == 1)))) return false;
+    var = v->asBool();
+    return true;
+}
+bool fromValue(OverlayRef&, const Value&) { return false; }
+
+struct Entry {
+    const char* name;
+    void (*reset)();
+    Value (*get)();
+    bool (*set)(const Value&);
+};
+
+#define TALLYDOO_GLOBAL_ENTRY(type, name, initial)                                   \
+    Entry{#name, [] { ::name = initial; }, [] { return toValue(::name); },          \
+          [](const Value& v) { return fromValue(::name, v); }},
+
+const Entry kEntries[] = {
+    TALLYDOO_GLOBALS(TALLYDOO_GLOBAL_ENTRY)
+    // Not globals of this list, but part of the state a fresh process starts from.
+    Entry{"coin_def", [] {}, [] { return Value("shared store"); }, [](const Value&) { return false; }},
+    Entry{"timezoneOffset", [] { GameDate::timezoneOffset = GameDate::kUnknownOffset; },
+          [] { return toValue(GameDate::timezoneOffset); },
+          [](const Value& v) { return fromValue(GameDate::timezoneOffset, v); }},
+};
+
+#undef TALLYDOO_GLOBAL_ENTRY
+
+const Entry* find(std::string_view name) {
+    for (const Entry& e : kEntries)
+        if (name == e.name) return &e;
+    return nullptr;
 }
 
 } // namespace
 
-stagekit::Value globalsValue() {
-    stagekit::Value g = stagekit::Value::map();
-    g.set("music", music);
-    g.set("LanguageID", LanguageID);
-    g.set("Coin_earned", Coin_earned);
-    g.set("coin_def", "shared store");
-    g.set("RemainingMinigameToPlay", RemainingMinigameToPlay);
-    g.set("Speed", Speed);
-    g.set("Which_Phase", Which_Phase);
-    g.set("Which_Operator", Which_Operator);
-    g.set("Which_Character", Which_Character);
-    g.set("level_no", level_no);
-    g.set("hint_display", hint_display);
-    g.set("var_chk_minigame", var_chk_minigame);
-    g.set("add_mini", overlayValue(add_mini));
-    g.set("mini_add1", overlayValue(mini_add1));
-    g.set("mini_add2", overlayValue(mini_add2));
-    g.set("mini_add4", overlayValue(mini_add4));
-    g.set("awards", overlayValue(awards));
-    g.set("isSpeedSetting", isSpeedSetting);
-    g.set("isShopMini", isShopMini);
-    g.set("shop_mini1", overlayValue(shop_mini1));
-    g.set("shop_mini2", overlayValue(shop_mini2));
-    g.set("var_minigameopen_from_storeview", var_minigameopen_from_storeview);
-    g.set("isComeFromToolsShopScreen", isComeFromToolsShopScreen);
-    g.set("miniGame2", overlayValue(miniGame2));
-    g.set("isPlaying", isPlaying);
-    g.set("var_timer", var_timer);
-    g.set("var_score", var_score);
-    g.set("var_type", var_type);
-    g.set("Current_Level_Score", Current_Level_Score);
-    g.set("ScalePixels", ScalePixels);
-    g.set("timezoneOffset", GameDate::timezoneOffset);
+Value globalsValue() {
+    Value g = Value::map();
+    for (const Entry& e : kEntries) g.set(e.name, e.get());
     return g;
 }
 
 void resetGlobals() {
-    music = 1;
-    LanguageID = 10;
-    Coin_earned = 0;
-    RemainingMinigameToPlay = 0;
-    Speed = 0;
-    Which_Phase = Which_Operator = Which_Character = level_no = 0;
-    hint_display = 1;
-    var_chk_minigame = 0;
-    for (auto* ref : {&add_mini, &mini_add1, &mini_add2, &mini_add4, &awards, &shop_mini1, &shop_mini2, &miniGame2})
-        ref->reset();
-    isSpeedSetting = isShopMini = var_minigameopen_from_storeview = 0;
-    isComeFromToolsShopScreen = false;
-    isPlaying = false;
-    var_timer = 60;
-    var_score = 0;
-    var_type = 1;
-    Current_Level_Score = 0;
-    ScalePixels = 100.0f;
-    GameDate::timezoneOffset = GameDate::kUnknownOffset;
+    for (const Entry& e : kEntries) e.reset();
+}
+
+Value getGlobal(const std::string& name) {
+    const Entry* e = find(name);
+    return e ? e->get() : Value();
+}
+
+bool setGlobal(const std::string& name, const Value& value) {
+    const Entry* e = find(name);
+    return e && e->set(value);
 }
 
 } // namespace tallydoo

@@ -9,56 +9,73 @@
 
 #include <string>
 
-// --- sound, language, coins ---
-extern int music;         // sound switch: 1 on, 0 off; every launch starts with sound on
-extern int LanguageID;    // language code of the texts, always 10
-extern int Coin_earned;   // live coin balance, mirrored in Keys::Coin_store
-extern stagekit::Store& coin_def;  // the shared store the coin paths use
-extern int RemainingMinigameToPlay;  // mini-games not tried yet (the badge)
-extern int Speed;                    // adventure speed, loaded from Keys::Speed_def
+// An overlay the screen below removes on the back key. The pointer never owns
+// the layer and reads as null once it is gone.
+using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
 
-// --- navigation ---
-// 1 main menu, 2 character select (story pages too), 3 operator map,
-// 4 level select, 5 adventure, 6 mixed adventure, 7 shop popup.
-extern int Which_Phase;
-extern int Which_Operator;   // 1-5, 5 = mixed
-extern int Which_Character;  // 1-3
-extern int level_no;         // 1-10
-extern int hint_display;     // 1: the adventure tutorial may show, 2: it has been shown
+// Every global as (type, name, initial value): this one list declares them,
+// defines them, puts them back for a fresh process, finds them by name and
+// dumps them. Adding a global is adding a line.
+#define TALLYDOO_GLOBALS(X)                                                                                     \
+    /* --- sound, language, coins --- */                                                                        \
+    X(int, music, 1)                    /* sound switch: 1 on, 0 off; every launch starts with sound on */      \
+    X(int, LanguageID, 10)              /* language code of the texts, always 10 */                             \
+    X(int, Coin_earned, 0)              /* live coin balance, mirrored in Keys::Coin_store */                   \
+    X(int, RemainingMinigameToPlay, 0)  /* mini-games not tried yet (the badge) */                              \
+    X(int, Speed, 0)                    /* adventure speed, loaded from Keys::Speed_def */                      \
+    /* --- navigation --- */                                                                                    \
+    /* 1 main menu, 2 character select (story pages too), 3 operator map, */                                    \
+    /* 4 level select, 5 adventure, 6 mixed adventure, 7 shop popup */                                          \
+    X(int, Which_Phase, 0)                                                                                      \
+    X(int, Which_Operator, 0)   /* 1-5, 5 = mixed */                                                            \
+    X(int, Which_Character, 0)  /* 1-3 */                                                                       \
+    X(int, level_no, 0)         /* 1-10 */                                                                      \
+    X(int, hint_display, 1)     /* 1: the adventure tutorial may show, 2: it has been shown */                  \
+    /* --- overlays and the flags that say one is open --- */                                                   \
+    X(int, var_chk_minigame, 0)                  /* 1 while the mini-game chooser is open over a screen */      \
+    X(OverlayRef, add_mini, nullptr)             /* chooser over the main menu */                               \
+    X(OverlayRef, mini_add1, nullptr)            /* chooser over character select */                            \
+    X(OverlayRef, mini_add2, nullptr)            /* chooser over the operator map */                            \
+    X(OverlayRef, mini_add4, nullptr)            /* chooser over level select */                                \
+    X(OverlayRef, awards, nullptr)               /* daily rewards over the main menu */                         \
+    X(int, isSpeedSetting, 0)                    /* 1 while the daily rewards popup is up */                    \
+    X(int, isShopMini, 0)                        /* 1 while the shop popup is open */                           \
+    X(OverlayRef, shop_mini1, nullptr)           /* shop over character select */                               \
+    X(OverlayRef, shop_mini2, nullptr)           /* shop over the operator map */                               \
+    X(int, var_minigameopen_from_storeview, 0)   /* 1 while the chooser was opened from the shop */             \
+    X(bool, isComeFromToolsShopScreen, false)    /* mini-games run in paid target mode */                       \
+    X(OverlayRef, miniGame2, nullptr)            /* chooser opened from the shop */                             \
+    /* --- mini-games --- */                                                                                    \
+    X(bool, isPlaying, false)       /* a mini-game was played or left; the chooser reacts */                    \
+    X(int, var_timer, 60)           /* ticks left on the SumOn / bicycle clock */                               \
+    X(int, var_score, 0)            /* SumOn score across boards */                                             \
+    X(int, var_type, 1)             /* SumOn board layout */                                                    \
+    X(int, Current_Level_Score, 0)  /* bicycle race score */                                                    \
+    /* --- view scaling --- */                                                                                  \
+    X(float, ScalePixels, 100.0f)  /* last view size the host asked for, in percent minus one */
 
-// --- overlays: the screen below removes them on the back key. The pointers
-// never own the layer and read as null once it is gone. ---
-extern int var_chk_minigame;  // 1 while the mini-game chooser is open over a screen
-extern stagekit::WeakRef<stagekit::Layer> add_mini;   // chooser over the main menu
-extern stagekit::WeakRef<stagekit::Layer> mini_add1;  // chooser over character select
-extern stagekit::WeakRef<stagekit::Layer> mini_add2;  // chooser over the operator map
-extern stagekit::WeakRef<stagekit::Layer> mini_add4;  // chooser over level select
-extern stagekit::WeakRef<stagekit::Layer> awards;     // daily rewards over the main menu
-extern int isSpeedSetting;  // 1 while the daily rewards popup is up
-extern int isShopMini;      // 1 while the shop popup is open
-extern stagekit::WeakRef<stagekit::Layer> shop_mini1;  // shop over character select
-extern stagekit::WeakRef<stagekit::Layer> shop_mini2;  // shop over the operator map
-extern int var_minigameopen_from_storeview;  // 1 while the chooser was opened from the shop
-extern bool isComeFromToolsShopScreen;       // mini-games run in paid target mode
-extern stagekit::WeakRef<stagekit::Layer> miniGame2;  // chooser opened from the shop
+#define TALLYDOO_DECLARE_GLOBAL(type, name, initial) extern type name;
+TALLYDOO_GLOBALS(TALLYDOO_DECLARE_GLOBAL)
+#undef TALLYDOO_DECLARE_GLOBAL
 
-// --- mini-games ---
-extern bool isPlaying;           // a mini-game was played or left; the chooser reacts
-extern int var_timer;            // ticks left on the SumOn / bicycle clock
-extern int var_score;            // SumOn score across boards
-extern int var_type;             // SumOn board layout
-extern int Current_Level_Score;  // bicycle race score
-
-// --- view scaling ---
-extern float ScalePixels;  // last view size the host asked for, in percent minus one
+// The shared store the coin paths use: an alias, not state of its own.
+extern stagekit::Store& coin_def;
 
 namespace tallydoo {
 
 // Every global above by its name (and the date's cached time-zone offset), for
-// the automation dump. Overlay pointers show as true while their layer lives.
+// the automation dump. A live overlay shows as its class name, a gone one as null.
 stagekit::Value globalsValue();
 // Puts every global back to its initial value, as a fresh process would have it.
 void resetGlobals();
+// One global by its name, as in the dump; null for a name no global has.
+stagekit::Value getGlobal(const std::string& name);
+// Sets a number or bool global by its name from a value of its kind (an int
+// takes a whole number, a bool true/false or 0/1, a float any number; text is
+// read as the JSON scalar it holds). False, and nothing changes, for an unknown
+// name, a value of another kind, or an overlay or the store, which have no
+// value form.
+bool setGlobal(const std::string& name, const stagekit::Value& value);
 
 } // namespace tallydoo
 

@@ -4,7 +4,6 @@
 #include "shell/HostNames.h"
 #include "shell/demoClass.h"
 
-#include "engine/automation/Driver.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
@@ -95,13 +94,6 @@ void onSurfaceRecreated(bool rebuildGraphics) {
     if (rebuildGraphics) stagekit::Director::instance().getRenderer().recreateContext();
     // The engine has no notification centre; the event is posted as a log line.
     stagekit::log("event_come_to_foreground");
-}
-
-void installDriverHooks() {
-    stagekit::Driver::setGlobalsProvider(globalsValue);
-    stagekit::Driver::setHostCallbackHandler(dispatchHostCallback);
-    // The driver rebuilds the graphics itself before it calls in.
-    stagekit::Driver::setSurfaceHandler([] { onSurfaceRecreated(false); });
 }
 
 } // namespace tallydoo

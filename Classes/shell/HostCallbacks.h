@@ -24,7 +24,4 @@ bool dispatchHostCallback(const std::string& name, const std::optional<std::stri
 // posted. The game itself is not launched again.
 void onSurfaceRecreated(bool rebuildGraphics = true);
 
-// Hooks the callbacks and the globals into the automation driver.
-void installDriverHooks();
-
 } // namespace tallydoo

@@ -25,13 +25,7 @@ void ActionInterval::step(float dt) {
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* a = new RepeatForever;
     a->inner_ = action;
-    if (action) action->retain();
-    a->autorelease();
-    return a;
-}
-
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
+    return autoreleased(a);
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -57,13 +51,7 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     auto* a = new Speed;
     a->inner_ = action;
     a->speed_ = speed;
-    if (action) action->retain();
-    a->autorelease();
-    return a;
-}
-
-Speed::~Speed() {
-    if (inner_) inner_->release();
+    return autoreleased(a);
 }
 
 void Speed::startWithTarget(Node* target) {

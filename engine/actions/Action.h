@@ -64,21 +64,19 @@ public:
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* action);
-    ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
 };
 
 // Changes the speed of an action.
 class Speed : public Action {
 public:
     static Speed* create(ActionInterval* action, float speed);
-    ~Speed() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -87,7 +85,7 @@ public:
     float getSpeed() const { return speed_; }
 
 private:
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
     float speed_ = 1;
 };
 

@@ -8,9 +8,7 @@
 namespace stagekit {
 
 Animation* Animation::create() {
-    auto* a = new Animation;
-    a->autorelease();
-    return a;
+    return autoreleased(new Animation);
 }
 
 Animation* Animation::create(const std::vector<std::string>& files, float delayPerUnit, unsigned loops) {
@@ -28,14 +26,8 @@ void Animation::addSpriteFrameWithFileName(const std::string& file) {
 Animate* Animate::create(Animation* animation) {
     auto* a = new Animate;
     a->animation_ = animation;
-    if (animation) animation->retain();
     a->initWithDuration(animation ? animation->duration() : 0);
-    a->autorelease();
-    return a;
-}
-
-Animate::~Animate() {
-    if (animation_) animation_->release();
+    return autoreleased(a);
 }
 
 void Animate::startWithTarget(Node* target) {

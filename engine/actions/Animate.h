@@ -33,14 +33,13 @@ private:
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
-    ~Animate() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    Animate* clone() const override { return create(animation_); }
+    Animate* clone() const override { return create(animation_.get()); }
 
 private:
-    Animation* animation_ = nullptr;
+    RefPtr<Animation> animation_;
     RefPtr<Texture2D> original_;
     int shown_ = -1;
 };

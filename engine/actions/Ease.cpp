@@ -8,15 +8,10 @@ namespace stagekit {
 ActionEase* ActionEase::create(ActionInterval* inner, Curve curve, float rate) {
     auto* e = new ActionEase;
     e->inner_ = inner;
-    if (inner) inner->retain();
     e->curve_ = curve;
     e->rate_ = rate;
     e->initWithDuration(inner ? inner->getDuration() : 0);
-    e->autorelease();
-    return e;
-}
-ActionEase::~ActionEase() {
-    if (inner_) inner_->release();
+    return autoreleased(e);
 }
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -8,15 +8,14 @@ class ActionEase : public ActionInterval {
 public:
     using Curve = float (*)(float t, float rate);
     static ActionEase* create(ActionInterval* inner, Curve curve, float rate = 0);
-    ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     ActionEase* clone() const override;
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
     Curve curve_ = nullptr;
     float rate_ = 0;
 };

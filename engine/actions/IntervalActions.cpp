@@ -327,15 +327,11 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
     float total = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;  // a list may end with a null marker
-        a->retain();
-        s->steps_.push_back({a, total, Step::Waiting});
+        s->steps_.push_back({RefPtr<FiniteTimeAction>(a), total, Step::Waiting});
         total += a->getDuration();
     }
     s->initWithDuration(total);
     return autoreleased(s);
-}
-Sequence::~Sequence() {
-    for (auto& st : steps_) st.action->release();
 }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -356,7 +352,7 @@ void Sequence::update(float t) {
             if (i == current_) ++current_;
             continue;
         }
-        FiniteTimeAction* a = st.action;
+        FiniteTimeAction* a = st.action.get();
         const float d = a->getDuration();
         if (time < st.start && t < 1) return;
         if (st.state == Step::Waiting) {
@@ -394,21 +390,17 @@ Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        a->retain();
-        s->actions_.push_back(a);
+        s->actions_.emplace_back(a);
         longest = std::max(longest, a->getDuration());
     }
     s->initWithDuration(longest);
     s->finished_.assign(s->actions_.size(), 0);
     return autoreleased(s);
 }
-Spawn::~Spawn() {
-    for (auto* a : actions_) a->release();
-}
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     std::fill(finished_.begin(), finished_.end(), 0);
-    for (auto* a : actions_) a->startWithTarget(target);
+    for (auto& a : actions_) a->startWithTarget(target);
 }
 void Spawn::stop() {
     for (std::size_t i = 0; i < actions_.size(); ++i)
@@ -431,25 +423,21 @@ void Spawn::update(float t) {
 }
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* a : actions_) copies.push_back(a->clone());
+    for (auto& a : actions_) copies.push_back(a->clone());
     return createWithArray(copies);
 }
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> copies;
-    for (auto* a : actions_) copies.push_back(a->reverse());
+    for (auto& a : actions_) copies.push_back(a->reverse());
     return createWithArray(copies);
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* r = new Repeat;
     r->inner_ = action;
-    if (action) action->retain();
     r->times_ = std::max(1u, times);
     r->initWithDuration(action ? action->getDuration() * static_cast<float>(r->times_) : 0);
     return autoreleased(r);
-}
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
 }
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -207,7 +207,6 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -216,7 +215,7 @@ public:
 
 private:
     struct Step {
-        FiniteTimeAction* action;  // retained
+        RefPtr<FiniteTimeAction> action;
         float start;
         enum : unsigned char { Waiting, Running, Finished } state;
     };
@@ -229,7 +228,6 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -237,7 +235,7 @@ public:
     Spawn* reverse() const override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<unsigned char> finished_;
 };
 
@@ -245,7 +243,6 @@ private:
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -254,7 +251,7 @@ public:
     Repeat* reverse() const override;
 
 private:
-    FiniteTimeAction* inner_ = nullptr;
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1, done_ = 0;
     bool innerRunning_ = false;
 };

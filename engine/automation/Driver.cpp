@@ -9,28 +9,16 @@
 #include "engine/director/Transition.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Boot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/store/Store.h"
 
+#include <cmath>
 #include <map>
-#include <sys/stat.h>
 
 namespace stagekit {
 namespace {
-Driver::GlobalsProvider& globalsProvider() {
-    static Driver::GlobalsProvider p;
-    return p;
-}
-Driver::HostCallbackHandler& hostHandler() {
-    static Driver::HostCallbackHandler h;
-    return h;
-}
-std::function<void()>& surfaceHandler() {
-    static std::function<void()> h;
-    return h;
-}
-
 void collect(Node* n, std::vector<Node*>& out) {
     out.push_back(n);
     for (Node* c : n->sortedChildren()) collect(c, out);
@@ -55,18 +43,15 @@ Driver::Driver(Options options) : options_(std::move(options)) {
     setLogObserver([this](const std::string& tag, const std::string& line) {
         log_.push_back(tag == "stagekit" ? line : tag + ": " + line);
     });
-    if (!options_.dataDir.empty()) ::mkdir(options_.dataDir.c_str(), 0755);
-    FileUtils::instance().setAssetRoot(options_.assetDir);
-    FileUtils::instance().setWritablePath(options_.dataDir);
+    Boot::useFolders(options_.assetDir, options_.dataDir);
     FileUtils::instance().forgetMissing();
-    if (options_.clock && !Clock::setLocal(*options_.clock))
-        log("clock \"%s\" is not \"YYYY-MM-DD HH:MM:SS\"; using the system clock", options_.clock->c_str());
-    Random::seed(options_.seed);
+    if (std::string why; options_.clock && !Clock::setLocal(*options_.clock, &why))
+        log("clock \"%s\" %s; using the system clock", options_.clock->c_str(), why.c_str());
+    Boot::seedRandom(options_.seed);
     Audio::setBackend(nullptr);
     HostBridge::setCurrent(nullptr);
     Audio::recorder().takeEvents();
     HostBridge::recorder().takeCalls();
-    Director::instance().setFrameSize(1024, 768);
     Director::instance().setDrawEveryFrame(options_.drawEveryFrame);
 }
 
@@ -80,17 +65,15 @@ Driver::~Driver() {
 
 bool Driver::launch(Application& app) {
     app_ = &app;
-    Application::setCurrent(&app);
-    std::string dir = options_.dataDir.empty() ? std::string(".") : options_.dataDir;
-    Store::shared().open(dir + "/store.json");
-    return app.applicationDidFinishLaunching();
+    const bool started = Boot::launch(app);
+    if (const Size design = Director::instance().getWinSize(); design.width > 0 && design.height > 0)
+        Director::instance().setFrameSize(design);
+    return started;
 }
 
 void Driver::shutdown() {
     if (!app_) return;
-    Director::instance().reset();
-    Store::shared().close();
-    if (Application::current() == app_) Application::setCurrent(nullptr);
+    Boot::shutdown(*app_);
     app_ = nullptr;
 }
 
@@ -102,9 +85,21 @@ void Driver::frames(int n) {
     }
 }
 
-void Driver::wait(double seconds) {
-    const int n = static_cast<int>(std::lround(seconds / kStep));
-    frames(n < 0 ? 0 : n);
+std::optional<int> Driver::framesIn(double seconds) {
+    const double n = std::round(seconds / kStep);
+    // Written so that NaN fails too.
+    if (!(n >= 0 && n <= kMaxFrames)) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+bool Driver::wait(double seconds) {
+    const std::optional<int> n = framesIn(seconds);
+    if (!n) {
+        log("wait %g: not between 0 and %g seconds; nothing advanced", seconds, kMaxFrames * static_cast<double>(kStep));
+        return false;
+    }
+    frames(*n);
+    return true;
 }
 
 void Driver::touch(TouchPhase phase, Vec2 design, int id) {
@@ -124,6 +119,22 @@ void Driver::back() {
     frames(1);
 }
 
+void Driver::key(Key k) {
+    Director::instance().getTouchDispatcher().queueKey(k);
+    frames(1);
+}
+
+bool Driver::open(const std::string& name, const ScreenParams& params, std::string* why) {
+    std::string reason = "the game is not running";
+    if (app_ && app_->openScreen(name, params, reason)) {
+        frames(1);
+        return true;
+    }
+    log("open %s: %s", name.c_str(), reason.c_str());
+    if (why) *why = reason;
+    return false;
+}
+
 void Driver::background() {
     if (app_) app_->applicationDidEnterBackground();
 }
@@ -134,23 +145,25 @@ void Driver::foreground() {
 
 void Driver::surface() {
     Director::instance().getRenderer().recreateContext();
-    if (surfaceHandler()) surfaceHandler()();
+    if (app_) app_->surfaceRecreated();
 }
 
-bool Driver::setClock(const std::string& text) {
-    if (Clock::setLocal(text)) return true;
-    log("clock \"%s\" is not \"YYYY-MM-DD HH:MM:SS\"", text.c_str());
+bool Driver::setClock(const std::string& text, std::string* why) {
+    std::string reason;
+    if (Clock::setLocal(text, &reason)) return true;
+    log("clock \"%s\" %s", text.c_str(), reason.c_str());
+    if (why) *why = reason;
     return false;
 }
 
 void Driver::seed(std::uint64_t s) { Random::seed(s); }
 
 bool Driver::host(const std::string& name, const std::optional<std::string>& text) {
-    if (!hostHandler()) {
+    if (!app_) {
         log("host callback \"%s\": nothing handles host callbacks", name.c_str());
         return false;
     }
-    return hostHandler()(name, text);
+    return app_->hostCallback(name, text);
 }
 
 std::vector<Node*> Driver::allNodes() {
@@ -175,7 +188,9 @@ Value Driver::dumpValue() {
     }
     d.set("scenes", scenes);
     d.set("transition", Value(Director::instance().isInTransition()));
-    d.set("globals", globalsProvider() ? globalsProvider()() : Value::map());
+    d.set("clock", Value(Clock::localText()));
+    Value globals = app_ ? app_->globalsForDump() : Value();
+    d.set("globals", globals.isNull() ? Value::map() : globals);
     Value store = Value::map();
     for (const auto& [k, v] : Store::shared().entries()) store.set(k, storeValue(v));
     d.set("store", store);
@@ -206,14 +221,9 @@ Value Driver::dumpValue() {
         v.set("rotation", rounded(n->getRotation()));
         v.set("scaleX", rounded(n->getScaleX()));
         v.set("scaleY", rounded(n->getScaleY()));
-        if (auto pic = n->pictureName(); !pic.empty()) v.set("picture", Value(pic));
-        if (auto text = n->labelText(); !text.empty() || n->typeName() == std::string("LabelTTF") ||
-                                         n->typeName() == std::string("LabelBMFont"))
-            v.set("text", Value(text));
         v.set("actions", Value(static_cast<int>(n->numberOfRunningActions())));
         v.set("paused", Value(n->isPaused()));
-        if (n->hasEnabledFlag()) v.set("enabled", Value(n->isEnabledFlag()));
-        if (n->hasTouchFlag()) v.set("touch", Value(n->isTouchFlag()));
+        n->dumpFields(v);
         nodes.push(v);
     }
     d.set("nodes", nodes);
@@ -248,9 +258,5 @@ Value Driver::dumpValue() {
 }
 
 std::string Driver::dump() { return dumpValue().toJson(); }
-
-void Driver::setGlobalsProvider(GlobalsProvider p) { globalsProvider() = std::move(p); }
-void Driver::setHostCallbackHandler(HostCallbackHandler h) { hostHandler() = std::move(h); }
-void Driver::setSurfaceHandler(std::function<void()> h) { surfaceHandler() = std::move(h); }
 
 } // namespace stagekit

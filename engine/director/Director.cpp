@@ -8,12 +8,6 @@
 namespace stagekit {
 namespace {
 bool directorAlive = false;
-
-void retainPtr(Scene*& slot, Scene* s) {
-    if (s) s->retain();
-    if (slot) slot->release();
-    slot = s;
-}
 } // namespace
 
 Director& Director::instance() {
@@ -36,17 +30,24 @@ void Director::reset() {
         running_->onExitTransitionDidStart();
         running_->onExit();
     }
-    for (Scene* s : stack_) s->cleanup();
-    for (Scene* s : stack_) s->release();
+    for (auto& s : stack_) s->cleanup();
     stack_.clear();
-    retainPtr(running_, nullptr);
-    retainPtr(next_, nullptr);
+    running_.reset();
+    next_.reset();
     AutoreleasePool::instance().drain();
     animating_ = true;
 }
 
+std::vector<Scene*> Director::sceneStack() const {
+    std::vector<Scene*> scenes;
+    scenes.reserve(stack_.size());
+    for (const auto& s : stack_) scenes.push_back(s.get());
+    return scenes;
+}
+
 bool Director::isInTransition() const {
-    return dynamic_cast<TransitionScene*>(running_) != nullptr || dynamic_cast<TransitionScene*>(next_) != nullptr;
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr ||
+           dynamic_cast<TransitionScene*>(next_.get()) != nullptr;
 }
 
 void Director::requestScene(Scene* scene, bool applyHook) {
@@ -54,7 +55,7 @@ void Director::requestScene(Scene* scene, bool applyHook) {
         auto* t = dynamic_cast<TransitionScene*>(scene);
         viewScaleHook_(t ? t->getInScene() : scene);
     }
-    retainPtr(next_, scene);
+    next_ = scene;
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -79,8 +80,6 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     cleanupRunning_ = true;
-    scene->retain();
-    stack_.back()->release();
     stack_.back() = scene;
     requestScene(scene, true);
 }
@@ -91,8 +90,7 @@ void Director::pushScene(Scene* scene) {
         return;
     }
     cleanupRunning_ = false;
-    scene->retain();
-    stack_.push_back(scene);
+    stack_.emplace_back(scene);
     requestScene(scene, true);
 }
 
@@ -101,59 +99,62 @@ void Director::popScene() {
         log("popScene: no scene below the running one; ignored");
         return;
     }
-    stack_.back()->release();
     stack_.pop_back();
     cleanupRunning_ = true;
-    requestScene(stack_.back(), false);
+    requestScene(stack_.back().get(), false);
 }
 
 void Director::popToRootScene() {
     while (stack_.size() > 1) {
-        Scene* s = stack_.back();
+        RefPtr<Scene> s = std::move(stack_.back());
         stack_.pop_back();
-        if (s != running_) s->cleanup();
-        s->release();
+        if (s.get() != running_.get()) s->cleanup();
     }
     if (!stack_.empty()) {
         cleanupRunning_ = true;
-        requestScene(stack_.back(), false);
+        requestScene(stack_.back().get(), false);
     }
 }
 
 void Director::finishTransition(Scene* scene) {
-    if (!stack_.empty()) {
-        scene->retain();
-        stack_.back()->release();
-        stack_.back() = scene;
-    }
+    if (!stack_.empty()) stack_.back() = scene;
     nextAlreadyEntered_ = true;
     cleanupRunning_ = true;
-    requestScene(scene, false);
+    // The view-scale rule runs again on the real scene: the game may have changed
+    // its ratio while the transition ran.
+    requestScene(scene, true);
 }
 
 void Director::setNextScene() {
-    Scene* old = running_;
-    Scene* incoming = next_;
+    Scene* old = running_.get();
+    RefPtr<Scene> incoming = next_;  // alive while the old scene leaves, whatever that does
     const bool oldIsTransition = dynamic_cast<TransitionScene*>(old) != nullptr;
-    const bool newIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    const bool newIsTransition = dynamic_cast<TransitionScene*>(incoming.get()) != nullptr;
     const bool alreadyEntered = nextAlreadyEntered_;
     nextAlreadyEntered_ = false;
     touches_.cancelAll();
-    incoming->retain();
     // A transition takes over the leaving scene and handles its exit itself.
     if (old && !newIsTransition) {
         old->onExitTransitionDidStart();
         old->onExit();
         if (cleanupRunning_ || oldIsTransition) old->cleanup();
     }
-    if (newIsTransition && old) static_cast<TransitionScene*>(incoming)->setOutScene(old, cleanupRunning_);
-    retainPtr(running_, incoming);
-    retainPtr(next_, nullptr);
-    incoming->release();
+    if (newIsTransition && old) static_cast<TransitionScene*>(incoming.get())->setOutScene(old, cleanupRunning_);
+    running_ = incoming;
+    next_.reset();
+    incoming.reset();
     if (!alreadyEntered) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+}
+
+void Director::setDesignResolution(Size design) {
+    if (design.width <= 0 || design.height <= 0) {
+        log("design resolution %gx%g ignored", design.width, design.height);
+        return;
+    }
+    design_ = design;
 }
 
 void Director::setFrameSize(float width, float height) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scheduler/Scheduler.h"
@@ -28,8 +29,9 @@ public:
     void pushScene(Scene* scene);
     void popScene();
     void popToRootScene();
-    Scene* getRunningScene() const { return running_; }
-    const std::vector<Scene*>& sceneStack() const { return stack_; }
+    Scene* getRunningScene() const { return running_.get(); }
+    // Bottom to top.
+    std::vector<Scene*> sceneStack() const;
     bool isInTransition() const;
     // The game's rule for the view scale, applied to each scene made current by
     // run, push or replace (never pop).
@@ -54,11 +56,16 @@ public:
     void reset();
 
     // --- space ---
-    Size getWinSize() const { return {1024, 768}; }
+    // The area the game lays its screens out on, in design points; it is
+    // stretched over the whole surface (exact fit). The game sets it at launch;
+    // until then one design point is one pixel of the surface.
+    void setDesignResolution(Size design);
+    Size getWinSize() const { return design_.width > 0 && design_.height > 0 ? design_ : frame_; }
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
-    // The surface in pixels; the design area is stretched over it (exact fit).
+    // The surface in pixels.
     void setFrameSize(float width, float height);
+    void setFrameSize(Size size) { setFrameSize(size.width, size.height); }
     Size getFrameSize() const { return frame_; }
 
     // --- services ---
@@ -82,16 +89,17 @@ private:
     TouchDispatcher touches_;
     NullRenderer null_;
     Renderer* renderer_ = nullptr;
-    std::vector<Scene*> stack_;  // retained
-    Scene* running_ = nullptr;   // retained
-    Scene* next_ = nullptr;      // retained
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
     bool cleanupRunning_ = true;
     bool nextAlreadyEntered_ = false;
     bool animating_ = true;
     bool drawEveryFrame_ = true;
     double totalTime_ = 0;
     std::uint64_t frames_ = 0;
-    Size frame_{1024, 768};
+    Size design_;
+    Size frame_;
     std::function<void(Scene*)> viewScaleHook_;
 };
 

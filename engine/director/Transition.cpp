@@ -7,23 +7,15 @@
 
 namespace stagekit {
 
-TransitionScene::~TransitionScene() {
-    if (in_) in_->release();
-    if (out_) out_->release();
-}
-
 bool TransitionScene::initTransition(float duration, Scene* in) {
     Scene::init();
     duration_ = duration > 0 ? duration : 0;
     in_ = in;
-    if (in_) in_->retain();
-    return in_ != nullptr;
+    return static_cast<bool>(in_);
 }
 
 void TransitionScene::setOutScene(Scene* out, bool cleanupOut) {
-    if (out == out_) return;
-    if (out) out->retain();
-    if (out_) out_->release();
+    if (out == out_.get()) return;
     out_ = out;
     cleanupOut_ = cleanupOut;
 }
@@ -46,7 +38,7 @@ void TransitionScene::finish() {
         out_->setPosition(0, 0);
         out_->setVisible(true);
     }
-    Director::instance().finishTransition(in_);
+    Director::instance().finishTransition(in_.get());
 }
 
 void TransitionScene::onExit() {
@@ -59,22 +51,18 @@ void TransitionScene::onExit() {
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parent) {
-    Scene* first = inOnTop_ ? out_ : in_;
-    Scene* second = inOnTop_ ? in_ : out_;
+    Scene* first = (inOnTop_ ? out_ : in_).get();
+    Scene* second = (inOnTop_ ? in_ : out_).get();
     if (first) first->visit(renderer, parent);
     if (second) second->visit(renderer, parent);
     Scene::visit(renderer, parent);
 }
 
 TransitionSlideIn* TransitionSlideIn::create(float duration, Scene* in, SlideFrom from) {
-    auto* t = new TransitionSlideIn;
-    if (!t->initTransition(duration, in)) {
-        delete t;
-        return nullptr;
-    }
-    t->from_ = from;
-    t->autorelease();
-    return t;
+    return makeNodeWith<TransitionSlideIn>([&](TransitionSlideIn& t) {
+        t.from_ = from;
+        return t.initTransition(duration, in);
+    });
 }
 
 void TransitionSlideIn::start() {
@@ -93,14 +81,10 @@ void TransitionSlideIn::start() {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* in, Color3B color) {
-    auto* t = new TransitionFade;
-    if (!t->initTransition(duration, in)) {
-        delete t;
-        return nullptr;
-    }
-    t->color_ = color;
-    t->autorelease();
-    return t;
+    return makeNodeWith<TransitionFade>([&](TransitionFade& t) {
+        t.color_ = color;
+        return t.initTransition(duration, in);
+    });
 }
 
 void TransitionFade::start() {

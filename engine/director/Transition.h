@@ -8,10 +8,9 @@ namespace stagekit {
 // runs; at the end the new scene becomes current without entering it twice.
 class TransitionScene : public Scene {
 public:
-    ~TransitionScene() override;
     const char* typeName() const override { return "TransitionScene"; }
-    Scene* getInScene() const { return in_; }
-    Scene* getOutScene() const { return out_; }
+    Scene* getInScene() const { return in_.get(); }
+    Scene* getOutScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
 
     void setOutScene(Scene* out, bool cleanupOut);
@@ -26,8 +25,8 @@ protected:
     virtual void start() = 0;
     void finish();
     bool inOnTop_ = true;
-    Scene* in_ = nullptr;   // retained
-    Scene* out_ = nullptr;  // retained
+    RefPtr<Scene> in_;
+    RefPtr<Scene> out_;
     float duration_ = 0;
     bool cleanupOut_ = true;
     bool finished_ = false;

@@ -24,10 +24,12 @@ void TouchDispatcher::queueTouch(TouchPhase phase, int id, float wx, float wy) {
 }
 
 void TouchDispatcher::queueTouchInDesign(TouchPhase phase, int id, Vec2 design) {
-    queue_.push_back({phase, id, design, false});
+    queue_.push_back({phase, id, design});
 }
 
-void TouchDispatcher::queueBackKey() { queue_.push_back({TouchPhase::Began, 0, {}, true}); }
+void TouchDispatcher::queueBackKey() { queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Back}); }
+
+void TouchDispatcher::queueKey(Key key) { queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Key, key}); }
 
 void TouchDispatcher::deliverQueued() {
     std::vector<Event> events;
@@ -37,7 +39,13 @@ void TouchDispatcher::deliverQueued() {
         cancelAll();
         return;
     }
-    for (const Event& e : events) e.back ? deliverBack() : deliverTouch(e);
+    for (const Event& e : events) {
+        switch (e.kind) {
+        case EventKind::Touch: deliverTouch(e); break;
+        case EventKind::Back: deliverToKeypadLayers([](Layer* l) { l->keyBackClicked(); }); break;
+        case EventKind::Key: deliverToKeypadLayers([&e](Layer* l) { l->keyPressed(e.key); }); break;
+        }
+    }
 }
 
 void TouchDispatcher::cancelAll() {
@@ -65,7 +73,7 @@ void TouchDispatcher::deliverTouch(const Event& e) {
     if (e.phase == TouchPhase::Began) {
         if (fingers_.contains(e.id)) {
             log("touch %d began twice; the first is ended", e.id);
-            deliverTouch({TouchPhase::Ended, e.id, e.design, false});
+            deliverTouch({TouchPhase::Ended, e.id, e.design});
         }
         auto* t = new Touch(e.id, e.design);
         touch = RefPtr<Touch>(t);
@@ -113,12 +121,14 @@ void TouchDispatcher::deliverTouch(const Event& e) {
     }
 }
 
-void TouchDispatcher::deliverBack() {
+template <typename Press>
+void TouchDispatcher::deliverToKeypadLayers(Press press) {
     std::vector<WeakRef<Layer>> alive(keypadLayers_.begin(), keypadLayers_.end());
     for (auto& w : alive) {
         Layer* l = w.get();
+        // A handler may remove other layers; skip the ones that left.
         if (!l || std::find(keypadLayers_.begin(), keypadLayers_.end(), l) == keypadLayers_.end()) continue;
-        l->keyBackClicked();
+        press(l);
     }
 }
 

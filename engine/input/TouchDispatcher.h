@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 
 #include <map>
@@ -14,9 +15,10 @@ class Node;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-// Queues touches and back-key presses from the host and delivers them at the
-// start of the next frame: menus first (topmost first in drawing order), the
-// rest to every touch-enabled layer of the running scene.
+// Queues touches, back-key and keyboard presses from the host and delivers them
+// at the start of the next frame: touches to menus first (topmost first in
+// drawing order), the rest to every touch-enabled layer of the running scene;
+// keys to every layer with the keypad enabled, as the back key goes.
 class TouchDispatcher {
 public:
     ~TouchDispatcher();
@@ -25,6 +27,7 @@ public:
     // Design points (y up): the automation driver speaks these.
     void queueTouchInDesign(TouchPhase phase, int id, Vec2 design);
     void queueBackKey();
+    void queueKey(Key key);
     void deliverQueued();
     void dropQueued() { queue_.clear(); }
 
@@ -38,14 +41,18 @@ public:
     void cancelAll();
 
 private:
+    enum class EventKind { Touch, Back, Key };
     struct Event {
         TouchPhase phase;
         int id;
         Vec2 design;
-        bool back;
+        EventKind kind = EventKind::Touch;
+        Key key = Key::Digit0;
     };
     void deliverTouch(const Event& e);
-    void deliverBack();
+    // Calls `press` on every keypad layer still registered when its turn comes.
+    template <typename Press>
+    void deliverToKeypadLayers(Press press);
     Menu* menuClaiming(Node* root, Vec2 p);
 
     struct Finger {

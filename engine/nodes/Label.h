@@ -27,6 +27,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
     std::string labelText() const override { return text_; }
+    void dumpFields(Value& node) const override { node.set("text", text_); }
     const TextLayout& layout() const { return layout_; }
 
 private:
@@ -54,6 +55,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
     std::string labelText() const override { return text_; }
+    void dumpFields(Value& node) const override { node.set("text", text_); }
 
 private:
     struct Placed {

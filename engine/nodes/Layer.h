@@ -1,11 +1,13 @@
 #pragma once
+#include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Node.h"
 
 namespace stagekit {
 
-// A full-screen node that can take touches and the device back key.
-// Touches reach every touch-enabled layer of the running scene, paused or not.
+// A full-screen node that can take touches, the device back key and keyboard
+// keys. Touches reach every touch-enabled layer of the running scene, paused
+// or not; the back key and keyboard keys reach every keypad-enabled layer.
 class Layer : public Node {
 public:
     static Layer* create();
@@ -23,12 +25,13 @@ public:
     // A finger the system took away is not a lift: by default it does nothing.
     virtual void ccTouchesCancelled(const TouchSet&) {}
     virtual void keyBackClicked() {}
+    // A desktop keyboard key (a digit or Delete) went down; by default nothing.
+    virtual void keyPressed(Key) {}
 
     void onEnter() override;
     void onExit() override;
 
-    bool hasTouchFlag() const override { return true; }
-    bool isTouchFlag() const override { return touchEnabled_; }
+    void dumpFields(Value& node) const override { node.set("touch", touchEnabled_); }
 
 private:
     bool touchEnabled_ = false;

@@ -33,8 +33,7 @@ public:
     void touchCancelled(Touch* touch);
     void onExit() override;
 
-    bool hasEnabledFlag() const override { return true; }
-    bool isEnabledFlag() const override { return enabled_; }
+    void dumpFields(Value& node) const override { node.set("enabled", enabled_); }
 
 private:
     bool enabled_ = true;

@@ -93,6 +93,11 @@ std::string MenuItemSprite::pictureName() const {
     return normal_ ? normal_->pictureName() : std::string();
 }
 
+void MenuItemSprite::dumpFields(Value& node) const {
+    MenuItem::dumpFields(node);
+    if (auto picture = pictureName(); !picture.empty()) node.set("picture", picture);
+}
+
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      MenuCallback callback) {
     return create(normal, selected, "", std::move(callback));
@@ -130,5 +135,10 @@ bool MenuItemLabel::init(Node* label, MenuCallback callback) {
 }
 
 std::string MenuItemLabel::labelText() const { return label_ ? label_->labelText() : std::string(); }
+
+void MenuItemLabel::dumpFields(Value& node) const {
+    MenuItem::dumpFields(node);
+    if (auto text = labelText(); !text.empty()) node.set("text", text);
+}
 
 } // namespace stagekit

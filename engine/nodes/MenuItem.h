@@ -33,8 +33,7 @@ public:
     // The tappable area in the menu's space.
     Rect rect() const { return boundingBox(); }
 
-    bool hasEnabledFlag() const override { return true; }
-    bool isEnabledFlag() const override { return enabled_; }
+    void dumpFields(Value& node) const override { node.set("enabled", enabled_); }
 
 private:
     MenuCallback callback_;
@@ -63,6 +62,7 @@ public:
     void setOpacity(std::uint8_t o) override;
     void setColor(Color3B c) override;
     std::string pictureName() const override;
+    void dumpFields(Value& node) const override;
 
 private:
     void replace(Node*& slot, Node* image);
@@ -95,6 +95,7 @@ public:
     const char* typeName() const override { return "MenuItemLabel"; }
     Node* getLabel() const { return label_; }
     std::string labelText() const override;
+    void dumpFields(Value& node) const override;
 
 private:
     Node* label_ = nullptr;

@@ -169,45 +169,27 @@ void Node::setUserObject(Ref* o) { userObject_ = RefPtr<Ref>(o); }
 
 // --- life cycle ---
 
+void Node::forEachChild(void (Node::*step)()) {
+    // A copy, each child held for its turn, so that the step may change the tree.
+    const std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
+    for (const auto& c : kids)
+        if (c->parent_ == this) (c.get()->*step)();
+}
+
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
-    // Copy: a child's onEnter may add or remove siblings.
-    auto kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->onEnter();
-        c->release();
-    }
+    forEachChild(&Node::onEnter);
 }
 
-void Node::onEnterTransitionDidFinish() {
-    auto kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
-        c->release();
-    }
-}
+void Node::onEnterTransitionDidFinish() { forEachChild(&Node::onEnterTransitionDidFinish); }
 
-void Node::onExitTransitionDidStart() {
-    auto kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->onExitTransitionDidStart();
-        c->release();
-    }
-}
+void Node::onExitTransitionDidStart() { forEachChild(&Node::onExitTransitionDidStart); }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    auto kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->onExit();
-        c->release();
-    }
+    forEachChild(&Node::onExit);
 }
 
 void Node::cleanup() {

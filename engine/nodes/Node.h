@@ -163,13 +163,12 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parent);
     virtual void draw(Renderer&, const AffineTransform&) {}
 
-    // Which picture or text a node shows (for dumps; empty when none).
+    // Which picture or text a node shows (empty when none).
     virtual std::string pictureName() const { return {}; }
     virtual std::string labelText() const { return {}; }
-    virtual bool hasEnabledFlag() const { return false; }
-    virtual bool isEnabledFlag() const { return true; }
-    virtual bool hasTouchFlag() const { return false; }
-    virtual bool isTouchFlag() const { return false; }
+    // The fields a node type adds to its entry in a dump (a picture, a text,
+    // enabled, touch); a plain node adds none.
+    virtual void dumpFields(Value&) const {}
     // A screen's own live state for dumps (its members worth inspecting); a
     // node with nothing to show returns null. Dumps list it under className().
     virtual Value liveState() const { return Value(); }
@@ -178,6 +177,9 @@ public:
 
 protected:
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    // Runs a life-cycle step on each child that is still a child when its turn
+    // comes (a child's step may add or remove its siblings).
+    void forEachChild(void (Node::*step)());
 
     Vec2 position_;
     Vec2 anchor_;
@@ -201,11 +203,12 @@ private:
     void* userData_ = nullptr;
 };
 
-// Factory for engine nodes: allocate, init, autorelease (null if init fails).
-template <class T, class... Args>
-T* makeNode(Args&&... args) {
+// The one factory of nodes: allocate, let `init` set the new node up,
+// autorelease; null (the node freed) when `init` fails.
+template <class T, class Init>
+T* makeNodeWith(Init&& init) {
     T* node = new T();
-    if (!node->init(std::forward<Args>(args)...)) {
+    if (!std::forward<Init>(init)(*node)) {
         delete node;
         return nullptr;
     }
@@ -213,16 +216,14 @@ T* makeNode(Args&&... args) {
     return node;
 }
 
+// The same through the node's own `init(args...)`.
+template <class T, class... Args>
+T* makeNode(Args&&... args) {
+    return makeNodeWith<T>([&](T& node) { return node.init(std::forward<Args>(args)...); });
+}
+
 // Declares the `create()` of a game class whose `init()` takes no arguments.
-#define STAGEKIT_CREATE_FUNC(Type)                          \
-    static Type* create() {                                 \
-        Type* p = new Type();                               \
-        if (p->init()) {                                    \
-            p->autorelease();                               \
-            return p;                                       \
-        }                                                   \
-        delete p;                                           \
-        return nullptr;                                     \
-    }
+#define STAGEKIT_CREATE_FUNC(Type) \
+    static Type* create() { return ::stagekit::makeNode<Type>(); }
 
 } // namespace stagekit

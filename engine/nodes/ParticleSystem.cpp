@@ -14,10 +14,7 @@ namespace stagekit {
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) { return makeNode<ParticleSystem>(plistFile); }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
-    auto* p = new ParticleSystem;
-    p->initWithConfig(config);
-    p->autorelease();
-    return p;
+    return makeNodeWith<ParticleSystem>([&config](ParticleSystem& p) { return p.initWithConfig(config); });
 }
 
 bool ParticleSystem::init(const std::string& plistFile) {

@@ -60,6 +60,9 @@ public:
     void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& world) override;
     std::string pictureName() const override { return file_; }
+    void dumpFields(Value& node) const override {
+        if (!file_.empty()) node.set("picture", file_);
+    }
 
     struct Particle {
         Vec2 pos, dir;

@@ -9,10 +9,7 @@ Sprite* Sprite::create(const std::string& file) { return makeNode<Sprite>(file);
 Sprite* Sprite::create(const std::string& file, const Rect& rect) { return makeNode<Sprite>(file, rect); }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    auto* s = new Sprite;
-    s->initWithTexture(texture);
-    s->autorelease();
-    return s;
+    return makeNodeWith<Sprite>([texture](Sprite& s) { return s.initWithTexture(texture); });
 }
 
 bool Sprite::init() {
@@ -76,5 +73,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
 }
 
 std::string Sprite::pictureName() const { return texture_ ? texture_->name() : std::string(); }
+
+void Sprite::dumpFields(Value& node) const {
+    if (auto picture = pictureName(); !picture.empty()) node.set("picture", picture);
+}
 
 } // namespace stagekit

@@ -33,6 +33,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
     std::string pictureName() const override;
+    void dumpFields(Value& node) const override;
 
     // The quad this sprite would draw with `world` (tests, render texture).
     Quad quadFor(const AffineTransform& world) const;

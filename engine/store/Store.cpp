@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace stagekit {
 namespace {
@@ -80,17 +82,29 @@ std::optional<StoreValue> decode(const Value& typed) {
     return StoreValue(static_cast<float>(*d));
 }
 
-enum class Load { Ok, Missing, Bad };
+// Ok: read and understood, perhaps without some keys. Missing: no file.
+// Unreadable: the file is there but could not be read now. Bad: read, and
+// not a store.
+enum class Load { Ok, Missing, Unreadable, Bad };
 
-Load readText(const std::string& file, std::string& text, std::string& why) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+int openWithoutBlocking(const std::string& file) {
+    return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+Load readText(const std::string& file, const Store::OpenForReading& opener, std::string& text, std::string& why) {
+    int fd = opener ? opener(file) : openWithoutBlocking(file);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Load::Missing;
         why = errnoText();
-        return Load::Bad;
+        return Load::Unreadable;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        why = errnoText();
+        ::close(fd);
+        return Load::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
         why = "not a regular file";
         ::close(fd);
         return Load::Bad;
@@ -102,7 +116,7 @@ Load readText(const std::string& file, std::string& text, std::string& why) {
         if (n < 0) {
             why = errnoText();
             ::close(fd);
-            return Load::Bad;
+            return Load::Unreadable;
         }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
@@ -111,36 +125,41 @@ Load readText(const std::string& file, std::string& text, std::string& why) {
     return Load::Ok;
 }
 
-Load readStoreFile(const std::string& file, std::map<std::string, StoreValue>& out, std::string& why) {
+struct FileRead {
+    Load load = Load::Missing;
+    std::string why;
     std::string text;
-    Load r = readText(file, text, why);
-    if (r != Load::Ok) return r;
-    if (text.empty()) {
-        why = "empty file";
-        return Load::Bad;
+    std::map<std::string, StoreValue> entries;
+    // Keys that could not be read, each with what it holds.
+    std::vector<std::string> dropped;
+};
+
+FileRead readStoreFile(const std::string& file, const Store::OpenForReading& opener) {
+    FileRead r;
+    r.load = readText(file, opener, r.text, r.why);
+    if (r.load != Load::Ok) return r;
+    r.load = Load::Bad;
+    if (r.text.empty()) {
+        r.why = "empty file";
+        return r;
     }
     std::string error;
     int line = 0;
-    std::optional<Value> root = Value::fromJson(text, &error, &line);
+    std::optional<Value> root = Value::fromJson(r.text, &error, &line);
     if (!root) {
-        why = "not JSON, line " + std::to_string(line) + ": " + error;
-        return Load::Bad;
+        r.why = "not JSON, line " + std::to_string(line) + ": " + error;
+        return r;
     }
     if (!root->isMap()) {
-        why = "wrong types: the top level is not an object";
-        return Load::Bad;
+        r.why = "wrong types: the top level is not an object";
+        return r;
     }
-    std::map<std::string, StoreValue> entries;
     for (const auto& [key, typed] : root->asMap()) {
-        std::optional<StoreValue> v = decode(typed);
-        if (!v) {
-            why = "wrong types: key \"" + key + "\" holds " + typed.toJson().substr(0, 80);
-            return Load::Bad;
-        }
-        entries.emplace(key, std::move(*v));
+        if (std::optional<StoreValue> v = decode(typed)) r.entries.emplace(key, std::move(*v));
+        else r.dropped.push_back("key \"" + key + "\" holds " + typed.toJson().substr(0, 80));
     }
-    out = std::move(entries);
-    return Load::Ok;
+    r.load = Load::Ok;
+    return r;
 }
 
 bool exists(const std::string& file) {
@@ -148,14 +167,19 @@ bool exists(const std::string& file) {
     return ::lstat(file.c_str(), &st) == 0;
 }
 
-// Moves an unreadable file out of the way under a new name, so nothing a
-// child earned is thrown away and the next flush does not overwrite it.
-void setAside(const std::string& file, const std::string& why) {
+std::string asideName(const std::string& file) {
     std::string aside;
     for (int n = 1; n <= 100000; ++n) {
         aside = file + ".corrupt-" + std::to_string(n);
         if (!exists(aside)) break;
     }
+    return aside;
+}
+
+// Moves an unreadable file out of the way under a new name, so nothing a
+// child earned is thrown away and the next flush does not overwrite it.
+void setAside(const std::string& file, const std::string& why) {
+    const std::string aside = asideName(file);
     if (::rename(file.c_str(), aside.c_str()) == 0)
         logTagged("store", "%s is unreadable (%s); set aside as %s", file.c_str(), why.c_str(), aside.c_str());
     else
@@ -185,6 +209,21 @@ bool writeDurably(const std::string& file, const std::string& text) {
     if (::close(fd) != 0 && ok) return false;
     errno = saved;
     return ok;
+}
+
+// A file that lost some keys stays in place; a copy keeps it as it was.
+void copyAside(const std::string& file, const FileRead& r) {
+    constexpr std::size_t kNamedAtMost = 20;  // a file of a million bad keys logs a summary
+    for (std::size_t i = 0; i < r.dropped.size() && i < kNamedAtMost; ++i)
+        logTagged("store", "%s: %s, which cannot be read; the key is dropped", file.c_str(), r.dropped[i].c_str());
+    if (r.dropped.size() > kNamedAtMost)
+        logTagged("store", "%s: %zu more keys cannot be read and are dropped", file.c_str(),
+                  r.dropped.size() - kNamedAtMost);
+    const std::string aside = asideName(file);
+    if (writeDurably(aside, r.text))
+        logTagged("store", "%s: the file as it was is copied to %s", file.c_str(), aside.c_str());
+    else
+        logTagged("store", "%s: could not keep a copy as %s: %s", file.c_str(), aside.c_str(), errnoText().c_str());
 }
 
 std::string folderOf(const std::string& file) {
@@ -226,26 +265,42 @@ void Store::open(const std::string& filePath) {
     ::unlink((path_ + kTmpSuffix).c_str());
     ::unlink((path_ + kBakTmpSuffix).c_str());
 
-    std::string why;
-    Load main = readStoreFile(path_, entries_, why);
-    lastSet_ = entries_.end();
-    if (main == Load::Ok) {
+    auto adopt = [this](const std::string& file, FileRead& read) {
+        entries_ = std::move(read.entries);
+        lastSet_ = entries_.end();
+        if (read.dropped.empty()) return;
+        copyAside(file, read);
+        dirty_ = true;  // the next flush writes the file without the dropped keys
+    };
+    FileRead main = readStoreFile(path_, openForReading_);
+    if (main.load == Load::Ok) {
         fileIsGood_ = true;
+        adopt(path_, main);
         return;
     }
-    if (main == Load::Bad) setAside(path_, why);
+    if (main.load == Load::Bad) setAside(path_, main.why);
+    keepOffFile_ = main.load == Load::Unreadable;
 
     const std::string bak = path_ + kBakSuffix;
-    std::string bakWhy;
-    Load backup = readStoreFile(bak, entries_, bakWhy);
-    lastSet_ = entries_.end();
-    if (backup == Load::Ok) {
-        logTagged("store", "%s: started from the backup %s", path_.c_str(), bak.c_str());
+    FileRead backup = readStoreFile(bak, openForReading_);
+    if (backup.load == Load::Ok) {
+        adopt(bak, backup);
         dirty_ = true;  // the next flush puts a readable file back in place
-        return;
     }
-    if (backup == Load::Bad) setAside(bak, bakWhy);
-    if (main == Load::Bad) logTagged("store", "%s: no readable backup; starting empty", path_.c_str());
+    if (backup.load == Load::Bad) setAside(bak, backup.why);
+    keepOffBackup_ = backup.load == Load::Unreadable;
+    if (keepOffBackup_)
+        logTagged("store", "%s cannot be read (%s); it is left as it is until the next launch", bak.c_str(),
+                  backup.why.c_str());
+
+    const bool fromBackup = backup.load == Load::Ok;
+    if (keepOffFile_)
+        logTagged("store", "%s cannot be read (%s); playing from %s, and nothing is written over the file until the "
+                  "next launch", path_.c_str(), main.why.c_str(), fromBackup ? bak.c_str() : "empty");
+    else if (fromBackup)
+        logTagged("store", "%s: started from the backup %s", path_.c_str(), bak.c_str());
+    else if (main.load == Load::Bad)
+        logTagged("store", "%s: no readable backup; starting empty", path_.c_str());
 }
 
 void Store::close() {
@@ -255,6 +310,7 @@ void Store::close() {
     dirty_ = false;
     fileIsGood_ = false;
     warnedUnopened_ = false;
+    keepOffFile_ = keepOffBackup_ = false;
     lastFailure_.clear();
     lastBackupFailure_.clear();
 }
@@ -345,6 +401,7 @@ std::string Store::getString(const std::string& key, const std::string& def) con
 
 bool Store::flush() {
     if (!dirty_) return true;
+    if (keepOffFile_) return false;
     if (path_.empty()) {
         if (!warnedUnopened_) logTagged("store", "flush before any file was opened; changes kept in memory only");
         warnedUnopened_ = true;
@@ -397,14 +454,14 @@ bool Store::writeAtomically(const std::string& text, std::string& why) {
 // link costs no copy; the old backup is replaced by rename, so a good backup
 // exists at every moment.
 void Store::keepBackup() {
-    if (!fileIsGood_) return;
+    if (!fileIsGood_ || keepOffBackup_) return;
     const std::string bakTmp = path_ + kBakTmpSuffix;
     ::unlink(bakTmp.c_str());
     if (::link(path_.c_str(), bakTmp.c_str()) != 0) {
         if (errno == ENOENT) return;
         // Folders without hard links get a copy instead.
         std::string text, why;
-        if (readText(path_, text, why) != Load::Ok || !writeDurably(bakTmp, text)) {
+        if (readText(path_, openForReading_, text, why) != Load::Ok || !writeDurably(bakTmp, text)) {
             noteBackupFailure(errnoText());
             ::unlink(bakTmp.c_str());
             return;

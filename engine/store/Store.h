@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -13,9 +14,21 @@ using StoreValue = std::variant<bool, int, float, double, std::string>;
 // One JSON file; every value keeps its type across a restart. `flush()`
 // replaces the file atomically (temporary file, fsync, rename) and keeps the
 // previous good file as "<file>.bak", so a crash or a power cut at any moment
-// leaves the old or the new contents. A file that cannot be read is set aside
-// as "<file>.corrupt-<n>" with a log line, and the store starts from the
-// backup, or empty.
+// leaves the old or the new contents.
+//
+// What a device may hold instead of a good file:
+// - one that was read but cannot be understood (not JSON, not an object, not a
+//   regular file, empty) is set aside as "<file>.corrupt-<n>" with a log line,
+//   and the store starts from the backup, or empty;
+// - one whose keys are mostly good keeps them: each key that cannot be read is
+//   dropped with a log line naming it, and the file is first copied to
+//   "<file>.corrupt-<n>" so nothing is lost for inspection;
+// - one that exists but cannot be read now (permission denied, an I/O error)
+//   is a passing trouble, not damage: the store plays from the backup, or
+//   empty, says so once, and writes nothing over that file until it is opened
+//   again. Its flushes keep the changes in memory and report false.
+// Files are opened without blocking, so a FIFO in place of the file is set
+// aside instead of hanging the launch.
 //
 // Several screens write and flush the coin balance every frame, so setting a
 // key to the value it already holds leaves the store clean, and flushing a
@@ -38,6 +51,12 @@ public:
     void close();
     const std::string& path() const { return path_; }
 
+    // Opens a file for reading and returns its descriptor, or -1 with errno
+    // set. Tests put in one that fails to stand for a passing read error; an
+    // empty function restores the plain non-blocking open.
+    using OpenForReading = std::function<int(const std::string& file)>;
+    void setOpenForReading(OpenForReading opener) { openForReading_ = std::move(opener); }
+
     // An absent key reads as the default. A key of another type converts:
     // numbers and bools into one another (a real number truncates towards
     // zero when read as an int), a string reads as the number it starts with
@@ -59,6 +78,7 @@ public:
 
     // True when the contents are on disk (at once when nothing changed).
     // A failed write is logged, and the store stays dirty for the next try.
+    // False, quietly, while the file could not be read at open (see above).
     bool flush();
     bool dirty() const { return dirty_; }
     const std::map<std::string, StoreValue>& entries() const { return entries_; }
@@ -84,6 +104,11 @@ private:
     // may become the backup.
     bool fileIsGood_ = false;
     bool warnedUnopened_ = false;
+    // The file, or its backup, exists but could not be read at open: neither
+    // is written over until the next open.
+    bool keepOffFile_ = false;
+    bool keepOffBackup_ = false;
+    OpenForReading openForReading_;
     std::string lastFailure_;
     std::string lastBackupFailure_;
     std::uint64_t writes_ = 0;

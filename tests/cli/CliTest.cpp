@@ -1,74 +1,13 @@
 // The headless player run as QA runs it: a script file in, dumps and screenshots out.
-#include "engine/base/Value.h"
+#include "CliFixture.h"
+
 #include "engine/render/gles/PngFile.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-namespace fs = std::filesystem;
-using stagekit::Value;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::vector<Value> dumps;
-    std::string out, err;
-};
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tallydoo-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    Outcome play(const std::string& script, const std::string& args = "", const std::string& env = "") {
-        {
-            std::ofstream(dir_ / "script.txt") << script;
-        }
-        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" TALLYDOO_BINARY "' " + args +
-                                " > out.txt 2> err.txt";
-        Outcome r;
-        const int rc = std::system(cmd.c_str());
-        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = slurp(dir_ / "out.txt");
-        r.err = slurp(dir_ / "err.txt");
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line[0] != '{') continue;  // --help and other text
-            std::string why;
-            auto v = Value::fromJson(line, &why);
-            EXPECT_TRUE(v.has_value()) << "dump line is not JSON: " << why << "\n" << line;
-            if (v) r.dumps.push_back(*v);
-        }
-        return r;
-    }
-    Outcome headless(const std::string& script, const std::string& extra = "") {
-        return play(script, "--headless --data data --script script.txt " + extra);
-    }
-
-    fs::path dir_;
-};
+using namespace cli;
 
 TEST_F(CliTest, ScriptStepsTheGameDumpsItAndTakesAScreenshot) {
     Outcome r = headless("# the first screen\nframes 30\ndump\n\nwait 1.5   # a comment after a command\n"
@@ -138,9 +77,27 @@ TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
         {"wait soon", "\"soon\" is not a number of seconds"},
         {"tap 10", "usage: tap X Y"},
         {"touch sideways 1 2", "touch phase \"sideways\""},
-        {"clock \"2024-13-01 00:00:00\"", "is not \"YYYY-MM-DD HH:MM:SS\""},
+        {"clock \"2024-13-01 00:00:00\"", "clock \"2024-13-01 00:00:00\" is not a real date: there is no month 13"},
+        {"clock 10:00", "clock \"10:00\" is not \"YYYY-MM-DD HH:MM:SS\""},
         {"screenshot no-such-dir/x.png", "screenshot"},
         {"dump \"unclosed", "unclosed quote"},
+        // Times past the frame limit once wrapped round to little or nothing.
+        {"wait 1e12", "\"1e12\" is not a number of seconds from 0 to 166666"},
+        {"wait 71582792.5", "\"71582792.5\" is not a number of seconds"},
+        {"wait -1", "\"-1\" is not a number of seconds"},
+        {"frames 10000001", "\"10000001\" is not a number of frames from 0 to 10000000"},
+        {"clock \"2027-02-30 10:00:00\"", "clock \"2027-02-30 10:00:00\" is not a real date: February 2027 has 28 days"},
+        {"key F1", "key \"F1\" is not one of 0-9 or Delete"},
+        {"key", "usage: key NAME"},
+        {"seed -3", "seed \"-3\" is not a whole number"},
+        {"open Nowhere", "open Nowhere: no screen \"Nowhere\" (screens: SplashActivity, HelloWorld"},
+        {"open HelloWorld level=11", "open HelloWorld: level=11 is not a whole number from 1 to 10"},
+        {"open HelloWorld character=two", "character=two is not a whole number from 1 to 3"},
+        {"open HelloWorld colour=2", "open HelloWorld: no setting \"colour\" (settings: operator, level"},
+        {"open HelloWorld level", "\"level\" is not key=value"},
+        {"open", "usage: open NAME [KEY=VALUE ...]"},
+        {"host", "usage: host NAME [TEXT]"},
+        {"host # a comment is no name", "usage: host NAME [TEXT]"},
     };
     for (const Case& c : cases) {
         Outcome r = headless(std::string("frames 2\n") + c.line + "\ndump\n");

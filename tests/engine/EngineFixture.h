@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// Each test starts with an empty scene stack and a 1024 x 768 surface.
+// Each test starts with an empty scene stack and a 1024 x 768 design area shown
+// on a surface of the same size.
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -19,6 +20,7 @@ protected:
         stagekit::setLogEcho(false);
         stagekit::setLogObserver([this](const std::string&, const std::string& line) { logLines.push_back(line); });
         director().reset();
+        director().setDesignResolution({1024, 768});
         director().setFrameSize(1024, 768);
     }
     void TearDown() override {

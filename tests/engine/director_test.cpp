@@ -98,10 +98,12 @@ TEST_F(DirectorTest, ViewScaleHookRunsOnRunPushReplaceButNotPop) {
     frames(1);
     director().popScene();
     frames(1);
-    director().replaceScene(TransitionSlideInL::create(0.5f, c));  // the hook sees the new scene itself
+    // The hook sees the new scene itself, when the transition starts and again
+    // when it hands over.
+    director().replaceScene(TransitionSlideInL::create(0.5f, c));
     frames(40);
     director().setViewScaleHook(nullptr);
-    EXPECT_EQ(seen, (std::vector<Scene*>{a, b, c}));
+    EXPECT_EQ(seen, (std::vector<Scene*>{a, b, c, c}));
     EXPECT_EQ(director().getRunningScene(), c);
 }
 

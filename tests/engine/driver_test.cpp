@@ -60,11 +60,17 @@ private:
 
 struct CounterApp : Application {
     bool applicationDidFinishLaunching() override {
+        Director::instance().setDesignResolution({1024, 768});
         Director::instance().runWithScene(CounterScreen::scene());
         return true;
     }
     void applicationDidEnterBackground() override { Director::instance().stopAnimation(); }
     void applicationWillEnterForeground() override { Director::instance().startAnimation(); }
+    Value globalsForDump() const override {
+        Value g = Value::map();
+        g.set("answer", Value(42));
+        return g;
+    }
 };
 } // namespace
 
@@ -80,11 +86,6 @@ protected:
 };
 
 TEST_F(DriverTest, AScreenWrittenAgainstTheEnginePlaysAndDumps) {
-    Driver::setGlobalsProvider([] {
-        Value g = Value::map();
-        g.set("answer", Value(42));
-        return g;
-    });
     {
         Driver d(options());
         CounterApp app;
@@ -134,7 +135,6 @@ TEST_F(DriverTest, AScreenWrittenAgainstTheEnginePlaysAndDumps) {
         d.frames(2);
         EXPECT_EQ(d.dumpValue()["store"]["taps"].asInt(), 2);
     }
-    Driver::setGlobalsProvider(nullptr);
 }
 
 TEST_F(DriverTest, BackgroundHoldsTheGameStill) {

@@ -1,6 +1,7 @@
 // The small UI kit the screens build their pictures and animations with.
 #include "GameFixture.h"
 
+#include "kit/Screen.h"
 #include "kit/ZelActionEffects.h"
 #include "kit/ZelDelayTime.h"
 #include "kit/ZelImage.h"
@@ -68,7 +69,48 @@ TEST_F(Layout, OtherEffectsLeaveThePictureAlone) {
     ZelImage* image = ZelImage::imageAdd(layer, "coin.png", 100, 200);
     image->runAction(ZelScaleTo::applyScale(1.0f, 2.0f));
     ZelActionEffects::ZelEntryAction(image, 1.0f, 0, 3);
-    EXPECT_EQ(image->numberOfRunningActions(), 1u);
+    wait(0.5);
+    // The scale it was given still grows, and nothing jolts the picture.
+    EXPECT_NEAR(image->getScaleX(), 1.5f, 0.05f);
+    EXPECT_EQ(image->getPosition().x, 100.0f);
+    EXPECT_EQ(image->getPosition().y, 200.0f);
+    wait(0.6);
+    EXPECT_FLOAT_EQ(image->getScaleY(), 2.0f);
+}
+
+TEST_F(Layout, FrameAnimationShowsThePatternsPicturesInTurn) {
+    ZelImage* rocket = ZelImage::imageAdd(layer, "Rocket1.png", 100, 200);
+    rocket->runAction(tallydoo::frameAnimation("Rocket%d.png", 3, 0.1f, 2));
+    std::vector<std::string> seen;
+    frames(1);
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(rocket->pictureName());
+        wait(0.1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Rocket2.png", "Rocket3.png", "Rocket4.png", "Rocket4.png"}));
+}
+
+TEST_F(Layout, SquashGoesWideTallWideTallAndBackToItsScale) {
+    struct Case {
+        float scale, wide;
+        bool defaultWide;
+    };
+    for (const Case c : {Case{1.0f, 1.1f, true}, Case{0.7f, 0.8f, false}}) {
+        SCOPED_TRACE(c.scale);
+        ZelImage* button = ZelImage::imageAdd(layer, "Play.png", 512, 183);
+        button->setScale(c.scale);
+        c.defaultWide ? tallydoo::squash(button, c.scale) : tallydoo::squash(button, c.scale, c.wide);
+        const std::pair<float, float> expected[] = {
+            {c.wide, c.scale}, {c.scale, c.wide}, {c.wide, c.scale}, {c.scale, c.wide}, {c.scale, c.scale}};
+        for (const auto& [x, y] : expected) {
+            wait(0.1);
+            EXPECT_NEAR(button->getScaleX(), x, 0.01f);
+            EXPECT_NEAR(button->getScaleY(), y, 0.01f);
+        }
+        wait(0.05);
+        EXPECT_EQ(button->numberOfRunningActions(), 0u);
+        EXPECT_FLOAT_EQ(button->getScaleX(), c.scale);
+    }
 }
 
 TEST_F(Layout, SequenceAndSpawnStopAtTheFirstNull) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kActivity = "com/vornix/Tallydoo/Tallydoo";
 
-bool touchOn() { return MenuFixture::ofClass("HelloWorld").front()->isTouchFlag(); }
+bool touchOn() { return static_cast<stagekit::Layer*>(MenuFixture::ofClass("HelloWorld").front())->isTouchEnabled(); }
 
 void expectAt(const stagekit::Node* node, float x, float y) {
     EXPECT_NEAR(node->getPositionX(), x, 0.01f);

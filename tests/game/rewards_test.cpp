@@ -5,6 +5,10 @@
 #include "menus/ZelRewards.h"
 
 #include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,54 +57,59 @@ protected:
     }
 };
 
-TEST_F(RewardsFixture, EachOfTheFiveDaysOpensItsOwnButtonOnceAndPays) {
-    struct Window {
-        int year, month, firstDay;
-        std::vector<std::pair<int, int>> days;  // (month, day) of buttons 0-4
-    };
-    const Window windows[] = {
-        {2015, 3, 10, {{3, 10}, {3, 11}, {3, 12}, {3, 13}, {3, 14}}},
-        {2015, 4, 29, {{4, 29}, {4, 30}, {5, 1}, {5, 2}, {5, 3}}},  // across a month's end
-    };
-    for (const Window& w : windows) {
-        SCOPED_TRACE(w.firstDay);
-        TearDown();
-        SetUp();
-        int paid = 0;
-        for (int k = 0; k < 5; ++k) {
-            SCOPED_TRACE(k);
-            const auto [month, day] = w.days[k];
-            menuOn(at(w.year, month, day), k == 0);
-            ASSERT_NE(popup(), nullptr);
-            EXPECT_EQ(popup()->getTag(), HelloWorld::kRewardsTag);
-            EXPECT_EQ(popup()->getZOrder(), 10000);
-            EXPECT_EQ(isSpeedSetting, 1);
-            EXPECT_FALSE(store().getBool(Keys::isRewardsOpenToday(day)));
-            EXPECT_EQ(store().getInt("NoofDay"), k + 1);
-            EXPECT_EQ(enabledDays(), std::vector<int>{k});
-            EXPECT_EQ(dayButton(k)->pictureName(), "Rewards_TODAY.png");
+// Five reward days from a first launch, and the day after the last one.
+struct Window {
+    int year;
+    std::vector<std::pair<int, int>> days;  // (month, day) of buttons 0-4
+    const char* name;
+};
 
-            forgetSounds();
-            tap(dayButton(k));
-            tap(dayButton(k));  // a second tap finds the button off
-            paid += kCoins[k];
-            EXPECT_TRUE(played("Button_Select.mp3"));
-            EXPECT_EQ(store().getInt("Coin_store"), paid);
-            EXPECT_EQ(Coin_earned, paid);
-            EXPECT_TRUE(enabledDays().empty());
-            wait(1.5);
-            EXPECT_EQ(popup(), nullptr);
-            EXPECT_EQ(store().getInt("Coin_store"), paid);
+void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
 
-            // A second visit on the same day finds no popup.
-            director().replaceScene(HelloWorld::scene());
-            frames(2);
-            EXPECT_EQ(popup(), nullptr);
-        }
-        menuOn(at(w.year, w.days[4].first, w.days[4].second + 1), false);
+class RewardWindow : public RewardsFixture, public ::testing::WithParamInterface<Window> {};
+
+TEST_P(RewardWindow, EachOfTheFiveDaysOpensItsOwnButtonOnceAndPays) {
+    const Window& w = GetParam();
+    int paid = 0;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const auto [month, day] = w.days[k];
+        menuOn(at(w.year, month, day), k == 0);
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popup()->getTag(), HelloWorld::kRewardsTag);
+        EXPECT_EQ(popup()->getZOrder(), 10000);
+        EXPECT_EQ(isSpeedSetting, 1);
+        EXPECT_FALSE(store().getBool(Keys::isRewardsOpenToday(day)));
+        EXPECT_EQ(store().getInt("NoofDay"), k + 1);
+        EXPECT_EQ(enabledDays(), std::vector<int>{k});
+        EXPECT_EQ(dayButton(k)->pictureName(), "Rewards_TODAY.png");
+
+        forgetSounds();
+        tap(dayButton(k));
+        tap(dayButton(k));  // a second tap finds the button off
+        paid += kCoins[k];
+        EXPECT_TRUE(played("Button_Select.mp3"));
+        EXPECT_EQ(store().getInt("Coin_store"), paid);
+        EXPECT_EQ(Coin_earned, paid);
+        EXPECT_TRUE(enabledDays().empty());
+        wait(1.5);
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(store().getInt("Coin_store"), paid);
+
+        // A second visit on the same day finds no popup.
+        director().replaceScene(HelloWorld::scene());
+        frames(2);
         EXPECT_EQ(popup(), nullptr);
     }
+    menuOn(at(w.year, w.days[4].first, w.days[4].second + 1), false);
+    EXPECT_EQ(popup(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstLaunches, RewardWindow,
+    ::testing::Values(Window{2015, {{3, 10}, {3, 11}, {3, 12}, {3, 13}, {3, 14}}, "Mar10_2015"},
+                      Window{2015, {{4, 29}, {4, 30}, {5, 1}, {5, 2}, {5, 3}}, "Apr29_2015_acrossMonthEnd"}),
+    [](const ::testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
 
 TEST_F(RewardsFixture, ClosingPaysNothingAndTheDayIsGone) {
     menuOn(kRewardDay, true);

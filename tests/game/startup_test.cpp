@@ -6,7 +6,9 @@
 
 #include "engine/platform/HostBridge.h"
 
+#include <ostream>
 #include <set>
+#include <string>
 
 using stagekit::HostCall;
 
@@ -101,7 +103,20 @@ struct CalendarCase {
     const char* clock;
     std::vector<int> days;
     bool monthChange;
+    const char* note = "";  // what the date tries, for the case's name
 };
+
+// "2016-02-27 09:00:00" with note "leap" reads "Feb27_2016_leap".
+std::string caseName(const CalendarCase& c) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string clock = c.clock;
+    std::string name = kMonths[std::stoi(clock.substr(5, 2)) - 1] + clock.substr(8, 2) + "_" + clock.substr(0, 4);
+    if (*c.note) name += std::string("_") + c.note;
+    return name;
+}
+
+void PrintTo(const CalendarCase& c, std::ostream* os) { *os << caseName(c); }
 
 class RewardCalendar : public GameFixture, public ::testing::WithParamInterface<CalendarCase> {};
 
@@ -120,18 +135,19 @@ TEST_P(RewardCalendar, MarksFiveDaysFromTheFirstLaunch) {
 INSTANTIATE_TEST_SUITE_P(
     Dates, RewardCalendar,
     ::testing::Values(CalendarCase{"2015-06-01 09:00:00", {1, 2, 3, 4, 5}, false},
-                      CalendarCase{"2016-02-27 09:00:00", {27, 28, 29, 1, 2}, true},
+                      CalendarCase{"2016-02-27 09:00:00", {27, 28, 29, 1, 2}, true, "leap"},
                       CalendarCase{"2015-02-27 09:00:00", {27, 28, 1, 2, 3}, true},
                       // The century rule: 2100 is no leap year.
-                      CalendarCase{"2100-02-27 09:00:00", {27, 28, 1, 2, 3}, true},
-                      CalendarCase{"2000-02-27 09:00:00", {27, 28, 29, 1, 2}, true},
+                      CalendarCase{"2100-02-27 09:00:00", {27, 28, 1, 2, 3}, true, "centuryNoLeap"},
+                      CalendarCase{"2000-02-27 09:00:00", {27, 28, 29, 1, 2}, true, "centuryLeap"},
                       CalendarCase{"2015-04-30 09:00:00", {30, 1, 2, 3, 4}, true},
                       CalendarCase{"2015-03-30 09:00:00", {30, 31, 1, 2, 3}, true},
                       CalendarCase{"2015-06-28 09:00:00", {28, 29, 30, 1, 2}, true},
-                      CalendarCase{"2015-12-29 09:00:00", {29, 30, 31, 1, 2}, true},
-                      CalendarCase{"2015-03-27 09:00:00", {27, 28, 29, 30, 31}, false},
+                      CalendarCase{"2015-12-29 09:00:00", {29, 30, 31, 1, 2}, true, "yearEnd"},
+                      CalendarCase{"2015-03-27 09:00:00", {27, 28, 29, 30, 31}, false, "endsOnThe31st"},
                       // Past the 32-bit end of time.
-                      CalendarCase{"2040-01-30 09:00:00", {30, 31, 1, 2, 3}, true}));
+                      CalendarCase{"2040-01-30 09:00:00", {30, 31, 1, 2, 3}, true, "after2038"}),
+    [](const ::testing::TestParamInfo<CalendarCase>& info) { return caseName(info.param); });
 
 TEST_F(GameFixture, ASecondLaunchKeepsTheSeedingAndTheCoins) {
     launch("2015-03-05 12:00:00");

@@ -18,6 +18,15 @@ protected:
         launch();
         frames(2);
     }
+    // The main menu past its entry, on a day without a rewards popup.
+    void openMenu() {
+        restart("2015-03-20 12:00:00");
+        wait(3.5);
+        tap(firstWithPicture("play_portrait.png"));
+        wait(4.0);
+    }
+    // A second after Play, character select slides in for a second.
+    void tapPlay() { tap(firstWithPicture("Play.png")); }
     // A plain screen, as the next scene of any replace or push.
     static stagekit::Scene* screen() {
         stagekit::Scene* s = stagekit::Scene::create();
@@ -169,4 +178,33 @@ TEST_F(ViewScale, TimedTransitionsHandTheRatioToTheNextScreenOnEveryFrame) {
         EXPECT_FLOAT_EQ(topEdge(next), 768.0f);
         EXPECT_EQ(next->numberOfTimers(), 0u);
     }
+}
+
+// The host may send a size while character select slides in; the screen that
+// arrives takes the size the store holds.
+TEST_F(ViewScale, ASizeSentDuringTheSlideReachesCharacterSelect) {
+    openMenu();
+    tapPlay();
+    wait(1.3);
+    ASSERT_TRUE(director().isInTransition());
+    ASSERT_TRUE(host("ScaleMyView", "91"));
+    wait(1.5);
+    ASSERT_EQ(screenName(), "Choose_Character");
+    EXPECT_FLOAT_EQ(store().getFloat("Scale_Ratio"), 0.91f);
+    EXPECT_FLOAT_EQ(runningScene()->getScaleY(), 0.91f);
+    EXPECT_FLOAT_EQ(topEdge(runningScene()), 768.0f);
+}
+
+TEST_F(ViewScale, AFullViewSentDuringTheSlideReachesCharacterSelect) {
+    openMenu();
+    ASSERT_TRUE(host("ScaleMyView", "91"));
+    wait(0.6);
+    tapPlay();
+    wait(1.3);
+    ASSERT_TRUE(director().isInTransition());
+    ASSERT_TRUE(host("ScaleMyView", "100"));
+    wait(1.5);
+    ASSERT_EQ(screenName(), "Choose_Character");
+    EXPECT_FLOAT_EQ(store().getFloat("Scale_Ratio"), 1.0f);
+    EXPECT_FLOAT_EQ(runningScene()->getScaleY(), 1.0f);
 }

@@ -79,6 +79,7 @@ protected:
         renderer_ = std::make_unique<GlesRenderer>();
         renderer_->setOffscreen(true);
         Director::instance().setRenderer(renderer_.get());
+        Director::instance().setDesignResolution({1024, 768});
         Director::instance().setFrameSize(1024, 768);
         setLogObserver([this](const std::string&, const std::string& line) { log_.push_back(line); });
         scene_ = Scene::create();

@@ -1,6 +1,11 @@
 #include "StoreFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using stagekit::Store;
@@ -190,19 +195,25 @@ TEST_F(StoreTest, AFailedWriteReportsFalseLogsOnceAndStaysDirty) {
     EXPECT_FALSE(unopened.flush());
 }
 
-// An unreadable file is set aside byte for byte, named in the log, and the
-// game goes on from the backup, or from empty; the backup itself survives.
-TEST_F(StoreTest, UnreadableFilesAreSetAsideAndTheStoreStartsFromTheBackup) {
+// Writes a store of 40 coins, then 41: the backup holds 40.
+void writeTwoFlushes(const std::string& file) {
+    Store good;
+    good.open(file);
+    good.setInt("Coin_store", 40);
+    ASSERT_TRUE(good.flush());
+    good.setInt("Coin_store", 41);
+    ASSERT_TRUE(good.flush());
+}
+
+// A file that was read and is not a store is set aside byte for byte, named in
+// the log, and the game goes on from the backup, or from empty; the backup
+// itself survives.
+TEST_F(StoreTest, FilesThatAreNotAStoreAreSetAsideAndTheStoreStartsFromTheBackup) {
     const std::pair<const char*, std::string> bad[] = {
         {"empty", ""},
         {"truncated", R"({"Coin_store":{"int":40},"isFirst":{"bo)"},
         {"not JSON", "Coin_store=40\n"},
         {"not an object", R"([{"int":40}])"},
-        {"untyped value", R"({"Coin_store":40})"},
-        {"value of the wrong type", R"({"Coin_store":{"int":"40"}})"},
-        {"unknown type", R"({"Coin_store":{"long":40}})"},
-        {"int out of range", R"({"Coin_store":{"int":4000000000}})"},
-        {"two types", R"({"Coin_store":{"int":1,"float":1.0}})"},
     };
     for (bool withBackup : {true, false}) {
         for (const auto& [name, bytes] : bad) {
@@ -211,12 +222,7 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndTheStoreStartsFromTheBackup) {
             std::filesystem::create_directories(dir);
             std::string goodBackup;
             if (withBackup) {
-                Store good;
-                good.open(file);
-                good.setInt("Coin_store", 40);
-                ASSERT_TRUE(good.flush());
-                good.setInt("Coin_store", 41);
-                ASSERT_TRUE(good.flush());
+                writeTwoFlushes(file);
                 goodBackup = read(file + ".bak");
             }
             write(file, bytes);
@@ -241,6 +247,145 @@ TEST_F(StoreTest, UnreadableFilesAreSetAsideAndTheStoreStartsFromTheBackup) {
             EXPECT_EQ(reopened.getInt("Stars"), 2);
             EXPECT_EQ(reopened.getInt("Coin_store"), withBackup ? 40 : 0);
         }
+    }
+}
+
+// A FIFO or a folder where the file should be must neither hang the launch
+// nor be taken for a store.
+TEST_F(StoreTest, WhatIsNotARegularFileIsSetAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        bool fifo;        // else a folder
+        bool asBackup;    // the odd thing sits where the backup belongs
+    };
+    const Case cases[] = {{"FIFO", true, false}, {"FIFO as backup", true, true}, {"folder", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.asBackup) write(file, "{");
+        const std::string odd = c.asBackup ? file + ".bak" : file;
+        if (c.fifo) ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+        else std::filesystem::create_directory(odd);
+        logs.clear();
+
+        Store store;
+        store.open(file);  // a blocking open would never return here
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_TRUE(logged("not a regular file"));
+        EXPECT_FALSE(std::filesystem::exists(odd));
+        EXPECT_TRUE(std::filesystem::exists(odd + ".corrupt-1"));
+        store.setInt("Coin_store", 5);
+        ASSERT_TRUE(store.flush());
+        Store reopened;
+        reopened.open(file);
+        EXPECT_EQ(reopened.getInt("Coin_store"), 5);
+    }
+}
+
+// One key that cannot be read costs that key only: the other keys stay, the
+// backup is not needed, and the file as it was is copied aside once.
+TEST_F(StoreTest, AKeyThatCannotBeReadIsDroppedAndEveryOtherKeyKept) {
+    const std::pair<const char*, std::string> shapes[] = {
+        {"untyped value", "40"},
+        {"array", "[1,2]"},
+        {"value of the wrong type", R"({"int":"40"})"},
+        {"real as int", R"({"int":1.5})"},
+        {"int out of range", R"({"int":4000000000})"},
+        {"float out of range", R"({"float":1e300})"},
+        {"unknown type", R"({"long":40})"},
+        {"two types", R"({"int":1,"float":1.0})"},
+        {"no type", "{}"},
+    };
+    for (const auto& [name, shape] : shapes) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        write(file + ".bak", R"({"Coin_store":{"int":85}})");
+        const std::string bytes = R"({"Coin_store":{"int":185},"x":)" + shape + R"(,"isFirst":{"bool":true}})";
+        write(file, bytes);
+        logs.clear();
+
+        Store store;
+        store.open(file);
+        EXPECT_EQ(store.getInt("Coin_store"), 185);
+        EXPECT_TRUE(store.getBool("isFirst"));
+        EXPECT_FALSE(store.has("x"));
+        EXPECT_TRUE(logged("key \"x\""));
+        EXPECT_EQ(read(file + ".corrupt-1"), bytes);
+        EXPECT_EQ(read(file), bytes);  // copied, not moved
+        EXPECT_TRUE(store.dirty());
+
+        ASSERT_TRUE(store.flush());
+        logs.clear();
+        Store reopened;
+        reopened.open(file);
+        EXPECT_EQ(reopened.getInt("Coin_store"), 185);
+        EXPECT_EQ(reopened.entries().size(), 2u);
+        EXPECT_TRUE(logs.empty());
+        EXPECT_FALSE(std::filesystem::exists(file + ".corrupt-2"));
+    }
+}
+
+// A file that is there but cannot be read at the moment (a permission that
+// comes back, a flaky card) is not damage: the game plays from the backup or
+// from empty, says so once, and leaves the file for the next launch.
+TEST_F(StoreTest, APassingReadErrorPlaysFromTheBackupAndLeavesTheFileAlone) {
+    struct Case {
+        const char* name;
+        int error;
+        bool withBackup;
+        bool backupFails;  // the backup cannot be read either
+    };
+    const Case cases[] = {
+        {"permission denied, with backup", EACCES, true, false},
+        {"I/O error, with backup", EIO, true, false},
+        {"permission denied, no backup", EACCES, false, false},
+        {"I/O error on both files", EIO, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        writeTwoFlushes(file);
+        if (!c.withBackup) std::filesystem::remove(file + ".bak");
+        const std::string mainBytes = read(file), backupBytes = c.withBackup ? read(file + ".bak") : "";
+        logs.clear();
+
+        Store store;
+        const std::string failing = file;
+        store.setOpenForReading([&](const std::string& f) {
+            if (f == failing || (c.backupFails && f == failing + ".bak")) {
+                errno = c.error;
+                return -1;
+            }
+            return ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        });
+        store.open(file);
+        const bool fromBackup = c.withBackup && !c.backupFails;
+        EXPECT_EQ(store.getInt("Coin_store"), fromBackup ? 40 : 0);
+        EXPECT_TRUE(logged(std::strerror(c.error)));
+        const std::size_t linesAtOpen = logs.size();
+        EXPECT_EQ(linesAtOpen, c.backupFails ? 2u : 1u);
+
+        // A child plays on: the coins count in memory, nothing is written.
+        for (int frame = 0; frame < 3; ++frame) {
+            store.setInt("Coin_store", 50 + frame);
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_EQ(store.getInt("Coin_store"), 52);
+        EXPECT_EQ(logs.size(), linesAtOpen);
+        EXPECT_EQ(read(file), mainBytes);
+        EXPECT_EQ(c.withBackup ? read(file + ".bak") : "", backupBytes);
+        EXPECT_FALSE(std::filesystem::exists(file + ".corrupt-1"));
+        EXPECT_FALSE(std::filesystem::exists(file + ".bak.corrupt-1"));
+
+        // Once the file reads again, everything is where it was.
+        store.setOpenForReading(nullptr);
+        store.open(file);
+        EXPECT_EQ(store.getInt("Coin_store"), 41);
+        store.setInt("Coin_store", 42);
+        EXPECT_TRUE(store.flush());
     }
 }
 

@@ -110,10 +110,14 @@ GlesRenderer::GlesRenderer() {
 GlesRenderer::~GlesRenderer() {
     Texture2D::setDestroyObserver(nullptr);
     if (Director::alive() && &Director::instance().getRenderer() == this) Director::instance().setRenderer(nullptr);
+    deleteObjects();
+    forgetObjects();
+}
+
+void GlesRenderer::deleteObjects() {
     for (auto& [tex, e] : textures_) {
         if (e.fbo) glDeleteFramebuffers(1, &e.fbo);
         if (e.owned) glDeleteTextures(1, &e.id);
-        const_cast<Texture2D*>(tex)->rendererId = 0;
     }
     for (auto& [font, a] : atlases_) glDeleteTextures(1, &a.id);
     if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
@@ -123,6 +127,14 @@ GlesRenderer::~GlesRenderer() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteProgram(program_);
+}
+
+// Our program and our two own pictures still answer to their names only in
+// the context that made them (or one sharing with it); a fresh context has
+// none of them.
+bool GlesRenderer::contextHoldsObjects() const {
+    return program_ && glIsProgram(program_) == GL_TRUE && glIsTexture(white_) == GL_TRUE &&
+           glIsTexture(checker_) == GL_TRUE;
 }
 
 void GlesRenderer::createObjects() {
@@ -174,8 +186,17 @@ void GlesRenderer::forgetObjects() {
 }
 
 void GlesRenderer::recreateContext() {
-    // The old objects died with the old context; deleting their names now could
-    // hit objects of the new one.
+    // A host may report a new surface on the context it already had (the
+    // headless driver always does): the old objects are alive there and each
+    // recreation would leak every picture. Where the old context is gone, its
+    // objects died with it, and deleting their names could hit objects of the
+    // new one.
+    if (contextHoldsObjects()) {
+        deleteObjects();
+        // Drivers free deleted pictures only once the frames that used them are
+        // done; wait for that here, or the memory piles up surface after surface.
+        glFinish();
+    }
     forgetObjects();
     createObjects();
     setSurfaceSize(surfaceW_, surfaceH_);
@@ -236,6 +257,9 @@ void GlesRenderer::beginFrame() {
 
 void GlesRenderer::endFrame() {
     flush();
+    // Off screen, no host swaps buffers, and the driver would queue every
+    // frame's work (and its memory) until something read the pixels.
+    if (offscreen_) glFlush();
     lastDrawCalls_ = drawCalls_;
 }
 

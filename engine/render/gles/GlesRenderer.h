@@ -72,6 +72,8 @@ private:
 
     void createObjects();
     void forgetObjects();
+    void deleteObjects();
+    bool contextHoldsObjects() const;
     void bindTarget(const Target& t);
     void flush();
     void batch(unsigned texture, Kind kind, Blend blend);

@@ -1,0 +1,25 @@
+#pragma once
+#include "minigames/MiniGameFrame.h"
+
+#include "engine/base/Value.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+
+// The balloon shooter: the bow shoots arrows where the child taps.
+// It plays inside the shared mini-game frame (help, countdown, 60 ticks,
+// pause, game over, the 25-coin award in target mode); the board is its own.
+class Bubblel_Shooter : public stagekit::Layer {
+public:
+    STAGEKIT_CREATE_FUNC(Bubblel_Shooter)
+    static stagekit::Scene* scene();
+    bool init() override;
+
+    // Play begins: the frame's clock, then the board's own schedules.
+    void START_THE_GAME();
+    void ccTouchesBegan(const stagekit::TouchSet& touches) override;
+    void keyBackClicked() override;
+    stagekit::Value liveState() const override;
+
+    tallydoo::MiniGameFrame Frame{tallydoo::MiniGame::Bubblel_Shooter};
+};

@@ -1,0 +1,73 @@
+#include "shell/ScreenTable.h"
+
+#include "menus/HelloWorld.h"
+#include "menus/SplashActivity.h"
+#include "shell/Globals.h"
+
+#include "engine/director/Director.h"
+
+#include <charconv>
+#include <vector>
+
+namespace tallydoo {
+namespace {
+
+const ScreenRow kScreens[] = {
+    {"SplashActivity", SplashActivity::scene},
+    {"HelloWorld", HelloWorld::scene},
+};
+
+const ScreenSetting kSettings[] = {
+    {"operator", &Which_Operator, 1, 5},
+    {"level", &level_no, 1, 10},
+    {"character", &Which_Character, 1, 3},
+    {"hint_display", &hint_display, 1, 2},
+};
+
+template <typename Row, std::size_t N>
+const Row* findRow(const Row (&rows)[N], std::string_view name) {
+    for (const Row& r : rows)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+template <typename Row, std::size_t N>
+std::string names(const Row (&rows)[N]) {
+    std::string out;
+    for (const Row& r : rows) out += (out.empty() ? "" : ", ") + std::string(r.name);
+    return out;
+}
+
+} // namespace
+
+std::span<const ScreenRow> screenTable() { return kScreens; }
+std::span<const ScreenSetting> screenSettingTable() { return kSettings; }
+
+bool openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) {
+    const ScreenRow* screen = findRow(kScreens, name);
+    if (!screen) {
+        why = "no screen \"" + name + "\" (screens: " + names(kScreens) + ")";
+        return false;
+    }
+    std::vector<std::pair<int*, int>> values;
+    for (const auto& [key, text] : params) {
+        const ScreenSetting* s = findRow(kSettings, key);
+        if (!s) {
+            why = "no setting \"" + key + "\" (settings: " + names(kSettings) + ")";
+            return false;
+        }
+        int v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || v < s->lowest || v > s->highest) {
+            why = key + "=" + text + " is not a whole number from " + std::to_string(s->lowest) + " to " +
+                  std::to_string(s->highest);
+            return false;
+        }
+        values.emplace_back(s->global, v);
+    }
+    for (auto [global, v] : values) *global = v;
+    stagekit::Director::instance().replaceScene(screen->scene());
+    return true;
+}
+
+} // namespace tallydoo

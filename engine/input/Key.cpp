@@ -1,0 +1,23 @@
+#include "engine/input/Key.h"
+
+#include <array>
+
+namespace stagekit {
+namespace {
+constexpr std::array<std::string_view, 11> kNames = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Delete"};
+} // namespace
+
+std::string_view keyName(Key key) { return kNames[static_cast<std::size_t>(key)]; }
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+std::optional<int> keyDigit(Key key) {
+    if (key == Key::Delete) return std::nullopt;
+    return static_cast<int>(key) - static_cast<int>(Key::Digit0);
+}
+
+} // namespace stagekit

@@ -1,0 +1,150 @@
+// The game launched on store files as real devices hold them: numbers at the
+// end of their range, a huge upkeep bound, keys that cannot be read, a file
+// that cannot be read at the moment. Every launch reaches the menu, the
+// wallet stays within its range, and nothing a child earned is lost.
+#include "MenuSteps.h"
+#include "kit/Wallet.h"
+#include "menus/ZelRewards.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kMax = tallydoo::Wallet::kMax;
+
+// A returning child's store, 5 March a reward day (button 4, 150 coins). A
+// store that starts empty is a first launch: the first button, 10 coins.
+std::string storeFile(const std::string& extra) {
+    return R"({"isFirst":{"bool":true},"isGameLaunchFirstTime":{"bool":true},"Speed_def":{"int":3},)"
+           R"("RemainingMinigameToPlay":{"int":6},"isRewardsOpenToday5":{"bool":true},"isEnabled5":{"int":4})" +
+           (extra.empty() ? "" : "," + extra) + "}";
+}
+
+std::string numberedKeys(int from, int count) {
+    std::string out;
+    for (int i = from; i < from + count; ++i)
+        out += (out.empty() ? "" : ",") + ("\"" + std::to_string(i) + "\":{\"string\":\"n" + std::to_string(i) + "\"}");
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The enabled day button of the rewards popup.
+stagekit::MenuItem* todaysButton() {
+    for (stagekit::Node* n : stagekit::Driver::allNodes()) {
+        auto* it = dynamic_cast<stagekit::MenuItem*>(n);
+        if (it && it->isEnabled() && n->getTag() >= 0 && n->getTag() < ZelRewards::kDays &&
+            n->getParent()->getChildByTag(ZelRewards::kExitTag))
+            return it;
+    }
+    return nullptr;
+}
+
+struct Row {
+    const char* name;
+    std::string file;
+    std::string backup;          // empty: none
+    int readError = 0;           // the file exists but opening it fails so
+    int coins;                   // the balance the menu starts with
+    int coinsAfterClaim;         // after today's 150
+    const char* logPart;         // a line that must be in the log, or ""
+    std::vector<std::pair<std::string, std::string>> keys;  // key, text it reads as, after the claim
+    std::vector<std::string> absent;                         // keys gone after the launch
+};
+
+class StoreLaunchTable : public MenuFixture {
+protected:
+    void TearDown() override {
+        store().setOpenForReading(nullptr);
+        MenuFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(StoreLaunchTable, EveryStoreFileReachesTheMenuWithASoundWallet) {
+    const std::string flag = "SpineDataFlag_";
+    const Row rows[] = {
+        {"balance at the int limit", storeFile(R"("Coin_store":{"int":2147483647})"), "", 0, kMax, kMax,
+         "\"Coin_store\" holds 2147483647", {{"Coin_store", "999999999"}}, {}},
+        {"balance as a huge real", storeFile(R"("Coin_store":{"double":1e300})"), "", 0, kMax, kMax, "\"Coin_store\"",
+         {{"Coin_store", "999999999"}}, {}},
+        {"balance as infinity", storeFile(R"("Coin_store":{"double":"inf"})"), "", 0, kMax, kMax, "\"Coin_store\"",
+         {{"Coin_store", "999999999"}}, {}},
+        {"negative balance", storeFile(R"("Coin_store":{"int":-50})"), "", 0, 0, 150, "\"Coin_store\" holds -50",
+         {{"Coin_store", "150"}}, {}},
+        {"balance just under the ceiling", storeFile(R"("Coin_store":{"int":999999900})"), "", 0, 999999900, kMax, "",
+         {{"Coin_store", "999999999"}}, {}},
+        {"reward days used at the int limit", storeFile(R"("Coin_store":{"int":5},"NoofDay":{"int":2147483647})"), "", 0,
+         5, 155, "\"NoofDay\"", {{"NoofDay", "999999999"}}, {}},
+        {"upkeep bound at the int limit",
+         storeFile(R"("Coin_store":{"int":5},"SpineResetData":{"int":2147483647},"1000":{"string":"a"},)"
+               R"("2000000000":{"string":"b"},"999":{"string":"below"},"01000":{"string":"padded"})"),
+         "", 0, 5, 155, "", {{"SpineResetData", "1000"}, {flag + "a", "false"}, {flag + "b", "false"}, {flag, "false"}},
+         {flag + "below", flag + "padded"}},
+        {"upkeep bound as text", storeFile(R"("Coin_store":{"int":5},"SpineResetData":{"string":"1e9"})"), "", 0, 5, 155,
+         "", {{"SpineResetData", "1000"}}, {}},
+        {"every number of the bound held", storeFile(R"("SpineResetData":{"int":1002},)" + numberedKeys(1000, 3)), "", 0,
+         0, 150, "", {{flag + "n1000", "false"}, {flag + "n1002", "false"}}, {flag}},
+        {"4000 numbered keys", storeFile(R"("SpineResetData":{"int":4999},)" + numberedKeys(1000, 4000)), "", 0, 0, 150,
+         "", {{flag + "n1000", "false"}, {flag + "n4999", "false"}, {"SpineResetData", "1000"}}, {flag}},
+        {"a key that cannot be read",
+         storeFile(R"("Coin_store":{"int":185},"x":{"int":1.5},"Scale_Ratio":{"float":1e300},"y":[1])"),
+         storeFile(R"("Coin_store":{"int":85})"), 0, 185, 335, "key \"x\"", {{"Coin_store", "335"}}, {"x", "y"}},
+        {"a file that cannot be read now", storeFile(R"("Coin_store":{"int":185})"), storeFile(R"("Coin_store":{"int":85})"),
+         EACCES, 85, 235, "cannot be read (Permission denied)", {{"Coin_store", "235"}}, {}},
+        {"an I/O error and no backup", storeFile(R"("Coin_store":{"int":185})"), "", EIO, 0, 10, "Input/output error",
+         {{"Coin_store", "10"}}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(dataDir());
+        std::filesystem::create_directories(dataDir());
+        const std::string file = dataDir() + "/store.json";
+        std::ofstream(file, std::ios::binary) << r.file;
+        if (!r.backup.empty()) std::ofstream(file + ".bak", std::ios::binary) << r.backup;
+        store().setOpenForReading(nullptr);
+        if (r.readError) {
+            store().setOpenForReading([&](const std::string& f) {
+                if (f == file) {
+                    errno = r.readError;
+                    return -1;
+                }
+                return ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            });
+        }
+
+        const std::uint64_t writesBefore = store().writeCount();
+        launch(kRewardDay);
+        EXPECT_LE(store().writeCount() - writesBefore, 5u) << "the launch writes the store a few times, not once per key";
+        EXPECT_EQ(Coin_earned, r.coins);
+        EXPECT_EQ(store().getInt("Coin_store"), r.coins);
+        passSplash();
+        stagekit::MenuItem* today = todaysButton();
+        ASSERT_NE(today, nullptr);
+        tap(today);
+        wait(1.5);
+        EXPECT_EQ(Coin_earned, r.coinsAfterClaim);
+        if (*r.logPart) {
+            EXPECT_TRUE(logged(r.logPart)) << r.logPart;
+        }
+        for (const auto& [key, text] : r.keys) {
+            EXPECT_TRUE(store().has(key)) << key;
+            EXPECT_EQ(store().getString(key), text) << key;
+        }
+        for (const std::string& key : r.absent) EXPECT_FALSE(store().has(key)) << key;
+        if (r.readError) {
+            EXPECT_EQ(readFile(file), r.file) << "a file that could not be read is left as it was";
+            EXPECT_FALSE(std::filesystem::exists(file + ".corrupt-1"));
+        }
+    }
+}
