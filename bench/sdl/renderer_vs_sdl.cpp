@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -75,8 +76,31 @@ struct Window {
 
 using Ms = std::chrono::duration<double, std::milli>;
 
+SDL_Vertex vertex(const Vertex& v) {
+    return {{v.x, static_cast<float>(kH) - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+}
+
+// Pixels lit in a frame read back.
+long litPixels(const RgbaImage& img) {
+    long lit = 0;
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4) lit += img.pixels[i] > 8 || img.pixels[i + 1] > 8;
+    return lit;
+}
+
+// Both draw the same picture: a check that each figure is of the same work.
+bool sameLitArea(Window& w, GlesRenderer& renderer, const std::function<void()>& oursFrame,
+                 const std::function<void()>& sdlFrame) {
+    sdlFrame();
+    RgbaImage theirs{kW, kH, std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4)};
+    SDL_RenderReadPixels(w.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.pixels.data(), kW * 4);
+    oursFrame();
+    const long a = litPixels(renderer.readSurface()), b = litPixels(theirs);
+    return b > 0 && a > 0 && std::abs(a - b) <= std::max(a, b) / 50;
+}
+
 // Frames of each in turns; the mean of a whole frame, finished, for each.
-void compare(const char* what, const std::function<void()>& oursFrame, const std::function<void()>& sdlFrame) {
+void compare(Window& w, GlesRenderer& renderer, const char* what, const std::function<void()>& oursFrame,
+             const std::function<void()>& sdlFrame) {
     double ours = 0, theirs = 0;
     for (int round = 0; round < kRounds + 1; ++round) {
         for (int pass = 0; pass < 2; ++pass) {
@@ -87,12 +111,9 @@ void compare(const char* what, const std::function<void()>& oursFrame, const std
         }
     }
     const double n = kRounds * kFramesPerRound;
-    std::printf("%-44s ours %7.3f ms  SDL_Renderer %7.3f ms per frame  ours / SDL = %.2fx\n", what, ours / n,
-                theirs / n, ours / theirs);
-}
-
-SDL_Vertex vertex(const Vertex& v) {
-    return {{v.x, static_cast<float>(kH) - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+    const bool same = sameLitArea(w, renderer, oursFrame, sdlFrame);
+    std::printf("%-38s ours %7.3f ms  SDL_Renderer %7.3f ms per frame  ours / SDL = %.2fx%s\n", what, ours / n,
+                theirs / n, ours / theirs, same ? "" : "  (the pictures differ: not the same work)");
 }
 
 } // namespace
@@ -142,7 +163,7 @@ int main() {
                 sp->setScale(1.5f);
                 scene->addChild(sp);
             }
-        compare("500 sprites from 20 textures", oursFrame, [&] {
+        compare(w, renderer, "500 sprites from 20 textures", oursFrame, [&] {
             SDL_SetRenderDrawColor(w.sdl, 0, 0, 0, 255);
             SDL_RenderClear(w.sdl);
             for (int t = 0; t < kTextures; ++t)
@@ -156,6 +177,8 @@ int main() {
         });
 
         // 2,000 particles from one texture, added together; SDL gets the same quads.
+        // Our renderer's calls go to our context only: SDL keeps its own state cached.
+        w.useOurs();
         director.reset();
         scene = Scene::create();
         director.runWithScene(scene);
@@ -181,6 +204,7 @@ int main() {
         Capture capture;
         director.setRenderer(&capture);
         director.drawScene();
+        w.useOurs();
         director.setRenderer(&renderer);
         SDL_Texture* spark = w.textures[3];
         SDL_SetTextureBlendMode(spark, SDL_BLENDMODE_ADD);
@@ -188,7 +212,7 @@ int main() {
         std::vector<int> indices;
         char title[64];
         std::snprintf(title, sizeof title, "%zu particles (SDL_RenderGeometry)", capture.quads.size());
-        compare(title, oursFrame, [&] {
+        compare(w, renderer, title, oursFrame, [&] {
             vertices.clear();
             indices.clear();
             for (const Quad& q : capture.quads) {
