@@ -34,17 +34,16 @@ void main() {
 }
 )";
 
-// Glyph atlases hold coverage only: the label's colour gives the ink.
+// One plain product for pictures and text alike: the software rasteriser draws
+// it fastest. Glyph atlases are white with the coverage as alpha, so the
+// label's colour gives the ink.
 const char* const kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_tex;
-uniform float u_alphaOnly;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    vec4 t = texture2D(u_tex, v_uv);
-    t = mix(t, vec4(1.0, 1.0, 1.0, t.a), u_alphaOnly);
-    gl_FragColor = t * v_color;
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
 }
 )";
 
@@ -155,7 +154,6 @@ void GlesRenderer::createObjects() {
     if (!ready_) log("renderer: the drawing program does not link; nothing will be drawn");
     uProj_ = glGetUniformLocation(program_, "u_proj");
     uTex_ = glGetUniformLocation(program_, "u_tex");
-    uAlphaOnly_ = glGetUniformLocation(program_, "u_alphaOnly");
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
 
@@ -263,11 +261,10 @@ void GlesRenderer::endFrame() {
     lastDrawCalls_ = drawCalls_;
 }
 
-void GlesRenderer::batch(unsigned texture, Kind kind, Blend blend) {
-    if (texture != batchTexture_ || kind != batchKind_ || blend != batchBlend_) {
+void GlesRenderer::batch(unsigned texture, Blend blend) {
+    if (texture != batchTexture_ || blend != batchBlend_) {
         flush();
         batchTexture_ = texture;
-        batchKind_ = kind;
         batchBlend_ = blend;
     }
 }
@@ -287,7 +284,6 @@ void GlesRenderer::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glUniform1i(uTex_, 0);
-    glUniform1f(uAlphaOnly_, batchKind_ == Kind::Alpha ? 1.0f : 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
@@ -310,7 +306,7 @@ void GlesRenderer::flush() {
 
 void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, Blend blend) {
     if (!ready_ || count == 0) return;
-    batch(textureFor(texture), Kind::Rgba, blend);
+    batch(textureFor(texture), blend);
     for (std::size_t i = 0; i < count; ++i) {
         if (vertices_.size() + 4 > kMaxVertices) flush();
         const auto base = static_cast<std::uint16_t>(vertices_.size());
@@ -325,7 +321,7 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
 
 void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
     if (!ready_ || count < 3) return;
-    batch(white_, Kind::Rgba, Blend::Normal);
+    batch(white_, Blend::Normal);
     for (std::size_t i = 0; i + 3 <= count; i += 3) {
         if (vertices_.size() + 3 > kMaxVertices) flush();
         for (std::size_t k = 0; k < 3; ++k) {
@@ -399,7 +395,7 @@ void GlesRenderer::forget(Texture2D& texture) {
 }
 
 std::size_t GlesRenderer::liveTextureBytes() const {
-    std::size_t total = static_cast<std::size_t>(kAtlasSide) * kAtlasSide * atlases_.size();
+    std::size_t total = static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 2 * atlases_.size();
     for (const auto& [tex, e] : textures_)
         if (e.owned) total += e.bytes;
     return total;
@@ -430,14 +426,15 @@ const GlesRenderer::Glyph* GlesRenderer::glyphFor(Font& font, Atlas& atlas, std:
             atlas.glyphs.clear();
             atlas.penX = atlas.penY = atlas.rowHeight = 0;
         }
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+        // White ink, the glyph's coverage as alpha.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 2, 255);
         for (int y = 0; y < g.height; ++y)
-            std::memcpy(rows.data() + static_cast<std::size_t>(y) * g.width, bm.buffer + y * bm.pitch,
-                        static_cast<std::size_t>(g.width));
+            for (int x = 0; x < g.width; ++x)
+                rows[(static_cast<std::size_t>(y) * g.width + x) * 2 + 1] = bm.buffer[y * bm.pitch + x];
         if (batchTexture_ == atlas.id) flush();
         glBindTexture(GL_TEXTURE_2D, atlas.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_ALPHA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                         rows.data());
         const float side = kAtlasSide;
         g.u0 = static_cast<float>(atlas.penX) / side;
@@ -457,13 +454,15 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
     auto [it, fresh] = atlases_.try_emplace(&font);
     Atlas& atlas = it->second;
     if (fresh) {
-        std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
-        atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_ALPHA, empty.data(), GL_LINEAR);
+        // White everywhere, so filtered glyph edges keep the ink's colour.
+        std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 2, 255);
+        for (std::size_t i = 1; i < empty.size(); i += 2) empty[i] = 0;
+        atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_LUMINANCE_ALPHA, empty.data(), GL_LINEAR);
     }
     for (const PlacedGlyph& pg : layout.glyphs) {
         const Glyph* g = glyphFor(font, atlas, pg.codepoint);
         if (!g || g->width == 0) continue;
-        batch(atlas.id, Kind::Alpha, Blend::Normal);
+        batch(atlas.id, Blend::Normal);
         const float x0 = pg.x + static_cast<float>(g->left), y1 = pg.y + static_cast<float>(g->top);
         const float x1 = x0 + static_cast<float>(g->width), y0 = y1 - static_cast<float>(g->height);
         auto vert = [&](float x, float y, float u, float v) {
