@@ -156,13 +156,12 @@ void GlesRenderer::createObjects() {
     uTex_ = glGetUniformLocation(program_, "u_tex");
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    // Room for the largest batch, made once: each batch then writes into it
-    // instead of making the driver a new buffer (and new vertex state) per draw.
+    // The vertex layout is set once; each batch writes into the same buffers
+    // (grown to the largest batch yet) instead of making the driver new buffers
+    // and new vertex state per draw.
+    vboBytes_ = iboBytes_ = 0;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxVertices / 4 * 6 * sizeof(std::uint16_t)), nullptr,
-                 GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
@@ -284,6 +283,14 @@ void GlesRenderer::batch(unsigned texture, Blend blend) {
     }
 }
 
+void GlesRenderer::write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes) {
+    if (bytes > capacity) {
+        capacity = (bytes + 65535) / 65536 * 65536;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void GlesRenderer::flush() {
     if (indices_.empty() || !ready_) {
         vertices_.clear();
@@ -301,9 +308,8 @@ void GlesRenderer::flush() {
     glUniform1i(uTex_, 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
-                    indices_.data());
+    write(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    write(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices_.data(), indices_.size() * sizeof(std::uint16_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();

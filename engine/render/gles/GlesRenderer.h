@@ -75,6 +75,7 @@ private:
     bool contextHoldsObjects() const;
     void bindTarget(const Target& t);
     void flush();
+    void write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes);
     void batch(unsigned texture, Blend blend);
     unsigned textureFor(Texture2D* texture);
     unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
@@ -88,6 +89,7 @@ private:
     bool offscreen_ = false;
     int surfaceW_ = 1024, surfaceH_ = 768;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, checker_ = 0;
+    std::size_t vboBytes_ = 0, iboBytes_ = 0;
     unsigned screenFbo_ = 0, screenColor_ = 0;
     int screenFboW_ = 0, screenFboH_ = 0;
     int uProj_ = -1, uTex_ = -1;
