@@ -1,4 +1,5 @@
 #include "shell/AppDelegate.h"
+#include "MonkeyRun.h"
 #include "Options.h"
 #include "ScriptRunner.h"
 
@@ -21,7 +22,7 @@ int runHeadless(const Options& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
     const std::string scriptName = o.script == "-" ? std::string("<stdin>") : o.script;
-    if (o.script != "-") {
+    if (o.script != "-" && o.monkey == 0) {
         file.open(o.script);
         if (!file) {
             std::cerr << "tallydoo: cannot read the script \"" << o.script << "\"\n";
@@ -43,6 +44,8 @@ int runHeadless(const Options& o) {
         if (!driver.launch(app)) {
             std::cerr << "tallydoo: the game did not start\n";
             rc = 1;
+        } else if (o.monkey > 0) {
+            rc = runMonkey(driver, o);
         } else {
             ScriptRunner runner{driver,
                                 [&](const std::string& path, std::string& why) {

@@ -8,11 +8,18 @@ namespace tallydoo {
 // What the command line asked for (main.cpp reads it from its option table).
 struct Options {
     bool headless = false;
-    std::string dataDir = "tallydoo-data";
+    // The store's folder: --data, else the profile's folder (main.cpp settles it).
+    std::string dataDir;
+    std::string profile = "default";
+    bool listProfiles = false;
+    // The window's title names whose game it is.
+    std::string title = "Tallydoo";
     std::string assetDir;
     std::optional<std::string> clock;
     std::optional<std::uint64_t> seed;
     std::string script = "-";
+    // Headless: play this many monkey events instead of a script (0: the script).
+    long monkey = 0;
     // Headless: draw every frame ("every") or only when a screenshot looks ("demand").
     bool drawEveryFrame = false;
     // Window: frames a second at most where the display does not pace the swap.

@@ -1,3 +1,4 @@
+#include "kit/Screen.h"
 #include "shell/AppDelegate.h"
 #include "Options.h"
 
@@ -5,6 +6,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/director/Director.h"
+#include "engine/input/Key.h"
 #include "engine/platform/Boot.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -41,14 +43,15 @@ struct Window {
 // The keys a screen may answer: the top-row and keypad digits are one digit
 // to the game; Delete erases. (Esc and Backspace are the back key.)
 std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
-    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<stagekit::Key>(sym - SDLK_0);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<stagekit::Key>(1 + (sym - SDLK_KP_1));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return stagekit::digitKey(sym - SDLK_0);
+    // SDL numbers the keypad 1 ... 9, then 0.
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return stagekit::digitKey(1 + (sym - SDLK_KP_1));
     if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
     if (sym == SDLK_DELETE) return stagekit::Key::Delete;
     return std::nullopt;
 }
 
-bool openWindow(Window& w) {
+bool openWindow(Window& w, const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -57,7 +60,9 @@ bool openWindow(Window& w) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w.window = SDL_CreateWindow("Tallydoo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+    // The window opens at the size of the game's board, one pixel per design point.
+    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
     w.gl = SDL_GL_CreateContext(w.window);
@@ -215,7 +220,7 @@ int runPlayer(const Options& o) {
         return 1;
     }
     Window w;
-    if (!openWindow(w)) {
+    if (!openWindow(w, o.title)) {
         std::fprintf(stderr, "tallydoo: cannot open an OpenGL ES 2 window (%s)\n", SDL_GetError());
         return 1;
     }
@@ -228,7 +233,7 @@ int runPlayer(const Options& o) {
         stagekit::GlesRenderer renderer;
         auto& director = stagekit::Director::instance();
         director.setRenderer(&renderer);
-        int pw = 1024, ph = 768;
+        int pw = static_cast<int>(kDesignWidth), ph = static_cast<int>(kDesignHeight);
         SDL_GL_GetDrawableSize(w.window, &pw, &ph);
         director.setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 

@@ -1,4 +1,5 @@
 #include "ScriptRunner.h"
+#include "HelpText.h"
 
 #include "engine/automation/Driver.h"
 
@@ -295,17 +296,8 @@ std::vector<std::string> ScriptRunner::commandNames() {
 }
 
 void ScriptRunner::printCommands(std::ostream& out) {
-    constexpr std::size_t kColumn = 31;
-    for (const Command& c : kCommands) {
-        std::string head = "  " + std::string(c.name) + (c.shape.empty() ? "" : " " + std::string(c.shape));
-        head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ') : "\n" + std::string(kColumn, ' ');
-        std::string_view help = c.help;
-        for (std::size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
-            out << head << help.substr(0, cut) << '\n';
-            head = std::string(kColumn, ' ');
-        }
-        out << head << help << '\n';
-    }
+    for (const Command& c : kCommands)
+        printHelpRow(out, std::string(c.name) + (c.shape.empty() ? "" : " " + std::string(c.shape)), c.help, 31);
 }
 
 } // namespace tallydoo

@@ -1,4 +1,7 @@
+#include "DataFolder.h"
+#include "HelpText.h"
 #include "Options.h"
+#include "ProgressReport.h"
 #include "ScriptRunner.h"
 #include "shell/ScreenTable.h"
 
@@ -65,6 +68,15 @@ bool setFps(Options& o, const std::string& v, std::string& why) {
     return true;
 }
 
+bool setProfile(Options& o, const std::string& v, std::string& why) {
+    if (!tallydoo::isProfileName(v)) {
+        why = "\"" + v + "\" is not a profile name: 1 to 32 letters, digits, - or _";
+        return false;
+    }
+    o.profile = v;
+    return true;
+}
+
 const Option kOptions[] = {
     {"--headless", "", "play a script with no window and no display",
      [](Options& o, const std::string&, std::string&) {
@@ -72,10 +84,19 @@ const Option kOptions[] = {
          return true;
      }},
     {"--data", "DIR",
-     "folder of the store and the writable files (default\n"
-     "./tallydoo-data); a second run on the same folder is a restart",
+     "folder of the store and the writable files (default: the\n"
+     "profile's folder); a second run on the same folder is a restart",
      [](Options& o, const std::string& v, std::string&) {
          o.dataDir = v;
+         return true;
+     }},
+    {"--profile", "NAME",
+     "one child's coins and stars, kept in\n"
+     "$XDG_DATA_HOME/tallydoo/NAME (default \"default\")",
+     setProfile},
+    {"--list-profiles", "", "list the profiles with their coins and the last day played",
+     [](Options& o, const std::string&, std::string&) {
+         o.listProfiles = true;
          return true;
      }},
     {"--assets", "DIR", "where pictures, sounds and fonts are found (default:\nthe built assets)",
@@ -93,6 +114,14 @@ const Option kOptions[] = {
          o.script = v;
          return true;
      }},
+    {"--monkey", "N",
+     "headless: play N seeded random events (from --seed) in place\n"
+     "of a script, checking the game after every frame",
+     [](Options& o, const std::string& v, std::string& why) {
+         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.monkey);
+         return (ec == std::errc() && end == v.data() + v.size() && o.monkey > 0) ||
+                (why = "\"" + v + "\" is not a whole number above 0", false);
+     }},
     {"--draw", "WHEN",
      "headless: \"demand\" (the default) draws a frame only for a\n"
      "screenshot or a render texture; \"every\" draws each frame",
@@ -104,8 +133,10 @@ const Option kOptions[] = {
 };
 
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--data DIR] [--assets DIR] [--seed N] [--fps N]
-       tallydoo --headless [--data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
+    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N]
+       tallydoo --list-profiles
+       tallydoo report [--profile NAME | --data DIR] [--out FILE.html] [--format html|json]
+       tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
                 [--seed N] [--draw demand|every] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
@@ -122,27 +153,49 @@ line at a time (a '#' starts a comment):
     for (const auto& p : tallydoo::screenSettingTable())
         std::cout << ' ' << p.name << '=' << p.lowest << '-' << p.highest;
     std::cout << "\nDesign points: 1024 x 768, origin at the lower left.\n\nOptions:\n";
-    constexpr std::size_t kColumn = 17;
-    for (const Option& o : kOptions) {
-        std::string head = "  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
-        head.resize(kColumn, ' ');
-        std::string_view help = o.help;
-        for (std::size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
-            std::cout << head << help.substr(0, cut) << '\n';
-            head = std::string(kColumn, ' ');
-        }
-        std::cout << head << help << '\n';
-    }
-    std::cout << "  --help         this text\n\n"
-                 "A script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
+    for (const Option& o : kOptions)
+        tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
+                               o.help, 17);
+    tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
+    std::cout << "\nA script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
                  "run stops with exit status 1.\n";
+}
+
+int listProfiles() {
+    for (const tallydoo::ProfileInfo& p : tallydoo::listProfiles()) {
+        std::cout << p.name << '\t' << (p.coins ? std::to_string(*p.coins) + " coins" : std::string("no store"))
+                  << '\t' << (p.lastPlayed.empty() ? std::string("never played") : "last played " + p.lastPlayed)
+                  << '\n';
+    }
+    return 0;
+}
+
+// Without --data the game keeps the child's store in the profile's own folder,
+// made on first use and readable by this user only.
+bool useProfileFolder(Options& o) {
+    if (tallydoo::profilesRoot().empty()) {
+        std::fprintf(stderr, "tallydoo: no home folder to keep the progress in; use --data DIR\n");
+        return false;
+    }
+    o.dataDir = tallydoo::profileFolder(o.profile);
+    if (std::string why; !tallydoo::makeFolders(o.dataDir, 0700, why)) {
+        std::fprintf(stderr, "tallydoo: %s; use --data DIR\n", why.c_str());
+        return false;
+    }
+    if (auto legacy = tallydoo::legacyStore())
+        std::fprintf(stderr,
+                     "tallydoo: a store of an earlier version is in %s and is left there; this run uses %s. "
+                     "To keep playing with it, start with --data %s\n",
+                     legacy->c_str(), o.dataDir.c_str(), legacy->c_str());
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "report") return tallydoo::runReport(argc - 1, argv + 1);
     Options o;
-    o.assetDir = TALLYDOO_ASSET_DIR;
+    o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -169,6 +222,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.dataDir.empty()) o.dataDir = ".";
+    if (o.listProfiles) return listProfiles();
+    o.title = "Tallydoo \u2014 " + (o.dataDir.empty() ? o.profile : o.dataDir);
+    if (o.dataDir.empty() && !useProfileFolder(o)) return 2;
     return o.headless ? tallydoo::runHeadless(o) : tallydoo::runPlayer(o);
 }

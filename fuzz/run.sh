@@ -7,7 +7,7 @@ set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
-targets=(fuzz_store_load fuzz_json_message)
+targets=(fuzz_store_load fuzz_json_message fuzz_bitmap_font fuzz_particle_plist fuzz_png fuzz_script)
 
 cd "$root"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset fuzz >/dev/null

@@ -239,7 +239,8 @@ void MiniGameFrame::addTopBar() {
 }
 
 Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const char* text, float textSize) {
-    MenuItemImage* item = st_.stretch(MenuItemImage::create(picture, picture, [this](Ref* s) { PauseGameMethods(s); }));
+    MenuItemImage* item =
+        st_.stretch(MenuItemImage::create(picture, picture, [this](Ref* s) { PauseGameMethods(s); }));
     item->setTag(tag);
     if (text) {
         LabelTTF* l = caption(text, "Cars", textSize, colors::black);
@@ -297,7 +298,8 @@ void MiniGameFrame::addPausePopup() {
 }
 
 void MiniGameFrame::addHelp() {
-    MenuItemImage* item = MenuItemImage::create("Pausegame_Bg.png", "Pausegame_Bg.png", [this](Ref* s) { Hint_Method(s); });
+    MenuItemImage* item =
+        MenuItemImage::create("Pausegame_Bg.png", "Pausegame_Bg.png", [this](Ref* s) { Hint_Method(s); });
     item->setPosition(centre_);
     item->setScaleX(st_.sx + row_.hintGrow);
     item->setScaleY(st_.sy + row_.hintGrow);
@@ -412,6 +414,7 @@ void MiniGameFrame::setScore(int s) {
 void MiniGameFrame::endGame() {
     if (isOver()) return;
     state_ = State::Over;
+    if (hooks_.beforeOver) hooks_.beforeOver();
     if (row_.overStopsOnlyLayer) {
         game_->pauseSchedulerAndActions();
     } else {
@@ -496,6 +499,9 @@ void MiniGameFrame::PauseGameMethods(Ref* sender) {
 // ---------------------------------------------------------------- game over and the award
 
 void MiniGameFrame::Open_Game_Complete() {
+    if (overShown_ || state_ == State::Left) return;
+    overShown_ = true;
+    state_ = State::Over;
     if (row_.overSound) Audio::playEffect(row_.overSound);
     Pause_Layer->setVisible(true);
     Pause_Layer->setTouchEnabled(true);
@@ -547,7 +553,8 @@ void MiniGameFrame::showGetCoinLable() {
     GetCoin_Label->runAction(MoveTo::create(0.8f, Coin_Bar->getPosition()));
     GetCoin_Label->runAction(
         Sequence::create({ScaleTo::create(0.1f, st_.avg), DelayTime::create(0.8f), ScaleTo::create(0.1f, 0)}));
-    Pause_Layer->runAction(Sequence::create({DelayTime::create(1.1f), CallFunc::create(this, &MiniGameFrame::addCoin)}));
+    Pause_Layer->runAction(
+        Sequence::create({DelayTime::create(1.1f), CallFunc::create(this, &MiniGameFrame::addCoin)}));
 }
 
 void MiniGameFrame::addCoin() {

@@ -156,8 +156,14 @@ public:
     void setTicks(int ticks);
     int score() const;
     void setScore(int score);  // and the score label
-    // Starts the clock afresh at `interval` (a running tick begins again).
+    // Starts the clock afresh at `interval` (a running tick begins again), as
+    // SumOn does after each cleared sum with row().laterTickInterval.
     void restartClock(float interval);
+    // Stops the clock (a board handing over to the next one).
+    void stopClock();
+    // Ends play now, as the last tick does: `beforeOver`, the row's stop, the
+    // game-over popup. A board that ends the game early calls it.
+    void endGame();
     bool isOver() const { return state_ == State::Over || state_ == State::Left; }
     bool isTargetMode() const { return targetMode_; }
     State state() const { return state_; }
@@ -198,9 +204,7 @@ private:
     stagekit::Menu* addPopupButton(const char* picture, int tag, stagekit::Vec2 at, const char* text, float textSize);
     void addHelp();
     void startClock(float interval);
-    void stopClock();
     void pauseGame();
-    void endGame();
     void showOverLabels();
     bool coinRunHolds() const;
     void payOwedAward();
@@ -215,6 +219,7 @@ private:
     bool targetMode_ = false;
     State state_ = State::Help;
     Award award_ = Award::None;
+    bool overShown_ = false;
     int CountDown_Step = 3;
     // Ticks left and score of the games that keep them as members; the others
     // keep them in the globals their boards share across scenes.

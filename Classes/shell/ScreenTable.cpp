@@ -1,7 +1,13 @@
 #include "shell/ScreenTable.h"
 
+#include "adventure/Misc_Playarea.h"
+#include "adventure/Playarea.h"
+#include "menus/Choose_Character.h"
 #include "menus/HelloWorld.h"
+#include "menus/Level_Screen.h"
+#include "menus/Map_Screen.h"
 #include "menus/SplashActivity.h"
+#include "menus/Story_View.h"
 #include "shell/Globals.h"
 
 #include "engine/director/Director.h"
@@ -15,13 +21,19 @@ namespace {
 const ScreenRow kScreens[] = {
     {"SplashActivity", SplashActivity::scene},
     {"HelloWorld", HelloWorld::scene},
+    {"Choose_Character", Choose_Character::scene},
+    {"Map_Screen", Map_Screen::scene},
+    {"Level_Screen", Level_Screen::scene},
+    {"Story_View", Story_View::scene},
+    {"Playarea", Playarea::scene},
+    {"Misc_Playarea", Misc_Playarea::scene},
 };
 
 const ScreenSetting kSettings[] = {
-    {"operator", &Which_Operator, 1, 5},
-    {"level", &level_no, 1, 10},
-    {"character", &Which_Character, 1, 3},
-    {"hint_display", &hint_display, 1, 2},
+    {"operator", "Which_Operator", 1, 5},
+    {"level", "level_no", 1, 10},
+    {"character", "Which_Character", 1, 3},
+    {"hint_display", "hint_display", 1, 2},
 };
 
 template <typename Row, std::size_t N>
@@ -49,7 +61,7 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         why = "no screen \"" + name + "\" (screens: " + names(kScreens) + ")";
         return false;
     }
-    std::vector<std::pair<int*, int>> values;
+    std::vector<std::pair<std::string, int>> values;
     for (const auto& [key, text] : params) {
         const ScreenSetting* s = findRow(kSettings, key);
         if (!s) {
@@ -65,7 +77,7 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         }
         values.emplace_back(s->global, v);
     }
-    for (auto [global, v] : values) *global = v;
+    for (const auto& [global, v] : values) setGlobal(global, stagekit::Value(v));
     stagekit::Director::instance().replaceScene(screen->scene());
     return true;
 }

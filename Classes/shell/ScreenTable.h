@@ -19,10 +19,10 @@ struct ScreenRow {
     stagekit::Scene* (*scene)();
 };
 
-// A global an opening may set, and the values the game gives it.
+// A whole-number global an opening may set, and the values the game gives it.
 struct ScreenSetting {
-    std::string_view name;  // as written in "name=value"
-    int* global;
+    std::string_view name;    // as written in "name=value"
+    std::string_view global;  // its name in the globals table
     int lowest, highest;
 };
 

@@ -1,11 +1,12 @@
 #pragma once
-#include <memory>
-#include <unordered_map>
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
+#include "engine/base/TargetTable.h"
+
 #include <vector>
 
 namespace stagekit {
 
-class Action;
 class Node;
 
 // Runs every node's actions once per frame. Actions may be stopped, and new ones
@@ -13,7 +14,6 @@ class Node;
 class ActionManager {
 public:
     ActionManager() = default;
-    ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
@@ -32,29 +32,27 @@ public:
 
 private:
     struct Slot {
-        Action* action;  // retained
+        RefPtr<Action> action;
         bool removed;
     };
-    struct Entry {
-        Node* target = nullptr;
+    struct Actions {
         std::vector<Slot> actions;
         std::size_t live = 0;
-        bool paused = false;
-        bool dead = false;  // forgotten; freed at the next sweep
     };
-    Entry* find(Node* target) const;
-    Entry& entry(Node* target);
+    using Table = TargetTable<Node, Actions>;
+    using Entry = Table::Entry;
+
     void markRemoved(Entry& e, Slot& s);
-    // Drops removed actions and forgets empty entries; `all` also compacts the order.
+    // Drops removed actions and forgets the target when it has none left.
     void sweep(Entry& e);
-    void compact();
+    // Moves the entry's removed actions to `releasing_`; true when none is left.
+    bool tidy(Entry& e);
+    // Releasing an action can free nodes that reach back here: it comes last.
+    void releaseRemoved();
     void prefetchAhead(std::size_t i, std::size_t n) const;
 
-    std::unordered_map<Node*, Entry*> entries_;
-    std::vector<std::unique_ptr<Entry>> order_;  // in the order targets first ran an action
-    std::vector<Action*> releasing_;
-    bool updating_ = false;
-    bool needsCompact_ = false;
+    Table table_;
+    std::vector<RefPtr<Action>> releasing_;
 };
 
 } // namespace stagekit

@@ -76,6 +76,8 @@ public:
 
     // Log lines since the last dump (tests read them without dumping).
     const std::vector<std::string>& pendingLog() const { return log_; }
+    // Drops them (a long soak reads no dumps).
+    void forgetLog() { log_.clear(); }
     double gameTime() const { return time_; }
 
     // Nodes of the running scene (and of a transition's two scenes), in drawing order.

@@ -30,11 +30,14 @@ public:
     void popScene();
     void popToRootScene();
     Scene* getRunningScene() const { return running_.get(); }
+    // The scene that becomes current at the start of the next frame (null: none asked for).
+    Scene* getNextScene() const { return next_.get(); }
     // Bottom to top.
     std::vector<Scene*> sceneStack() const;
     bool isInTransition() const;
     // The game's rule for the view scale, applied to each scene made current by
-    // run, push or replace (never pop).
+    // run, push or replace (never pop). A timed transition hands the hook the
+    // scene it brings in, when it starts and again when it hands over.
     void setViewScaleHook(std::function<void(Scene*)> hook) { viewScaleHook_ = std::move(hook); }
 
     // --- frame ---

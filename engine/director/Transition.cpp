@@ -28,7 +28,9 @@ void TransitionScene::onEnter() {
 }
 
 void TransitionScene::finish() {
-    if (finished_) return;
+    // Taken over by a newer transition as its leaving scene, this one's motion
+    // may still end; the newer one decides what becomes current.
+    if (finished_ || Director::instance().getRunningScene() != this) return;
     finished_ = true;
     // Only what the motion changed is put back: the view scale the game gave the
     // new scene stays.
@@ -47,7 +49,16 @@ void TransitionScene::onExit() {
         out_->onExit();
         if (cleanupOut_) out_->cleanup();
     }
-    in_->onEnterTransitionDidFinish();
+    // The new scene was entered when the transition began. It stays only when
+    // the director is making it current; replaced before that (another
+    // screen asked for mid-fade), it leaves with the transition, or its layers
+    // would go on taking touches and timers after it is gone.
+    if (Director::instance().getNextScene() == in_.get()) {
+        in_->onEnterTransitionDidFinish();
+    } else {
+        in_->onExit();
+        in_->cleanup();
+    }
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parent) {

@@ -20,4 +20,9 @@ std::optional<int> keyDigit(Key key) {
     return static_cast<int>(key) - static_cast<int>(Key::Digit0);
 }
 
+std::optional<Key> digitKey(int digit) {
+    if (digit < 0 || digit > 9) return std::nullopt;
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + digit);
+}
+
 } // namespace stagekit

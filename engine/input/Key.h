@@ -12,7 +12,8 @@ enum class Key { Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7,
 // "0" ... "9" and "Delete", as scripts and logs write them.
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
-// The digit 0-9 a key stands for, or nothing for Delete.
+// The digit 0-9 a key stands for, or nothing for Delete; and the other way.
 std::optional<int> keyDigit(Key key);
+std::optional<Key> digitKey(int digit);
 
 } // namespace stagekit

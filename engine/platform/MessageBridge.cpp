@@ -1,14 +1,28 @@
 #include "engine/platform/MessageBridge.h"
 
-#include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
+
+#include <cstring>
 
 namespace stagekit {
 
+namespace {
+
+// Messages wait here for the next frame. It is never paused, so a message
+// meant to resume a paused screen still reaches it.
+// Both live as long as the process: screens going away at exit still reach them.
+Ref& postbox() {
+    static Ref* box = new Ref();
+    return *box;
+}
+
+} // namespace
+
 MessageBridge& MessageBridge::instance() {
-    static MessageBridge bridge;
-    return bridge;
+    static MessageBridge* bridge = new MessageBridge();
+    return *bridge;
 }
 
 void MessageBridge::addSelector(const std::string& group, const std::string& name, Node* target,
@@ -19,6 +33,10 @@ void MessageBridge::addSelector(const std::string& group, const std::string& nam
 
 void MessageBridge::removeSelectorsInGroup(const std::string& group) {
     std::erase_if(entries_, [&](const Entry& e) { return e.group == group; });
+}
+
+void MessageBridge::removeSelectorsOf(const Node* target) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.target.get() == target || !e.target.get(); });
 }
 
 bool MessageBridge::handleMessage(const char* json) {
@@ -43,13 +61,22 @@ bool MessageBridge::handleMessage(const char* json) {
         Node* target = e.target.get();
         if (!target) {
             log("host message \"%s\": its target is gone; ignored", e.name.c_str());
+            removeSelectorsOf(nullptr);
             return false;
         }
         const Value* p = msg->find("calling_method_params");
         Value params = p ? *p : Value();
         MessageHandler handler = e.handler;
-        target->runAction(CallFunc::create(std::function<void(Node*)>(
-            [handler, params](Node* n) { handler(n, params); })));
+        WeakRef<Node> weak(target);
+        SelectorKey key;
+        const std::uint64_t n = ++posted_;
+        std::memcpy(key.bytes.data(), &n, sizeof n);
+        Director::instance().getScheduler().schedule(
+            &postbox(), key,
+            [handler, params, weak](float) {
+                if (Node* t = weak.get()) handler(t, params);
+            },
+            0.0f, 0);
         return true;
     }
     log("host message names no registered selector \"%s\"; ignored", name->asString().c_str());

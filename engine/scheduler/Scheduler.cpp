@@ -4,31 +4,11 @@
 
 namespace stagekit {
 
-Scheduler::~Scheduler() {
-    for (auto& e : order_)
-        for (Timer* t : e->timers) delete t;
-    for (Update* u : updates_) delete u;
-}
-
-Scheduler::Entry* Scheduler::findEntry(Ref* target) const {
-    auto it = entries_.find(target);
-    return it == entries_.end() ? nullptr : it->second;
-}
-
-Scheduler::Entry& Scheduler::entry(Ref* target) {
-    if (Entry* e = findEntry(target)) return *e;
-    order_.push_back(std::make_unique<Entry>());
-    Entry* e = order_.back().get();
-    e->target = target;
-    entries_.emplace(target, e);
-    return *e;
-}
-
 Scheduler::Timer* Scheduler::find(Ref* target, const SelectorKey& key) const {
-    Entry* e = findEntry(target);
+    Entry* e = table_.find(target);
     if (!e) return nullptr;
-    for (Timer* t : e->timers)
-        if (!t->removed && t->key == key) return t;
+    for (auto& t : e->timers)
+        if (!t->removed && t->key == key) return t.get();
     return nullptr;
 }
 
@@ -38,71 +18,70 @@ void Scheduler::schedule(Ref* target, SelectorKey key, TimerCallback fn, float i
         t->interval = interval;
         return;
     }
-    auto* t = new Timer;
+    auto t = std::make_unique<Timer>();
     t->key = key;
     t->fn = std::move(fn);
     t->interval = interval;
     t->repeat = repeat;
     t->delay = delay;
     t->useDelay = delay > 0;
-    entry(target).timers.push_back(t);
+    table_.entry(target).timers.push_back(std::move(t));
 }
 
 void Scheduler::unschedule(Ref* target, SelectorKey key) {
     if (Timer* t = find(target, key)) {
         t->removed = true;
-        sweep(*findEntry(target));
+        sweep(*table_.find(target));
     }
 }
 
 bool Scheduler::isScheduled(Ref* target, SelectorKey key) const { return find(target, key) != nullptr; }
 
 void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int priority) {
-    Entry& e = entry(target);
+    Entry& e = table_.entry(target);
     if (e.hasUpdate) return;
     e.hasUpdate = true;
-    auto* u = new Update{target, std::move(fn), priority, false};
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                                [](int p, const Update* x) { return p < x->priority; });
-    updates_.insert(pos, u);
+                                [](int p, const std::unique_ptr<Update>& x) { return p < x->priority; });
+    updates_.insert(pos, std::make_unique<Update>(Update{target, std::move(fn), priority, false}));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    Entry* e = findEntry(target);
+    Entry* e = table_.find(target);
     if (!e || !e->hasUpdate) return;
     e->hasUpdate = false;
-    for (Update* u : updates_)
+    for (auto& u : updates_)
         if (u->target == target) u->removed = true;
-    needsPurge_ = true;
+    table_.markPending();
     sweep(*e);
 }
 
 void Scheduler::unscheduleAll(Ref* target) {
-    Entry* e = findEntry(target);
+    Entry* e = table_.find(target);
     if (!e) return;
-    for (Timer* t : e->timers) t->removed = true;
+    for (auto& t : e->timers) t->removed = true;
     if (e->hasUpdate) unscheduleUpdate(target);
-    if (Entry* again = findEntry(target)) sweep(*again);
+    if (Entry* again = table_.find(target)) sweep(*again);
 }
 
 void Scheduler::removeTarget(Ref* target) {
-    Entry* e = findEntry(target);
+    Entry* e = table_.find(target);
     if (!e) return;
     e->paused = false;
     unscheduleAll(target);
 }
 
-void Scheduler::pauseTarget(Ref* target) { entry(target).paused = true; }
+void Scheduler::pauseTarget(Ref* target) { table_.entry(target).paused = true; }
 
 void Scheduler::resumeTarget(Ref* target) {
-    if (Entry* e = findEntry(target)) {
+    if (Entry* e = table_.find(target)) {
         e->paused = false;
         sweep(*e);
     }
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
-    Entry* e = findEntry(target);
+    Entry* e = table_.find(target);
     return e && e->paused;
 }
 
@@ -118,79 +97,66 @@ void Scheduler::fire(Timer& t, float dt) {
     // before the call lets the callback schedule the same method afresh.
     if (t.repeat != kRepeatForever && t.fired > t.repeat) {
         t.removed = true;
-        needsPurge_ = true;
+        table_.markPending();
     }
     t.fn(elapsed);  // timers are freed only after the pass, so the callback may unschedule itself
 }
 
 void Scheduler::update(float dt) {
-    updating_ = true;
+    table_.beginPass();
     // Entries added during the pass wait for the next frame.
     const std::size_t nUpdates = updates_.size();
     for (std::size_t i = 0; i < nUpdates; ++i) {
-        Update* u = updates_[i];
+        Update* u = updates_[i].get();
         if (u->removed) continue;
-        Entry* e = findEntry(u->target);
+        Entry* e = table_.find(u->target);
         if (e && e->paused) continue;
         u->fn(dt);
     }
-    const std::size_t nTargets = order_.size();
+    const std::size_t nTargets = table_.size();
     for (std::size_t i = 0; i < nTargets; ++i) {
-        Entry* e = order_[i].get();
-        const std::size_t nTimers = e->timers.size();
-        for (std::size_t j = 0; j < nTimers && !e->paused && !e->dead; ++j) {
-            Timer* t = e->timers[j];
+        Entry& e = table_.at(i);
+        const std::size_t nTimers = e.timers.size();
+        for (std::size_t j = 0; j < nTimers && !e.paused && !e.dead; ++j) {
+            Timer* t = e.timers[j].get();
             if (!t->removed) fire(*t, dt);
         }
     }
-    updating_ = false;
-    if (needsPurge_) purge();
+    table_.endPass();
+    if (table_.pending()) purge();
 }
 
-void Scheduler::sweep(Entry& e) {
-    if (updating_) {
-        needsPurge_ = true;
-        return;
-    }
-    std::erase_if(e.timers, [](Timer* t) {
-        if (!t->removed) return false;
-        delete t;
-        return true;
-    });
-    if (e.timers.empty() && !e.hasUpdate && !e.paused && !e.dead) {
-        e.dead = true;
-        entries_.erase(e.target);
-        needsPurge_ = true;
-    }
+bool Scheduler::tidy(Entry& e) {
+    std::erase_if(e.timers, [](const std::unique_ptr<Timer>& t) { return t->removed; });
+    return e.timers.empty() && !e.hasUpdate;
 }
+
+void Scheduler::sweep(Entry& e) { table_.sweep(e, tidy); }
 
 void Scheduler::purge() {
-    needsPurge_ = false;
-    for (auto& e : order_)
-        if (!e->dead) sweep(*e);
-    needsPurge_ = false;
-    std::erase_if(order_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
-    std::erase_if(updates_, [](Update* u) {
-        if (!u->removed) return false;
-        delete u;
-        return true;
-    });
+    table_.sweepAll(tidy);
+    std::erase_if(updates_, [](const std::unique_ptr<Update>& u) { return u->removed; });
+}
+
+std::size_t Scheduler::liveTimers(const Entry& e) {
+    return static_cast<std::size_t>(
+        std::count_if(e.timers.begin(), e.timers.end(), [](const std::unique_ptr<Timer>& t) { return !t->removed; }));
 }
 
 std::size_t Scheduler::timerCount() const {
     std::size_t n = 0;
-    for (auto& e : order_)
-        if (!e->dead)
-            for (Timer* t : e->timers) n += t->removed ? 0 : 1;
+    table_.forEachLive([&n](const Entry& e) { n += liveTimers(e); });
     return n;
 }
 
 std::size_t Scheduler::timerCount(Ref* target) const {
-    Entry* e = findEntry(target);
-    if (!e) return 0;
-    std::size_t n = 0;
-    for (Timer* t : e->timers) n += t->removed ? 0 : 1;
-    return n;
+    Entry* e = table_.find(target);
+    return e ? liveTimers(*e) : 0;
+}
+
+bool Scheduler::hasUpdate(Ref* target) const {
+    Entry* e = table_.find(target);
+    return e && e->hasUpdate;
 }
 
 } // namespace stagekit

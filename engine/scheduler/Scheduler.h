@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/base/TargetTable.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace stagekit {
@@ -40,7 +41,6 @@ inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 class Scheduler {
 public:
     Scheduler() = default;
-    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
@@ -66,6 +66,8 @@ public:
 
     std::size_t timerCount() const;
     std::size_t timerCount(Ref* target) const;
+    // Whether `target` has a per-frame update.
+    bool hasUpdate(Ref* target) const;
 
 private:
     struct Timer {
@@ -85,27 +87,24 @@ private:
         int priority = 0;
         bool removed = false;
     };
-    struct Entry {
-        Ref* target = nullptr;
-        std::vector<Timer*> timers;
-        bool paused = false;
+    struct Timers {
+        std::vector<std::unique_ptr<Timer>> timers;
         bool hasUpdate = false;
-        bool dead = false;  // forgotten; freed at the next sweep
     };
+    using Table = TargetTable<Ref, Timers>;
+    using Entry = Table::Entry;
 
-    Entry* findEntry(Ref* target) const;
-    Entry& entry(Ref* target);
     Timer* find(Ref* target, const SelectorKey& key) const;
     void fire(Timer& t, float dt);
+    // Drops removed timers; true when the target has nothing scheduled any more.
+    static bool tidy(Entry& e);
+    static std::size_t liveTimers(const Entry& e);
     // Frees removed timers of one target and forgets it when nothing is left.
     void sweep(Entry& e);
     void purge();
 
-    std::unordered_map<Ref*, Entry*> entries_;
-    std::vector<std::unique_ptr<Entry>> order_;  // in the order targets were first scheduled
-    std::vector<Update*> updates_;  // sorted by priority, then arrival
-    bool updating_ = false;
-    bool needsPurge_ = false;
+    Table table_;
+    std::vector<std::unique_ptr<Update>> updates_;  // sorted by priority, then arrival
 };
 
 } // namespace stagekit

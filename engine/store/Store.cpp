@@ -303,6 +303,21 @@ void Store::open(const std::string& filePath) {
         logTagged("store", "%s: no readable backup; starting empty", path_.c_str());
 }
 
+bool Store::openReadOnly(const std::string& filePath, std::string& why) {
+    close();
+    FileRead read = readStoreFile(filePath, openForReading_);
+    switch (read.load) {
+    case Load::Ok:
+        entries_ = std::move(read.entries);
+        lastSet_ = entries_.end();
+        return true;
+    case Load::Missing: why = "there is no store"; break;
+    case Load::Unreadable: why = "it cannot be read (" + read.why + ")"; break;
+    case Load::Bad: why = "it is not a store (" + read.why + ")"; break;
+    }
+    return false;
+}
+
 void Store::close() {
     entries_.clear();
     lastSet_ = entries_.end();

@@ -47,6 +47,11 @@ public:
     // Loads the file (or starts empty) and remembers its path for `flush()`.
     // Unflushed changes of a store already open are dropped, with a log line.
     void open(const std::string& filePath);
+    // Reads the file for a look only (reports, tools): nothing is set aside,
+    // copied or written, and there is no file for flush(). False, with the
+    // reason, when no store is there or it cannot be read or understood; keys
+    // that cannot be read are left out as when playing.
+    bool openReadOnly(const std::string& filePath, std::string& why);
     // Forgets the contents and the path without writing (a restart in tests).
     void close();
     const std::string& path() const { return path_; }

@@ -70,6 +70,7 @@ public final class JvmHostTest {
         hostCallbacks();
         surfaceRecreated();
         backgroundAndForeground();
+        toTheMap();
     }
 
     /** A host that calls too early, or presses a key the game does not use, changes nothing. */
@@ -251,6 +252,21 @@ public final class JvmHostTest {
         checkCalls("back in the foreground", "Tallydoo.showMore()");
     }
 
+    /** Play, then the free character: character select, then the map with its full-screen ad. */
+    static void toTheMap() {
+        wait(2.5);
+        HostCalls.takeCalls();
+        tapMenu(512, 183);
+        wait(3.2);
+        checkCalls("character select", "Tallydoo.mainScreenFalse()", "Tallydoo.showMore()",
+                   "StagekitGoogleAnalytics.sendScreen(\"Tallydoo_Choose_Character\")");
+        // Character select is squeezed like the menu.
+        tapMenu(343, 510);
+        wait(2.2);
+        checkCalls("operator map", "StagekitGoogleAnalytics.sendScreen(\"Tallydoo_Map_Screen\")",
+                   "Tallydoo.mainScreenFalse()", "StagekitActivity.showInterstitialAd()", "Tallydoo.showMore()");
+    }
+
     /** A host without sendScreen: the game logs the skip and goes on. */
     static void missingAnalyticsMethod() {
         StagekitRenderer.nativeSetPaths(assetDir, dataDir.toString() + "/");
@@ -289,7 +305,7 @@ public final class JvmHostTest {
         frames(1);
     }
 
-    /** A tap on a point of the squeezed main menu, in its design points. */
+    /** A tap on a point of a squeezed screen (the main menu, character select), in its design points. */
     static void tapMenu(float x, float y) { tap(W / 2f + (x - W / 2f) * MENU_SQUEEZE, H - y); }
 
     // ------------------------------------------------------------ checks

@@ -220,7 +220,8 @@ void GlesRenderer::setOffscreen(bool offscreen) {
 }
 
 void GlesRenderer::ensureScreenBuffer() {
-    if (!offscreen_ || (screenFbo_ && screenFboW_ == surfaceW_ && screenFboH_ == surfaceH_)) return;
+    if (!offscreen_ || surfaceW_ <= 0 || surfaceH_ <= 0) return;
+    if (screenFbo_ && screenFboW_ == surfaceW_ && screenFboH_ == surfaceH_) return;
     if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
     if (screenColor_) glDeleteTextures(1, &screenColor_);
     screenColor_ = makeTexture(surfaceW_, surfaceH_, GL_RGBA, nullptr, GL_NEAREST);
@@ -247,7 +248,7 @@ void GlesRenderer::bindTarget(const Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.width, t.height);
     glUseProgram(program_);
-    // The 1024 x 768 design area is stretched over the whole surface (exact fit).
+    // The design area is stretched over the whole surface (exact fit).
     // Off-screen pictures keep one design point per pixel and store their top row
     // first, as pictures loaded from files do.
     const Size design = Director::instance().getWinSize();

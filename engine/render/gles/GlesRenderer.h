@@ -87,7 +87,8 @@ private:
 
     bool ready_ = false;
     bool offscreen_ = false;
-    int surfaceW_ = 1024, surfaceH_ = 768;
+    // No surface until the host gives its size.
+    int surfaceW_ = 0, surfaceH_ = 0;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, checker_ = 0;
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
     unsigned screenFbo_ = 0, screenColor_ = 0;

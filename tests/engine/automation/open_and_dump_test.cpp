@@ -1,6 +1,6 @@
 // The driver opens a game's screens by name, reads keys and times strictly,
 // and dumps each node type's own fields.
-#include "../EngineFixture.h"
+#include "EngineFixture.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/nodes/Label.h"

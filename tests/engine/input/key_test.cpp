@@ -1,5 +1,5 @@
 // Keyboard keys reach the layers that take the keypad, as the back key does.
-#include "../EngineFixture.h"
+#include "EngineFixture.h"
 
 #include "engine/input/Key.h"
 
@@ -79,7 +79,12 @@ TEST(KeyNames, EveryKeyHasOneNameAndOthersAreRefused) {
         ASSERT_TRUE(k.has_value()) << names[i];
         EXPECT_EQ(keyName(*k), names[i]);
         EXPECT_EQ(keyDigit(*k), i < 10 ? std::optional<int>(static_cast<int>(i)) : std::nullopt);
+        if (i < 10) {
+            EXPECT_EQ(digitKey(static_cast<int>(i)), k);
+        }
     }
+    EXPECT_FALSE(digitKey(10).has_value());
+    EXPECT_FALSE(digitKey(-1).has_value());
     for (const char* other : {"", "10", "delete", "Del", "Esc", "back", "a", " 1"})
         EXPECT_FALSE(keyFromName(other).has_value()) << other;
 }

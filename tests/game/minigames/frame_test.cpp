@@ -65,6 +65,12 @@ TEST_F(MiniGameFixture, EachGameShowsHelpCountsDownAndRunsSixtyTicksAtItsPace) {
         double started = -1, over = -1;
         int lastTicks = frame()->ticks();
         while (over < 0 && driver().gameTime() - helpGone < t.length + 10) {
+            // The boards stay out of the clock's way: the race's watches ride in no
+            // lane, and the jellies stay up where they appear.
+            if (auto* race = dynamic_cast<Bicycle_Playarea*>(gameLayer()))
+                for (stagekit::Sprite* w : race->Watches) w->setPositionY(tags::kParkedY);
+            if (auto* jellies = dynamic_cast<ShootTheJelly_Playarea*>(gameLayer()))
+                for (stagekit::Sprite* j : jellies->Jellies) j->stopAllActions();
             frames(1);
             const double now = driver().gameTime() - helpGone;
             for (const auto& e : sounds())
@@ -428,4 +434,27 @@ TEST_F(MiniGameFixture, TheDumpShowsTheFrameUnderTheGamesClassName) {
     EXPECT_EQ(live["score"].asInt(), 0);
     EXPECT_EQ(live["mode"].asString(), "target");
     EXPECT_EQ(live["award"].asString(), "none");
+}
+
+TEST_F(MiniGameFixture, CloseRestartsTheClockInSumOnAndTheRaceAndResumesItElsewhere) {
+    // Paused half a tick after a tick; how long until the next tick once the popup closes.
+    const std::pair<MiniGame, double> cases[] = {
+        {MiniGame::SumOn_Playarea, 1.0}, {MiniGame::Bicycle_Playarea, 1.0}, {MiniGame::Boo_Slide, 0.5}};
+    openSettledMenu();
+    for (const auto& [g, untilTick] : cases) {
+        SCOPED_TRACE(static_cast<int>(g));
+        pushTapGame(g, false);
+        const int first = frame()->ticks();
+        while (frame()->ticks() == first) frames(1);
+        wait(0.5);
+        tapPauseButton();
+        wait(2);
+        tapPopup(tags::kPauseClose);
+        const int held = frame()->ticks();
+        const double closed = driver().gameTime();
+        while (frame()->ticks() == held) frames(1);
+        EXPECT_NEAR(driver().gameTime() - closed, untilTick, 3 * kFrame);
+        back();
+        frames(1);
+    }
 }

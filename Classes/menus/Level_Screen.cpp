@@ -1,0 +1,169 @@
+#include "menus/Level_Screen.h"
+
+#include "adventure/Misc_Playarea.h"
+#include "adventure/Playarea.h"
+#include "menus/Map_Screen.h"
+#include "menus/MenuParts.h"
+#include "menus/Story_View.h"
+#include "shell/Globals.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/demoClass.h"
+
+#include "engine/actions/Ease.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/store/Store.h"
+
+#include <cstdio>
+
+using namespace stagekit;
+using tallydoo::Stretch;
+
+namespace {
+
+// The grid: four levels a row on the first two rows, two on the last.
+constexpr std::array<Vec2, Level_Screen::kLevels> kLevelSpots{{{165, 510}, {400, 510}, {630, 510}, {876, 510},
+                                                              {165, 345}, {400, 345}, {630, 345}, {876, 345},
+                                                              {400, 170}, {630, 170}}};
+// Where the three stars sit on a button, as fractions of its size.
+constexpr std::array<Vec2, Level_Screen::kStars> kStarDivisors{{{3.8f, 3.5f}, {2.0f, 3.5f}, {1.38f, 3.5f}}};
+
+} // namespace
+
+std::string Level_Screen::starsKey(int op, int level) {
+    return op == 5 ? Keys::Misc_Score(level) : Keys::Level(op, level);
+}
+
+bool Level_Screen::init() {
+    if (!Layer::init()) return false;
+    st_ = Stretch::current();
+    tallydoo::forgetOverlays();
+
+    GoogleAnalytics::sendScreen("Tallydoo_Level_Screen");
+    demoClass::ZelPromotion_ShowHomeScreenPopup(false);
+    tallydoo::entrySqueeze(this);
+    setKeypadEnabled(true);
+    hint_display = 1;
+    Which_Phase = 4;
+    demoClass::ZelPromotion_ShowMoreButton();
+    setTouchEnabled(false);
+
+    Level_Bg = Sprite::create("Level_Bg.png");
+    Level_Bg->setPosition(st_.at(512, 384));
+    tallydoo::widenBackground(Level_Bg, st_);
+    addChild(Level_Bg);
+    char file[48];
+    std::snprintf(file, sizeof file, "Operator_%d.png", Which_Operator);
+    Operator_Title = Sprite::create(file);
+    Operator_Title->setPosition(st_.at(512, 679));
+    Operator_Title->setScale(st_.avg);
+    addChild(Operator_Title);
+
+    addLevels();
+    showStars();
+
+    // The back button drops in from above and bounces to rest.
+    Back_Btn = st_.sprite("Level_Back.png", 48, 1500);
+    addChild(Back_Btn);
+    Back_Btn->runAction(EaseBounceOut::create(st_.moveTo(1, 48, 700)));
+
+    scheduleOnce(&Level_Screen::setTouchOn, 2.0f);
+    return true;
+}
+
+void Level_Screen::addLevels() {
+    char file[48];
+    for (std::size_t i = 0; i < kLevelSpots.size(); ++i) {
+        std::snprintf(file, sizeof file, "Level%zu.png", i + 1);
+        Sprite* b = Sprite::create(file);
+        b->setPosition(st_.at(kLevelSpots[i]));
+        // Folded flat at first; the buttons unfold one after another, the last at 2.0 s.
+        b->setScaleX(0);
+        b->setScaleY(st_.sy);
+        b->setOpacity(kClosedOpacity);
+        addChild(b);
+        b->runAction(Sequence::create(
+            {DelayTime::create(static_cast<float>(i + 1) / 5.0f), st_.scaleTo(0.5f)}));
+        Level_Btn[i] = b;
+    }
+    Level_Btn[0]->setOpacity(255);
+    for (std::size_t i = 0; i < Level_Btn.size(); ++i) {
+        const Size size = Level_Btn[i]->getContentSize();
+        for (std::size_t s = 0; s < kStars; ++s) {
+            Sprite* star = Sprite::create("Star.png");
+            star->setPosition(size.width / kStarDivisors[s].x, size.height / kStarDivisors[s].y);
+            star->setVisible(false);
+            Level_Btn[i]->addChild(star);
+            Level_Star[i][s] = star;
+        }
+    }
+}
+
+void Level_Screen::showStars() {
+    Store& store = Store::shared();
+    for (int k = 1; k <= kLevels; ++k) {
+        const int stars = store.getInt(starsKey(Which_Operator, k));
+        // Anything but one to three stars counts as not played.
+        if (stars < 1 || stars > kStars) continue;
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        for (int s = 0; s < stars; ++s) Level_Star[i][static_cast<std::size_t>(s)]->setVisible(true);
+        if (k < kLevels) Level_Btn[i + 1]->setOpacity(255);
+    }
+}
+
+void Level_Screen::setTouchOn(float) { setTouchEnabled(true); }
+
+void Level_Screen::wobble(Node* button) { tallydoo::squash(button, st_.avg); }
+
+void Level_Screen::ccTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    Touch_Pos = tallydoo::touchPoint(this, touches);
+    if (Back_Btn->boundingBox().containsPoint(Touch_Pos)) {
+        Tap_Action = kTapBack;
+        Audio::playEffect("Button_Select.mp3");
+        wobble(Back_Btn);
+        scheduleOnce(&Level_Screen::Open_Level, 1.0f);
+    }
+    for (int k = 1; k <= kLevels; ++k) {
+        Sprite* b = Level_Btn[static_cast<std::size_t>(k - 1)];
+        if (!b->boundingBox().containsPoint(Touch_Pos)) continue;
+        if (b->getOpacity() == kClosedOpacity) return;
+        Audio::playEffect("Button_Select.mp3");
+        level_no = k;
+        Tap_Action = kTapLevel;
+        wobble(b);
+        scheduleOnce(&Level_Screen::Open_Level, 1.0f);
+    }
+}
+
+void Level_Screen::Open_Level(float) {
+    Director& director = Director::instance();
+    if (Tap_Action == kTapBack)
+        director.replaceScene(TransitionSlideInL::create(1.0f, Map_Screen::scene()));
+    else if (Which_Operator == 5)
+        director.replaceScene(Misc_Playarea::scene());
+    else if (Which_Operator == 1 && level_no == 1)
+        director.replaceScene(TransitionFade::create(1.0f, Story_View::scene()));
+    else
+        director.replaceScene(Playarea::scene());
+}
+
+void Level_Screen::keyBackClicked() { Director::instance().replaceScene(Map_Screen::scene()); }
+
+Value Level_Screen::liveState() const {
+    Value v = Value::map();
+    v.set("Tap_Action", Tap_Action);
+    v.set("Touch_Pos", Value(Value::Array{Touch_Pos.x, Touch_Pos.y}));
+    Value open = Value::array(), stars = Value::array();
+    for (std::size_t i = 0; i < Level_Btn.size(); ++i) {
+        open.push(Level_Btn[i]->getOpacity() != kClosedOpacity);
+        int shown = 0;
+        for (Sprite* s : Level_Star[i]) shown += s->isVisible() ? 1 : 0;
+        stars.push(shown);
+    }
+    v.set("Open", open);
+    v.set("Stars", stars);
+    return v;
+}

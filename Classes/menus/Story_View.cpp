@@ -1,0 +1,124 @@
+#include "menus/Story_View.h"
+
+#include "adventure/Playarea.h"
+#include "menus/Map_Screen.h"
+#include "menus/MenuParts.h"
+#include "shell/Globals.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/demoClass.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace stagekit;
+using tallydoo::Stretch;
+
+namespace {
+
+// Panel n at index n - 1: its page, where it hangs, and when it fades in,
+// counted from the start of its page.
+struct Panel {
+    int page;
+    Vec2 at;
+    float delay;
+};
+constexpr std::array<Panel, Story_View::kPanels> kPanelTable{{
+    {1, {248, 618}, 0.0f}, {1, {773, 615}, 1.0f}, {1, {512, 230}, 2.0f},
+    {2, {212, 599}, 0.5f}, {2, {737, 600}, 1.0f}, {2, {406, 676}, 1.5f}, {2, {235, 203}, 3.0f}, {2, {757, 201}, 4.5f},
+    {3, {275, 598}, 0.0f}, {3, {798, 597}, 1.0f}, {3, {235, 203}, 1.5f}, {3, {759, 203}, 2.5f},
+}};
+constexpr float kFadeIn = 0.5f;
+// A finished page stays this long before the next one.
+constexpr float kPageRest = 2.0f;
+
+// The step that follows page p (1-3) is step p + 1.
+constexpr std::array<void (Story_View::*)(), 3> kNextStep{&Story_View::Display_Story2, &Story_View::Display_Story3,
+                                                          &Story_View::Display_Story4};
+
+} // namespace
+
+bool Story_View::init() {
+    if (!Layer::init()) return false;
+    st_ = Stretch::current();
+    tallydoo::forgetOverlays();
+
+    GoogleAnalytics::sendScreen("Tallydoo_Story_View");
+    demoClass::ZelPromotion_ShowHomeScreenPopup(false);
+    setKeypadEnabled(true);
+    demoClass::ZelPromotion_HideMoreButton();
+    Story_Page = 1;
+    Which_Operator = 1;
+    Which_Phase = 2;
+    setTouchEnabled(true);
+
+    Story_Bg = st_.sprite("Story_bg.png", 512, 384);
+    addChild(Story_Bg);
+    char file[48];
+    for (std::size_t i = 0; i < kPanelTable.size(); ++i) {
+        std::snprintf(file, sizeof file, "Story%zu.png", i + 1);
+        Sprite* panel = st_.sprite(file, kPanelTable[i].at.x, kPanelTable[i].at.y);
+        panel->setVisible(false);
+        panel->setOpacity(0);
+        addChild(panel);
+        Story_Panel[i] = panel;
+    }
+    Next_Btn = st_.sprite("Story_nextbutton.png", 965, 709);
+    addChild(Next_Btn);
+
+    runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(this, &Story_View::Display_Story1)}));
+    return true;
+}
+
+void Story_View::Display_Story1() { showPage(1); }
+void Story_View::Display_Story2() { showPage(2); }
+void Story_View::Display_Story3() { showPage(3); }
+
+void Story_View::Display_Story4() {
+    if (Story_Page != 4) return;
+    Director::instance().replaceScene(TransitionFade::create(1.0f, Playarea::scene()));
+}
+
+void Story_View::showPage(int page) {
+    if (Story_Page != page) return;
+    Story_Page = page + 1;
+    float last = 0;
+    for (std::size_t i = 0; i < kPanelTable.size(); ++i) {
+        Sprite* panel = Story_Panel[i];
+        if (kPanelTable[i].page == page - 1) panel->setVisible(false);
+        if (kPanelTable[i].page != page) continue;
+        panel->runAction(Sequence::create({DelayTime::create(kPanelTable[i].delay), Show::create(), FadeTo::create(kFadeIn, 255)}));
+        last = std::max(last, kPanelTable[i].delay);
+    }
+    const auto next = kNextStep[static_cast<std::size_t>(page - 1)];
+    runAction(Sequence::create({DelayTime::create(last + kFadeIn + kPageRest), CallFunc::create(this, next)}));
+}
+
+void Story_View::ccTouchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    Touch_Pos = tallydoo::touchPoint(this, touches);
+    if (!Next_Btn->boundingBox().containsPoint(Touch_Pos)) return;
+    Audio::playEffect("Button_Select.mp3");
+    leaveFor(Playarea::scene());
+}
+
+void Story_View::keyBackClicked() { leaveFor(Map_Screen::scene()); }
+
+void Story_View::leaveFor(Scene* next) {
+    // The scene changes at the start of the next frame: the page step that
+    // may be due in this one must not run any more.
+    stopAllActions();
+    Director::instance().replaceScene(next);
+}
+
+Value Story_View::liveState() const {
+    Value v = Value::map();
+    v.set("Story_Page", Story_Page);
+    v.set("Touch_Pos", Value(Value::Array{Touch_Pos.x, Touch_Pos.y}));
+    return v;
+}

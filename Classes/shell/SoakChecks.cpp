@@ -1,0 +1,85 @@
+#include "shell/SoakChecks.h"
+
+#include "shell/Globals.h"
+#include "shell/ScreenTable.h"
+
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/store/Store.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tallydoo {
+namespace {
+
+constexpr int kOperations = 4;
+constexpr int kLevels = 10;
+
+const std::vector<std::string>& starKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (int op = 1; op <= kOperations; ++op)
+            for (int level = 1; level <= kLevels; ++level) k.push_back(Keys::Level(op, level));
+        for (int level = 1; level <= kLevels; ++level) k.push_back(Keys::Misc_Score(level));
+        return k;
+    }();
+    return keys;
+}
+
+constexpr const char* kBoughtKeys[] = {Keys::isPurchase1, Keys::isPurchase2, Keys::isPurchase3,
+                                       Keys::isPurchase4, Keys::isPurchase5, Keys::isPurchase6};
+
+stagekit::Store& store() { return stagekit::Store::shared(); }
+
+} // namespace
+
+SoakChecks::SoakChecks() {
+    for (const std::string& key : starKeys()) stars_[key] = store().getInt(key);
+    for (const char* key : kBoughtKeys) bought_[key] = store().getBool(key);
+    badge_ = store().getInt(Keys::RemainingMinigameToPlay);
+    start_ = peak_ = size();
+}
+
+SoakChecks::Size SoakChecks::size() {
+    return {stagekit::Driver::allNodes().size(), stagekit::Director::instance().getRenderer().liveTextureBytes(),
+            stagekit::TextureCache::instance().size()};
+}
+
+std::optional<std::string> SoakChecks::check() {
+    if (stagekit::Director::instance().sceneStack().empty()) return "the scene stack is empty";
+    if (Coin_earned < 0) return "the coin balance is " + std::to_string(Coin_earned);
+    if (const int stored = store().getInt(Keys::Coin_store); stored != Coin_earned)
+        return "Coin_earned is " + std::to_string(Coin_earned) + " but the store holds " + std::to_string(stored);
+    for (auto& [key, best] : stars_) {
+        const int now = store().getInt(key);
+        if (now < best) return key + " fell from " + std::to_string(best) + " to " + std::to_string(now);
+        best = now;
+    }
+    for (auto& [key, was] : bought_) {
+        const bool now = store().getBool(key);
+        if (was && !now) return key + " was bought and is no longer";
+        was = now;
+    }
+    const int badge = store().getInt(Keys::RemainingMinigameToPlay);
+    if (badge > badge_) return "the mini-games left to try rose from " + std::to_string(badge_) + " to " + std::to_string(badge);
+    badge_ = badge;
+    const Size now = size();
+    peak_ = {std::max(peak_.nodes, now.nodes), std::max(peak_.textureBytes, now.textureBytes),
+             std::max(peak_.pictures, now.pictures)};
+    if (now.nodes > kMaxNodes) return std::to_string(now.nodes) + " nodes on screen";
+    if (now.textureBytes > kMaxTextureBytes) return std::to_string(now.textureBytes) + " bytes of pictures alive";
+    return std::nullopt;
+}
+
+stagekit::Monkey::Game SoakChecks::monkeyGame() {
+    stagekit::Monkey::Game g;
+    g.hostCallbacks = {"ScaleMyView", "CPPNativeCallHandler", "isAdColonyAdAvailable", "AdColonyVideoShown",
+                       "saveShareCallback"};
+    for (const ScreenRow& s : screenTable()) g.screens.emplace_back(s.name);
+    for (const ScreenSetting& s : screenSettingTable()) g.settings.push_back({std::string(s.name), s.lowest, s.highest});
+    return g;
+}
+
+} // namespace tallydoo

@@ -1,0 +1,47 @@
+#pragma once
+// What must hold however the game is played, checked after every frame of a
+// soak (the soak tests and `tallydoo --headless --monkey N`): the wallet never
+// goes below nothing and the coin balance on screen is the one in the store;
+// stars once won are never lost; a bought item stays bought; the count of
+// mini-games left to try never goes up; there is always a screen. Pictures and
+// nodes stay within bounds that only a leak would cross.
+#include "engine/automation/Monkey.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tallydoo {
+
+class SoakChecks {
+public:
+    // Far above what any screen of the game holds or draws with.
+    static constexpr std::size_t kMaxNodes = 20'000;
+    static constexpr std::size_t kMaxTextureBytes = 512u << 20;
+
+    // Takes what the store holds now as the starting point.
+    SoakChecks();
+    // Empty when everything holds; otherwise what broke.
+    std::optional<std::string> check();
+
+    // What the game offers the monkey: its host callbacks, its screens by name
+    // and their settings.
+    static stagekit::Monkey::Game monkeyGame();
+
+    struct Size {
+        std::size_t nodes = 0, textureBytes = 0, pictures = 0;
+    };
+    static Size size();
+    const Size& start() const { return start_; }
+    const Size& peak() const { return peak_; }
+
+private:
+    std::map<std::string, int> stars_;   // best stars by key, as last seen
+    std::map<std::string, bool> bought_;
+    int badge_ = 0;
+    Size start_, peak_;
+};
+
+} // namespace tallydoo

@@ -1,0 +1,181 @@
+#include "EngineFixture.h"
+
+#include "engine/nodes/Node.h"
+
+using namespace stagekit;
+
+namespace {
+struct Counter : Node {
+    int ticks = 0, onces = 0, selfStops = 0, updates = 0;
+    std::vector<float> dts, updateDts;
+    std::vector<Counter*>* order = nullptr;  // where each update notes itself
+    Counter* startsOnUpdate = nullptr;       // scheduled by this one's first update
+    void update(float dt) override {
+        ++updates;
+        updateDts.push_back(dt);
+        if (order) order->push_back(this);
+        if (startsOnUpdate) {
+            startsOnUpdate->scheduleUpdate();
+            unscheduleUpdate();
+        }
+    }
+    void tick(float dt) { ++ticks; dts.push_back(dt); }
+    void once(float) { ++onces; }
+    void stopMyself(float) {
+        ++selfStops;
+        unschedule(&Counter::stopMyself);
+        schedule(&Counter::once, 0.0f, 0, 0.0f);  // scheduling from a callback is safe too
+    }
+};
+
+Counter* runningCounter(stagekit::Layer* layer) {
+    auto* c = new Counter;
+    c->autorelease();
+    layer->addChild(c);
+    return c;
+}
+} // namespace
+
+class SchedulerTest : public EngineTest {};
+
+TEST_F(SchedulerTest, FiresAtMostOncePerFrameAndRestartsElapsed) {
+    Counter* c = runningCounter(runLayer());
+    c->schedule(&Counter::tick, 0.1f);
+    frames(1, 0.35f);  // one long frame: still a single call, with the whole elapsed time
+    EXPECT_EQ(c->ticks, 1);
+    EXPECT_NEAR(c->dts.back(), 0.35f, 1e-5);
+    frames(5);  // 5/60 < 0.1: the elapsed time restarted at zero
+    EXPECT_EQ(c->ticks, 1);
+    frames(1);
+    EXPECT_EQ(c->ticks, 2);
+}
+
+TEST_F(SchedulerTest, SchedulingTwiceOnlyChangesTheInterval) {
+    Counter* c = runningCounter(runLayer());
+    c->schedule(&Counter::tick, 1.0f);
+    c->schedule(&Counter::tick, 0.0f);
+    EXPECT_EQ(c->numberOfTimers(), 1u);
+    frames(3);
+    EXPECT_EQ(c->ticks, 3);
+}
+
+TEST_F(SchedulerTest, OnceTimerRescheduledWhilePendingStaysOneCall) {
+    Counter* c = runningCounter(runLayer());
+    c->scheduleOnce(&Counter::once, 0.5f);
+    frames(10);
+    c->scheduleOnce(&Counter::once, 0.5f);
+    frames(60);
+    EXPECT_EQ(c->onces, 1);
+    EXPECT_FALSE(c->isScheduled(&Counter::once));
+}
+
+TEST_F(SchedulerTest, UnschedulingFromItsOwnCallback) {
+    Counter* c = runningCounter(runLayer());
+    c->schedule(&Counter::stopMyself, 0.0f);
+    frames(5);
+    EXPECT_EQ(c->selfStops, 1);
+    EXPECT_EQ(c->onces, 1);
+}
+
+TEST_F(SchedulerTest, PauseActsOnOneNodeOnly) {
+    Counter* parent = runningCounter(runLayer());
+    auto* child = new Counter;
+    child->autorelease();
+    parent->addChild(child);
+    parent->schedule(&Counter::tick, 0.0f);
+    child->schedule(&Counter::tick, 0.0f);
+    parent->pauseSchedulerAndActions();
+    frames(3);
+    EXPECT_EQ(parent->ticks, 0);
+    EXPECT_EQ(child->ticks, 3);
+    parent->resumeSchedulerAndActions();
+    frames(1);
+    EXPECT_EQ(parent->ticks, 1);
+}
+
+TEST_F(SchedulerTest, RemovingANodeStopsItsSubtreeTimers) {
+    Counter* parent = runningCounter(runLayer());
+    auto* child = new Counter;
+    child->autorelease();
+    parent->addChild(child);
+    child->retain();
+    child->schedule(&Counter::tick, 0.0f);
+    parent->removeFromParent();
+    frames(3);
+    EXPECT_EQ(child->ticks, 0);
+    EXPECT_EQ(child->numberOfTimers(), 0u);
+    child->release();
+}
+
+TEST_F(SchedulerTest, TimerCountStaysFlatAcrossManyFrames) {
+    Counter* c = runningCounter(runLayer());
+    for (int i = 0; i < 100; ++i) {
+        c->scheduleOnce(&Counter::once, 0.0f);
+        frames(1);
+    }
+    EXPECT_EQ(c->onces, 100);
+    EXPECT_EQ(director().getScheduler().timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, ScheduleUpdateCallsUpdateEveryFrameWithTheFrameTime) {
+    Counter* c = runningCounter(runLayer());
+    c->scheduleUpdate();
+    c->scheduleUpdate();  // a second time is still one call a frame
+    frames(3, 0.02f);
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(c->updateDts, (std::vector<float>{0.02f, 0.02f, 0.02f}));
+    c->unscheduleUpdate();
+    frames(2);
+    EXPECT_EQ(c->updates, 3);
+}
+
+TEST_F(SchedulerTest, UpdatesRunByPriorityThenInTheOrderTheyWereScheduled) {
+    Layer* layer = runLayer();
+    std::vector<Counter*> order;
+    Counter* first = runningCounter(layer);
+    Counter* second = runningCounter(layer);
+    Counter* early = runningCounter(layer);
+    for (Counter* c : {first, second, early}) c->order = &order;
+    first->scheduleUpdate();
+    second->scheduleUpdate();
+    early->scheduleUpdateWithPriority(-1);
+    frames(1);
+    EXPECT_EQ(order, (std::vector<Counter*>{early, first, second}));
+}
+
+TEST_F(SchedulerTest, AnUpdateMayStopItselfAndStartAnotherThatRunsFromTheNextFrame) {
+    Layer* layer = runLayer();
+    Counter* first = runningCounter(layer);
+    Counter* next = runningCounter(layer);
+    first->startsOnUpdate = next;
+    first->scheduleUpdate();
+    frames(1);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(next->updates, 0);
+    frames(2);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(next->updates, 2);
+}
+
+TEST_F(SchedulerTest, UpdatesWaitOffTheSceneAndWhilePausedAndEndWithTheNode) {
+    Layer* layer = runLayer();
+    auto* c = new Counter;
+    c->autorelease();
+    RefPtr<Counter> keep(c);
+    c->scheduleUpdate();
+    frames(2);
+    EXPECT_EQ(c->updates, 0);  // not on the running scene yet
+    layer->addChild(c);
+    frames(2);
+    EXPECT_EQ(c->updates, 2);
+    c->pauseSchedulerAndActions();
+    frames(2);
+    EXPECT_EQ(c->updates, 2);
+    c->resumeSchedulerAndActions();
+    frames(1);
+    EXPECT_EQ(c->updates, 3);
+    c->removeFromParent();
+    layer->addChild(c);
+    frames(2);
+    EXPECT_EQ(c->updates, 3);  // leaving the tree cleaned it up
+}

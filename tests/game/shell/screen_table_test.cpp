@@ -1,0 +1,55 @@
+// Screens opened by name, as tests and QA open them: each row of the table
+// opens the screen it names, and settings are checked before any is applied.
+#include "GameFixture.h"
+
+#include "shell/ScreenTable.h"
+
+namespace {
+
+class ScreenTableTest : public GameFixture {
+protected:
+    static std::int64_t global(const tallydoo::ScreenSetting& s) {
+        return tallydoo::getGlobal(std::string(s.global)).asInt();
+    }
+    std::string topScreen() {
+        const stagekit::Value scenes = driver().dumpValue()["scenes"];
+        return scenes[scenes.size() - 1].asString();
+    }
+};
+
+TEST_F(ScreenTableTest, EveryRowOpensTheScreenItNamesAtOnce) {
+    launch();
+    frames(1);
+    for (const tallydoo::ScreenRow& row : tallydoo::screenTable()) {
+        std::string why;
+        ASSERT_TRUE(driver().open(std::string(row.name), {}, &why)) << row.name << ": " << why;
+        EXPECT_EQ(topScreen(), row.name);
+        EXPECT_FALSE(director().isInTransition()) << row.name;
+    }
+}
+
+TEST_F(ScreenTableTest, EverySettingTakesItsRangeAndARefusalChangesNothing) {
+    launch();
+    frames(1);
+    for (const tallydoo::ScreenSetting& s : tallydoo::screenSettingTable()) {
+        const std::string name(s.name);
+        for (int v : {s.lowest, s.highest}) {
+            ASSERT_TRUE(driver().open("HelloWorld", {{name, std::to_string(v)}})) << name << "=" << v;
+            EXPECT_EQ(global(s), v) << name;
+        }
+        for (const std::string& bad : {std::to_string(s.lowest - 1), std::to_string(s.highest + 1), std::string("x"),
+                                      std::string(""), std::to_string(s.lowest) + ".5"}) {
+            std::string why;
+            EXPECT_FALSE(driver().open("HelloWorld", {{name, bad}}, &why)) << name << "=" << bad;
+            EXPECT_NE(why.find(name + "=" + bad + " is not a whole number"), std::string::npos) << why;
+            EXPECT_EQ(global(s), s.highest) << name << " kept its value";
+        }
+    }
+    // A good setting before a bad one is not applied either, nor is the screen changed.
+    ASSERT_TRUE(driver().open("SplashActivity", {{"level", "2"}}));
+    EXPECT_FALSE(driver().open("HelloWorld", {{"level", "5"}, {"operator", "9"}}));
+    EXPECT_EQ(level_no, 2);
+    EXPECT_EQ(topScreen(), "SplashActivity");
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// A child process plays a flow that moves coins and is killed at a random
+// moment; the next launch on its folder must find a store that loads (nothing
+// set aside as damaged) and a wallet that agrees with what the flow granted:
+// every day shown paid at most once, every coin award whole, every purchase
+// paid and granted or neither.
+#include "minigames/MiniGameSteps.h"
+#include "menus/ZelRewards.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace {
+
+using tallydoo::MiniGame;
+
+// 20 kills a flow in CI; TALLYDOO_KILLS asks for more by hand.
+int killsPerFlow() {
+    const char* env = std::getenv("TALLYDOO_KILLS");
+    return env && std::atoi(env) > 0 ? std::atoi(env) : 20;
+}
+
+constexpr int kRewardCoins[] = {10, 25, 50, 100, 150};
+constexpr int kPrices[] = {5, 10, 20, 40, 80, 160};
+const char* const kBought[] = {Keys::isPurchase1, Keys::isPurchase2, Keys::isPurchase3,
+                               Keys::isPurchase4, Keys::isPurchase5, Keys::isPurchase6};
+constexpr int kStartCoins = 1000;
+
+// The flows, played by the child on the fixture's folder. Each says "ready"
+// once its starting state is on disk.
+class KillFixture : public MiniGameFixture {
+public:
+    using Flow = void (KillFixture::*)(const std::function<void()>& ready);
+
+    void rewardClaims(const std::function<void()>& ready) {
+        ready();
+        for (int k = 0; k < 5; ++k) {
+            char clock[32];
+            std::snprintf(clock, sizeof clock, "2016-02-%02d 12:00:00", 25 + k);  // across 29 February
+            k == 0 ? launch(clock) : restart(clock);
+            passSplash();
+            for (stagekit::Node* n : stagekit::Driver::allNodes())
+                if (auto* it = dynamic_cast<stagekit::MenuItem*>(n);
+                    it && it->isEnabled() && n->getTag() == k && n->getParent()->getChildByTag(ZelRewards::kExitTag)) {
+                    tap(it);
+                    break;
+                }
+            wait(1.5);
+        }
+    }
+
+    void coinAwards(const std::function<void()>& ready) {
+        openSettledMenu();
+        setCoins(kStartCoins);
+        ready();
+        for (int round = 0; round < 6; ++round) {
+            const MiniGame g = static_cast<MiniGame>(round);
+            pushTapGame(g, true);
+            score(tallydoo::rowOf(g).target);
+            runOutTheClock();
+            wait(tallydoo::rowOf(g).awardDelay + 1.2);
+            back();
+            frames(2);
+        }
+    }
+
+    void purchases(const std::function<void()>& ready) {
+        openSettledMenu();
+        setCoins(kStartCoins);
+        ready();
+        for (int i = 0; i < 6; ++i) {
+            wait(0.5);  // a child's finger between two buys
+            ZelRewards::PurchaseItem(kPrices[i], kBought[i]);
+        }
+        wait(0.5);
+    }
+
+protected:
+    // What the next launch must find after `flow`; empty when it agrees.
+    std::string agrees(Flow flow) {
+        restart("2016-03-20 12:00:00");
+        frames(2);
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                return "the store was set aside as damaged: " + entry.path().string();
+        const int coins = store().getInt(Keys::Coin_store);
+        if (Coin_earned != coins)
+            return "Coin_earned " + std::to_string(Coin_earned) + " and the store's " + std::to_string(coins);
+        if (flow == &KillFixture::rewardClaims) {
+            // Each day shown is paid at most once, in order; the last one shown may be unpaid.
+            const int shown = store().getInt(Keys::NoofDay);
+            int paid = 0;
+            for (int k = 0; k < shown - 1 && k < 5; ++k) paid += kRewardCoins[k];
+            if (coins != paid && !(shown >= 1 && shown <= 5 && coins == paid + kRewardCoins[shown - 1]))
+                return std::to_string(coins) + " coins after " + std::to_string(shown) + " days shown";
+        } else if (flow == &KillFixture::coinAwards) {
+            if (coins < kStartCoins || (coins - kStartCoins) % 25 != 0 || coins > kStartCoins + 6 * 25)
+                return std::to_string(coins) + " coins is not a whole number of awards";
+        } else {
+            int spent = 0;
+            bool gap = false;
+            for (int i = 0; i < 6; ++i) {
+                const bool bought = store().getBool(kBought[i]);
+                if (bought && gap) return std::string(kBought[i]) + " bought before the one ahead of it";
+                gap = !bought;
+                if (bought) spent += kPrices[i];
+            }
+            if (coins != kStartCoins - spent)
+                return std::to_string(coins) + " coins with " + std::to_string(spent) + " spent of " +
+                       std::to_string(kStartCoins);
+        }
+        return {};
+    }
+
+    // Forks a child that plays `flow` and signals ready and done; kills it
+    // `killAfter` after ready (never, when null). Returns how long the flow ran
+    // and whether it finished.
+    std::pair<std::chrono::microseconds, bool> playInChild(Flow flow, std::optional<std::chrono::microseconds> killAfter) {
+        std::filesystem::remove_all(dataDir());
+        std::filesystem::create_directories(dataDir());
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::alarm(120);  // never outlive a stuck test
+            ::close(fds[0]);
+            (this->*flow)([&] {
+                char byte = 'r';
+                (void)!::write(fds[1], &byte, 1);
+            });
+            char byte = 'd';
+            (void)!::write(fds[1], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        char byte = 0;
+        EXPECT_EQ(::read(fds[0], &byte, 1), 1);
+        const auto start = std::chrono::steady_clock::now();
+        if (killAfter) {
+            std::this_thread::sleep_for(*killAfter);
+            ::kill(child, SIGKILL);
+        }
+        const bool done = ::read(fds[0], &byte, 1) == 1;
+        const auto ran = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        ::close(fds[0]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        if (!killAfter) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        return {ran, done};
+    }
+
+    void killAtRandom(Flow flow, std::uint32_t seed) {
+        const auto [whole, finished] = playInChild(flow, std::nullopt);
+        ASSERT_TRUE(finished);
+        ASSERT_EQ(agrees(flow), "") << "without a kill";
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<long> moment(0, whole.count() * 11 / 10);
+        int midFlow = 0;
+        for (int kill = 0; kill < killsPerFlow(); ++kill) {
+            const long at = moment(rng);
+            const auto [ran, done] = playInChild(flow, std::chrono::microseconds(at));
+            if (!done) ++midFlow;
+            ASSERT_EQ(agrees(flow), "") << "kill " << kill << " at " << at << " us of " << whole.count();
+        }
+        // Kills that all land after the flow ended would prove nothing.
+        EXPECT_GT(midFlow, killsPerFlow() / 2);
+        RecordProperty("killsMidFlow", midFlow);
+        std::cout << killsPerFlow() << " kills, " << midFlow << " during the flow of " << whole.count() / 1000
+                  << " ms\n";
+    }
+};
+
+TEST_F(KillFixture, AKillDuringRewardClaimsPaysEachShownDayAtMostOnce) { killAtRandom(&KillFixture::rewardClaims, 1); }
+TEST_F(KillFixture, AKillDuringCoinAwardsLeavesWholeAwards) { killAtRandom(&KillFixture::coinAwards, 2); }
+TEST_F(KillFixture, AKillDuringPurchasesLeavesEachPaidAndGrantedOrNeither) { killAtRandom(&KillFixture::purchases, 3); }
+
+} // namespace

@@ -1,0 +1,89 @@
+// The monkey plays the real game from a first launch; after every frame the
+// wallet, the stars, the purchases and the badge must hold (SoakChecks).
+#include "GameFixture.h"
+
+#include "shell/SoakChecks.h"
+
+#include "engine/automation/Monkey.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+namespace {
+
+// A few thousand events per seed keeps the whole soak about 20,000 events in CI;
+// TALLYDOO_SOAK_EVENTS asks for more by hand.
+long eventsPerSeed() {
+    const char* env = std::getenv("TALLYDOO_SOAK_EVENTS");
+    return env && std::atol(env) > 0 ? std::atol(env) : 5000;
+}
+
+std::string sizeText(const tallydoo::SoakChecks::Size& s) {
+    return std::to_string(s.nodes) + " nodes, " + std::to_string(s.pictures) + " pictures, " +
+           std::to_string(s.textureBytes) + " texture bytes";
+}
+
+class SoakTest : public GameFixture, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
+    launch("2016-02-28 23:58:00", GetParam());
+    frames(1);
+    tallydoo::SoakChecks checks;
+    stagekit::Monkey monkey(driver(), GetParam(), tallydoo::SoakChecks::monkeyGame());
+    std::map<std::string, long> screens;  // frames seen on each screen
+    const auto failure = monkey.run(eventsPerSeed(), [&] {
+        ++screens[screenName()];
+        return checks.check();
+    });
+    ASSERT_FALSE(failure) << "seed " << failure->seed << ", event " << failure->event << " (" << failure->eventText
+                          << "): " << failure->what;
+    const auto end = tallydoo::SoakChecks::size();
+    std::string kinds;
+    for (std::size_t k = 0; k < monkey.kindCounts().size(); ++k)
+        kinds += std::string(k ? ", " : "") + stagekit::Monkey::kindName(static_cast<stagekit::Monkey::Kind>(k)) + " " +
+                 std::to_string(monkey.kindCounts()[k]);
+    std::cout << monkey.eventsPlayed() << " events, " << monkey.framesPlayed() << " frames (" << kinds << ")\n"
+              << "start: " << sizeText(checks.start()) << "\nend:   " << sizeText(end)
+              << "\npeak:  " << sizeText(checks.peak()) << "\nscreens:";
+    for (const auto& [name, n] : screens) std::cout << ' ' << name << ' ' << n;
+    std::cout << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+// A failure is replayed from its seed: the same seed on a fresh first launch
+// plays the same events to the same store.
+class MonkeyReplayTest : public GameFixture {
+protected:
+    stagekit::Value playedStore(std::uint64_t seed) {
+        TearDown();
+        SetUp();
+        launch("2016-02-28 23:58:00", seed);
+        stagekit::Monkey monkey(driver(), seed, tallydoo::SoakChecks::monkeyGame());
+        EXPECT_FALSE(monkey.run(400, [] { return std::optional<std::string>(); }));
+        return dump()["store"];
+    }
+};
+
+TEST_F(MonkeyReplayTest, TheSameSeedPlaysTheSameGame) {
+    const stagekit::Value first = playedStore(77);
+    EXPECT_EQ(first, playedStore(77));
+}
+
+TEST_F(MonkeyReplayTest, ABrokenCheckNamesTheSeedAndTheEvent) {
+    launch();
+    stagekit::Monkey monkey(driver(), 5, tallydoo::SoakChecks::monkeyGame());
+    int calls = 0;
+    const auto failure = monkey.run(1000, [&]() -> std::optional<std::string> {
+        if (++calls == 50) return "the fiftieth check";
+        return std::nullopt;
+    });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->seed, 5u);
+    EXPECT_EQ(failure->event, monkey.eventsPlayed());
+    EXPECT_EQ(failure->what, "the fiftieth check");
+    EXPECT_FALSE(failure->eventText.empty());
+}
+
+} // namespace
