@@ -5,8 +5,7 @@
 
 #include "engine/automation/Driver.h"
 #include "engine/director/Director.h"
-#include "engine/render/gles/GlesRenderer.h"
-#include "engine/render/gles/HeadlessContext.h"
+#include "engine/render/gles/HeadlessRenderer.h"
 
 #include <fstream>
 #include <iostream>
@@ -15,15 +14,10 @@
 namespace tallydoo {
 
 int runHeadless(const Options& o) {
-    stagekit::HeadlessContext context;
-    std::unique_ptr<stagekit::GlesRenderer> renderer;
-    if (context.ok()) {
-        renderer = std::make_unique<stagekit::GlesRenderer>();
-        renderer->setOffscreen(true);
-        stagekit::Director::instance().setRenderer(renderer.get());
-    } else {
-        std::cerr << "tallydoo: no off-screen graphics (" << context.error() << "); screenshots will fail\n";
-    }
+    // The off-screen context starts with the first picture drawn: a script that
+    // only plays and dumps never loads the graphics driver.
+    stagekit::HeadlessRenderer renderer;
+    stagekit::Director::instance().setRenderer(&renderer);
 
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -55,10 +49,12 @@ int runHeadless(const Options& o) {
         } else {
             ScriptRunner runner{driver,
                                 [&](const std::string& path, std::string& why) {
-                                    if (!renderer) return why = "no off-screen graphics for a screenshot", false;
+                                    if (!renderer.started())
+                                        return why = "no off-screen graphics for a screenshot (" + renderer.error() + ")",
+                                               false;
                                     // Draw what the child sees now, without moving time on.
                                     stagekit::Director::instance().drawScene();
-                                    if (renderer->saveSurface(path)) return true;
+                                    if (renderer.saveSurface(path)) return true;
                                     why = "cannot write the screenshot \"" + path + "\"";
                                     return false;
                                 },

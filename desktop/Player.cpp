@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
 
@@ -131,7 +132,10 @@ bool Player::handle(const SDL_Event& e) {
     case SDL_QUIT: return false;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized();
+            redraw_ = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             hidden_ = true;
@@ -244,6 +248,11 @@ int runPlayer(const Options& o) {
         }
         Player player(w, app);
         stagekit::FramePacer pacer(o.fps, refreshRate(w.window));
+        // A frame is drawn and swapped only when its picture differs from the one
+        // on the window: a still screen (the splash) costs almost nothing.
+        director.setDrawEveryFrame(false);
+        stagekit::FrameSignature signature;
+        std::optional<std::uint64_t> shown;
         bool running = rc == 0, first = true;
         auto last = Clock::now();
         while (running) {
@@ -262,13 +271,19 @@ int runPlayer(const Options& o) {
                 continue;
             }
             while (SDL_PollEvent(&e)) running = player.handle(e) && running;
-            player.takeRedraw();  // every frame is drawn anyway
             const auto now = Clock::now();
             const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
             director.mainLoop(dt);
-            SDL_GL_SwapWindow(w.window);
-            pacer.frameShown();
+            director.drawScene(signature);
+            if (player.takeRedraw() || shown != signature.value()) {
+                director.drawScene();
+                SDL_GL_SwapWindow(w.window);
+                shown = signature.value();
+                pacer.frameShown();
+            } else {
+                pacer.frameSkipped();
+            }
             if (first) {
                 first = false;
                 std::fprintf(stderr, "tallydoo: first frame drawn %.0f ms after start\n",

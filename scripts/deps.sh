@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing.
-# Does nothing (and asks apt nothing) when everything is already there.
+# Installs the Debian packages listed in scripts/packages.txt that are missing,
+# and those of scripts/packages-NAME.txt for each NAME given ("bench": what only
+# the benchmarks need). Does nothing (and asks apt nothing) when everything is
+# already there.
+#   deps.sh [NAME...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+lists=("$here/packages.txt")
+for name in "$@"; do
+  case "$name" in
+    *[!a-z0-9-]*|"") echo "deps: \"$name\" is not a package list name" >&2; exit 2 ;;
+  esac
+  [ -f "$here/packages-$name.txt" ] || { echo "deps: no list scripts/packages-$name.txt" >&2; exit 2; }
+  lists+=("$here/packages-$name.txt")
+done
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "${lists[@]}" | grep -v '^$')
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -3,12 +3,13 @@
 # benchmarks, the fuzzers and every test suite. Run twice, it only rebuilds
 # what changed.
 #   FUZZ_SECONDS=N   seconds per fuzz target (default 60; 0 skips fuzzing)
-#   BENCH=0          skip the benchmarks
+#   BENCH=0          skip the benchmarks (and the packages only they need)
+#   PEER_SECONDS=N   seconds of the peer run (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-bash scripts/deps.sh
+if [ "${BENCH:-1}" != 0 ]; then bash scripts/deps.sh bench; else bash scripts/deps.sh; fi
 
 configure() {  # preset
   if [ ! -f "build/$1/CMakeCache.txt" ]; then cmake --preset "$1" >/dev/null; fi
@@ -25,6 +26,23 @@ if [ "${BENCH:-1}" != 0 ]; then
   for extra in build/release/desktop/render_bench build/release/engine/render/gles/render_bench; do
     if [ -x "$extra" ]; then "$extra" --benchmark_min_time=0.1; fi
   done
+  # Frames of the game's moments: mean and worst, drawn and not drawn.
+  if [ -x build/release/bench/scene_bench ]; then
+    echo "== scene frames"
+    build/release/bench/scene_bench --benchmark_counters_tabular=true
+  fi
+  # Our renderer beside SDL's own 2D renderer on the same off-screen surface.
+  if [ -x build/release/bench/renderer_vs_sdl ]; then
+    echo "== our renderer beside SDL_Renderer"
+    build/release/bench/renderer_vs_sdl
+  fi
+  # The player beside two other children's games, each on its own virtual display,
+  # where the shared peer-run tool sits next to the checkout.
+  peer=../shared/tools/peer-run.sh
+  if [ -f "$peer" ]; then
+    echo "== the player beside its peers (${PEER_SECONDS:-20} s each)"
+    bash "$peer" "$PWD/build/release/desktop/tallydoo" "${PEER_SECONDS:-20}"
+  fi
 fi
 
 if [ "${FUZZ_SECONDS:-60}" != 0 ] && [ -f fuzz/run.sh ]; then

@@ -44,6 +44,8 @@ public:
     void mainLoop(float dt);
     // Draws the running scene through the renderer now (a screenshot, a window's frame).
     void drawScene();
+    // The same through another renderer (one that only looks at the frame).
+    void drawScene(Renderer& renderer) { visitScene(renderer); }
     // Off: frames still visit the scene, through the renderer that draws nothing, and
     // pictures are drawn only when asked for (drawScene, render textures). Headless
     // play runs thousands of times faster than real time that way.

@@ -42,18 +42,31 @@ void FramePacer::frameShown() {
     // The pacer sleeps where the display does not wait, or where the cap is below its refresh rate.
     auto holdsBack = [&] { return decided_ && (!displayPaces_ || period_ > refresh_ + refresh_ / 20); };
     // Only frames the pacer did not hold back tell whether the display did.
-    if (!holdsBack()) learn(now - last_);
-    if (holdsBack()) {
-        if (now < next_) {
-            sleepUntil_(next_);
-            now = now_();
-        }
-        // A frame far behind (a slow scene, a stall) starts a new rhythm rather than rushing to catch up.
-        next_ = now - next_ > period_ ? now + period_ : next_ + period_;
-    } else {
-        next_ = now + period_;
-    }
+    if (!holdsBack() && !afterSkip_) learn(now - last_);
+    afterSkip_ = false;
+    if (holdsBack()) waitForNext(now);
+    else next_ = now + period_;
     last_ = now;
+}
+
+void FramePacer::frameSkipped() {
+    Clock::time_point now = now_();
+    if (!started_) {
+        started_ = true;
+        next_ = now;
+    }
+    waitForNext(now);
+    last_ = now;
+    afterSkip_ = true;
+}
+
+void FramePacer::waitForNext(Clock::time_point& now) {
+    if (now < next_) {
+        sleepUntil_(next_);
+        now = now_();
+    }
+    // A frame far behind (a slow scene, a stall) starts a new rhythm rather than rushing to catch up.
+    next_ = now - next_ > period_ ? now + period_ : next_ + period_;
 }
 
 void FramePacer::restart() { started_ = false; }

@@ -25,6 +25,9 @@ public:
 
     // Called right after the buffer swap: waits out what is left of the frame.
     void frameShown();
+    // A frame that changed nothing on screen and was not swapped: always waits
+    // out the frame, as nothing else holds the loop back.
+    void frameSkipped();
     // After a pause (minimised, in the background): the next frame starts afresh.
     void restart();
 
@@ -47,7 +50,10 @@ private:
     Clock::duration period_;   // one frame at the cap
     Clock::duration refresh_;  // one display refresh
     Clock::time_point last_{}, next_{};
+    void waitForNext(Clock::time_point& now);
+
     bool started_ = false, decided_ = false, displayPaces_ = false;
+    bool afterSkip_ = false;  // the swap after a skipped frame starts off a sleep: it tells nothing
     int waitedVotes_ = 0, quickVotes_ = 0, quickRun_ = 0;
 };
 

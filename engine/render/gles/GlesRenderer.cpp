@@ -35,17 +35,16 @@ void main() {
 }
 )";
 
-// Glyph atlases hold coverage only: the label's colour gives the ink.
+// One plain product for pictures and text alike: the software rasteriser draws
+// it fastest. Glyph atlases are white with the coverage as alpha, so the
+// label's colour gives the ink.
 const char* const kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_tex;
-uniform float u_alphaOnly;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    vec4 t = texture2D(u_tex, v_uv);
-    t = mix(t, vec4(1.0, 1.0, 1.0, t.a), u_alphaOnly);
-    gl_FragColor = t * v_color;
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
 }
 )";
 
@@ -156,9 +155,22 @@ void GlesRenderer::createObjects() {
     if (!ready_) log("renderer: the drawing program does not link; nothing will be drawn");
     uProj_ = glGetUniformLocation(program_, "u_proj");
     uTex_ = glGetUniformLocation(program_, "u_tex");
-    uAlphaOnly_ = glGetUniformLocation(program_, "u_alphaOnly");
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
+    // The vertex layout is set once; each batch writes into the same buffers
+    // (grown to the largest batch yet) instead of making the driver new buffers
+    // and new vertex state per draw.
+    vboBytes_ = iboBytes_ = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, GL_RGBA, white, GL_NEAREST);
@@ -274,13 +286,20 @@ void GlesRenderer::endFrame() {
     lastDrawCalls_ = drawCalls_;
 }
 
-void GlesRenderer::batch(unsigned texture, Kind kind, Blend blend) {
-    if (texture != batchTexture_ || kind != batchKind_ || blend != batchBlend_) {
+void GlesRenderer::batch(unsigned texture, Blend blend) {
+    if (texture != batchTexture_ || blend != batchBlend_) {
         flush();
         batchTexture_ = texture;
-        batchKind_ = kind;
         batchBlend_ = blend;
     }
+}
+
+void GlesRenderer::write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes) {
+    if (bytes > capacity) {
+        capacity = (bytes + 65535) / 65536 * 65536;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void GlesRenderer::flush() {
@@ -298,21 +317,10 @@ void GlesRenderer::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glUniform1i(uTex_, 0);
-    glUniform1f(uAlphaOnly_, batchKind_ == Kind::Alpha ? 1.0f : 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    write(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    write(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices_.data(), indices_.size() * sizeof(std::uint16_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();
@@ -324,7 +332,7 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
     // Pictures far off the target (a board's objects parked or still to come)
     // cost neither vertices nor a change of batch.
     if (count == 1 && outsideTarget(quads[0])) return;
-    batch(textureFor(texture), Kind::Rgba, blend);
+    batch(textureFor(texture), blend);
     for (std::size_t i = 0; i < count; ++i) {
         const Quad& q = quads[i];
         if (outsideTarget(q)) continue;
@@ -340,7 +348,7 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
 
 void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
     if (!ready_ || count < 3) return;
-    batch(white_, Kind::Rgba, Blend::Normal);
+    batch(white_, Blend::Normal);
     for (std::size_t i = 0; i + 3 <= count; i += 3) {
         if (vertices_.size() + 3 > kMaxVertices) flush();
         for (std::size_t k = 0; k < 3; ++k) {
@@ -414,7 +422,7 @@ void GlesRenderer::forget(Texture2D& texture) {
 }
 
 std::size_t GlesRenderer::liveTextureBytes() const {
-    std::size_t total = static_cast<std::size_t>(kAtlasSide) * kAtlasSide * atlases_.size();
+    std::size_t total = static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 2 * atlases_.size();
     for (const auto& [tex, e] : textures_)
         if (e.owned) total += e.bytes;
     return total;
@@ -445,14 +453,15 @@ const GlesRenderer::Glyph* GlesRenderer::glyphFor(Font& font, Atlas& atlas, std:
             atlas.glyphs.clear();
             atlas.penX = atlas.penY = atlas.rowHeight = 0;
         }
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+        // White ink, the glyph's coverage as alpha.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 2, 255);
         for (int y = 0; y < g.height; ++y)
-            std::memcpy(rows.data() + static_cast<std::size_t>(y) * g.width, bm.buffer + y * bm.pitch,
-                        static_cast<std::size_t>(g.width));
+            for (int x = 0; x < g.width; ++x)
+                rows[(static_cast<std::size_t>(y) * g.width + x) * 2 + 1] = bm.buffer[y * bm.pitch + x];
         if (batchTexture_ == atlas.id) flush();
         glBindTexture(GL_TEXTURE_2D, atlas.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_ALPHA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                         rows.data());
         const float side = kAtlasSide;
         g.u0 = static_cast<float>(atlas.penX) / side;
@@ -472,13 +481,15 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
     auto [it, fresh] = atlases_.try_emplace(&font);
     Atlas& atlas = it->second;
     if (fresh) {
-        std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
-        atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_ALPHA, empty.data(), GL_LINEAR);
+        // White everywhere, so filtered glyph edges keep the ink's colour.
+        std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 2, 255);
+        for (std::size_t i = 1; i < empty.size(); i += 2) empty[i] = 0;
+        atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_LUMINANCE_ALPHA, empty.data(), GL_LINEAR);
     }
     for (const PlacedGlyph& pg : layout.glyphs) {
         const Glyph* g = glyphFor(font, atlas, pg.codepoint);
         if (!g || g->width == 0) continue;
-        batch(atlas.id, Kind::Alpha, Blend::Normal);
+        batch(atlas.id, Blend::Normal);
         const float x0 = pg.x + static_cast<float>(g->left), y1 = pg.y + static_cast<float>(g->top);
         const float x1 = x0 + static_cast<float>(g->width), y0 = y1 - static_cast<float>(g->height);
         auto vert = [&](float x, float y, float u, float v) {

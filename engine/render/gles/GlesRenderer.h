@@ -68,7 +68,6 @@ private:
         int width = 0, height = 0;
         bool flipY = false;
     };
-    enum class Kind { Rgba, Alpha };
 
     void createObjects();
     void forgetObjects();
@@ -76,7 +75,8 @@ private:
     bool contextHoldsObjects() const;
     void bindTarget(const Target& t);
     void flush();
-    void batch(unsigned texture, Kind kind, Blend blend);
+    void write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes);
+    void batch(unsigned texture, Blend blend);
     unsigned textureFor(Texture2D* texture);
     unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
     void upload(TextureEntry& entry, int w, int h, bool alpha, const std::uint8_t* pixels);
@@ -92,13 +92,13 @@ private:
     // No surface until the host gives its size.
     int surfaceW_ = 0, surfaceH_ = 0;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0, checker_ = 0;
+    std::size_t vboBytes_ = 0, iboBytes_ = 0;
     unsigned screenFbo_ = 0, screenColor_ = 0;
     int screenFboW_ = 0, screenFboH_ = 0;
-    int uProj_ = -1, uTex_ = -1, uAlphaOnly_ = -1;
+    int uProj_ = -1, uTex_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
     unsigned batchTexture_ = 0;
-    Kind batchKind_ = Kind::Rgba;
     Blend batchBlend_ = Blend::Normal;
     std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
     float targetW_ = 0, targetH_ = 0;  // the bound target's extent in the units quads come in

@@ -114,3 +114,26 @@ TEST(FramePacer, AfterAPauseTheFirstFrameIsNotHeldToTheOldRhythm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FramePacer, StillFramesThatAreNotSwappedAreHeldToTheCapAndTeachNothing) {
+    for (const bool vsync : {false, true}) {
+        Display d;
+        d.vsync = vsync;
+        FramePacer p = d.pacer(60);
+        // A still splash: nothing is swapped, nothing waits but the pacer.
+        const auto from = d.t;
+        for (int i = 0; i < 60; ++i) {
+            d.t += 1ms;
+            p.frameSkipped();
+        }
+        EXPECT_NEAR(std::chrono::duration<double>(d.t - from).count(), 1.0, 0.02) << vsync;
+        EXPECT_FALSE(p.decided()) << "skipped frames say nothing about the display";
+        // Then the screen moves: the pacer learns from the swapped frames alone.
+        for (int i = 0; i < FramePacer::kProbeFrames + 2; ++i) d.frame(p);
+        EXPECT_EQ(p.displayPaces(), vsync);
+    }
+}
+
+} // namespace
