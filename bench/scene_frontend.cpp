@@ -1,5 +1,5 @@
-// The walk a child takes from the main menu to a level and back, a hundred
-// times over: after the first walk, texture cache and heap must stay where
+// The walk a child takes from the main menu through the story into the
+// adventure and back, a hundred times over: after the first walk, texture cache and heap must stay where
 // they were (no screen may leave anything behind).
 #include "shell/AppDelegate.h"
 
@@ -29,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string walkAssetDir() {
+#ifdef TALLYDOO_ASSET_DIR
+    return TALLYDOO_ASSET_DIR;
+#endif
     if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
     for (const char* guess : {"assets", "../assets"})
         if (fs::is_directory(guess)) return guess;
@@ -70,7 +73,8 @@ public:
         fs::remove_all(dir_);
     }
 
-    // Menu, character select, map, level select, the story, and back the same way.
+    // Menu, character select, map, level select, the story, the adventure, and
+    // back to the map and on to the menu.
     // Empty when every screen came up, else the first that did not.
     std::string round() {
         if (std::string failed = toLevelSelect(); !failed.empty()) return failed;
@@ -78,6 +82,10 @@ public:
         d.tap(squeezed(165, 510));  // level 1, through the story
         d.wait(3.1);
         if (screenOnTop() != "Story_View") return "story";
+        d.tap({965, 709});  // the story's next button
+        d.frames(1);
+        if (screenOnTop() != "Playarea") return "adventure";
+        d.wait(6.0);  // the first question is on its way
         for (const char* back : {"Map_Screen", "Choose_Character", "HelloWorld"}) {
             d.back();
             d.frames(1);
@@ -182,3 +190,30 @@ void BM_LevelSelectAllStarsFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelSelectAllStarsFrame)->Iterations(600);
 
 } // namespace
+
+#if __has_include("SceneBench.h")
+#include "SceneBench.h"
+
+// The front-end screens at their busiest for the scene benchmark: the map with
+// its swaying trees, hopping operators and bobbing clouds; level select while
+// its ten buttons unfold and the back button bounces in; the story while its
+// first two pages fade in.
+namespace {
+using tallydoo::bench::AddSceneMoment;
+using tallydoo::bench::Launch;
+
+// A first launch closes its reward popup; ten days later the menu opens bare.
+const Launch kSeeding{"2024-03-10 09:00:00", "frames 2\ntap 538 203\nwait 1\nback\n"};
+// Splash, Play, the free character (character select is drawn 80 % wide);
+// each later moment ends as its screen comes in.
+const std::string kToMap = "frames 2\ntap 538 203\nwait 3.2\ntap 512 183\nwait 3.2\ntap 376.8 510\nwait 3\n";
+const std::string kToLevels = kToMap + "tap 470.4 313\nwait 1.05\n";
+const std::string kToStory = kToLevels + "wait 3\ntap 234 510\nwait 1.05\n";
+
+const AddSceneMoment map{{"OperatorMap", "Map_Screen", {kSeeding, {"2024-03-20 09:00:00", kToMap}}}};
+// Level select is measured from its first frames, while the buttons unfold.
+const AddSceneMoment levels{
+    {"LevelSelectUnfolding", "Level_Screen", {kSeeding, {"2024-03-20 09:00:00", kToLevels}}, 300, 10}};
+const AddSceneMoment story{{"StoryPages", "Story_View", {kSeeding, {"2024-03-20 09:00:00", kToStory}}, 600}};
+} // namespace
+#endif

@@ -1,5 +1,7 @@
 #include "kit/Screen.h"
 
+#include "kit/Tags.h"
+
 #include "engine/director/Director.h"
 
 #include <cstdio>
@@ -61,5 +63,11 @@ void squash(Node* button, float scale, float wide) {
 }
 
 void squash(Node* button, float scale) { squash(button, scale, 1.1f * scale); }
+
+void park(Node* node) {
+    node->setVisible(false);
+    node->stopAllActions();
+    node->setPosition(tags::kParkedX, tags::kParkedY);
+}
 
 } // namespace tallydoo

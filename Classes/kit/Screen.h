@@ -79,4 +79,8 @@ stagekit::Animate* frameAnimation(const char* pattern, int count, float delay, i
 void squash(stagekit::Node* button, float scale, float wide);
 void squash(stagekit::Node* button, float scale);
 
+// A spent mini-game object: hidden, stopped and parked far off screen
+// (tags::kParkedX, kParkedY), where it meets nothing on the board.
+void park(stagekit::Node* node);
+
 } // namespace tallydoo

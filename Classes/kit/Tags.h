@@ -38,6 +38,10 @@ inline constexpr int kPauseClose = 2222;
 inline constexpr int kPauseRestart = 2223;
 inline constexpr int kPauseQuit = 2224;
 
+// --- the mini-games: a spent object is hidden and parked here, far off screen ---
+inline constexpr float kParkedX = 64564;
+inline constexpr float kParkedY = 564564;
+
 // --- overlays over the front-end screens ---
 // The daily rewards popup on the main menu; the settings panel stays still while it is up.
 inline constexpr int kRewardsPopup = 2611;

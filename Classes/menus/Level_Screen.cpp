@@ -1,5 +1,7 @@
 #include "menus/Level_Screen.h"
 
+#include "adventure/Misc_Playarea.h"
+#include "adventure/Playarea.h"
 #include "menus/Map_Screen.h"
 #include "menus/MenuParts.h"
 #include "menus/Story_View.h"
@@ -141,11 +143,11 @@ void Level_Screen::Open_Level(float) {
     if (Tap_Action == kTapBack)
         director.replaceScene(TransitionSlideInL::create(1.0f, Map_Screen::scene()));
     else if (Which_Operator == 5)
-        director.replaceScene(tallydoo::mixedAdventureScene());
+        director.replaceScene(Misc_Playarea::scene());
     else if (Which_Operator == 1 && level_no == 1)
         director.replaceScene(TransitionFade::create(1.0f, Story_View::scene()));
     else
-        director.replaceScene(tallydoo::adventureScene());
+        director.replaceScene(Playarea::scene());
 }
 
 void Level_Screen::keyBackClicked() { Director::instance().replaceScene(Map_Screen::scene()); }

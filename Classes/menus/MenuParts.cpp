@@ -1,6 +1,5 @@
 #include "menus/MenuParts.h"
 
-#include "adventure/Playarea.h"
 #include "kit/Tags.h"
 #include "minigames/MiniGame_LevelScreen.h"
 #include "shell/Globals.h"
@@ -8,7 +7,6 @@
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 
 using namespace stagekit;
 
@@ -18,7 +16,8 @@ namespace {
 
 constexpr float kMiniGameScale = 0.7f, kMiniGamePulse = 0.8f;
 
-// Wide, tall, wide, tall between the two sizes, then at rest.
+// Four 0.1 s steps between the two sizes: wide, tall, wide, tall when
+// squashed; big, rest, big, rest when pulsing evenly.
 Sequence* pulseBetween(float rest, float big, bool squashed) {
     auto step = [&](bool wide) {
         return squashed ? ScaleTo::create(0.1f, wide ? big : rest, wide ? rest : big) : ScaleTo::create(0.1f, wide ? big : rest);
@@ -100,15 +99,6 @@ bool backClosesOverlay(Layer* screen, const WeakRef<Layer>& shop, const WeakRef<
         }
     }
     return false;
-}
-
-Scene* adventureScene() { return Playarea::scene(); }
-
-// The mixed adventure joins the game in its own room; until it does, a bare
-// scene stands in for it.
-Scene* mixedAdventureScene() {
-    stagekit::log("the mixed adventure is not built yet");
-    return Scene::create();
 }
 
 } // namespace tallydoo

@@ -48,8 +48,4 @@ void forgetOverlays();
 bool backClosesOverlay(stagekit::Layer* screen, const stagekit::WeakRef<stagekit::Layer>& shop,
                        const stagekit::WeakRef<stagekit::Layer>& chooser);
 
-// The adventure and its mixed twin, as the level select and the story open them.
-stagekit::Scene* adventureScene();
-stagekit::Scene* mixedAdventureScene();
-
 } // namespace tallydoo

@@ -1,5 +1,6 @@
 #include "menus/Story_View.h"
 
+#include "adventure/Playarea.h"
 #include "menus/Map_Screen.h"
 #include "menus/MenuParts.h"
 #include "shell/Globals.h"
@@ -80,7 +81,7 @@ void Story_View::Display_Story3() { showPage(3); }
 
 void Story_View::Display_Story4() {
     if (Story_Page != 4) return;
-    Director::instance().replaceScene(TransitionFade::create(1.0f, tallydoo::adventureScene()));
+    Director::instance().replaceScene(TransitionFade::create(1.0f, Playarea::scene()));
 }
 
 void Story_View::showPage(int page) {
@@ -103,7 +104,7 @@ void Story_View::ccTouchesBegan(const TouchSet& touches) {
     Touch_Pos = tallydoo::touchPoint(this, touches);
     if (!Next_Btn->boundingBox().containsPoint(Touch_Pos)) return;
     Audio::playEffect("Button_Select.mp3");
-    leaveFor(tallydoo::adventureScene());
+    leaveFor(Playarea::scene());
 }
 
 void Story_View::keyBackClicked() { leaveFor(Map_Screen::scene()); }

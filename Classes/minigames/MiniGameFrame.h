@@ -159,6 +159,8 @@ public:
     // Starts the clock afresh at `interval` (a running tick begins again), as
     // SumOn does after each cleared sum with row().laterTickInterval.
     void restartClock(float interval);
+    // Stops the clock (a board handing over to the next one).
+    void stopClock();
     // Ends play now, as the last tick does: `beforeOver`, the row's stop, the
     // game-over popup. A board that ends the game early calls it.
     void endGame();
@@ -202,7 +204,6 @@ private:
     stagekit::Menu* addPopupButton(const char* picture, int tag, stagekit::Vec2 at, const char* text, float textSize);
     void addHelp();
     void startClock(float interval);
-    void stopClock();
     void pauseGame();
     void showOverLabels();
     bool coinRunHolds() const;

@@ -1,5 +1,6 @@
 #include "shell/ScreenTable.h"
 
+#include "adventure/Misc_Playarea.h"
 #include "adventure/Playarea.h"
 #include "menus/Choose_Character.h"
 #include "menus/HelloWorld.h"
@@ -25,6 +26,7 @@ const ScreenRow kScreens[] = {
     {"Level_Screen", Level_Screen::scene},
     {"Story_View", Story_View::scene},
     {"Playarea", Playarea::scene},
+    {"Misc_Playarea", Misc_Playarea::scene},
 };
 
 const ScreenSetting kSettings[] = {

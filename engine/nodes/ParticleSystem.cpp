@@ -52,6 +52,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::resetSystem() {
+    scheduleUpdate();  // again, if it had come to rest
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
@@ -139,7 +140,12 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
-    if (!active_ && particles_.empty() && autoRemove_) removeFromParent();
+    // A finished emitter with no particles left costs nothing per frame: it
+    // leaves (when asked to) or rests until it is reset.
+    if (!active_ && particles_.empty()) {
+        if (autoRemove_) removeFromParent();
+        else unscheduleUpdate();
+    }
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {

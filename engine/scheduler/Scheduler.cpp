@@ -154,4 +154,9 @@ std::size_t Scheduler::timerCount(Ref* target) const {
     return e ? liveTimers(*e) : 0;
 }
 
+bool Scheduler::hasUpdate(Ref* target) const {
+    Entry* e = table_.find(target);
+    return e && e->hasUpdate;
+}
+
 } // namespace stagekit

@@ -66,6 +66,8 @@ public:
 
     std::size_t timerCount() const;
     std::size_t timerCount(Ref* target) const;
+    // Whether `target` has a per-frame update.
+    bool hasUpdate(Ref* target) const;
 
 private:
     struct Timer {

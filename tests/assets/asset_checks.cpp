@@ -13,6 +13,11 @@
 
 #include "manifest.h"
 
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -303,4 +308,45 @@ TEST(Generator, OutputIsDeterministic) {
     names.push_back("MyFont_0.png");
     for (const auto& n : names) EXPECT_EQ(readFile(out / n), readFile(asset(n))) << n;
     fs::remove_all(out);
+}
+
+// The scrolling strips are laid end to end: a picture's right edge runs on into
+// its left edge, and neither carries an outline of its own, or a seam slides
+// across the hills as the child rides.
+TEST(AssetPictures, StripsMeetWithoutASeam) {
+    for (const auto& e : manifest().entries) {
+        if (e.kind != "picture" || e.drawer.rfind("strip_", 0) != 0) continue;
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&img, asset(e.name).c_str())) << e.name;
+        img.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
+        ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) << e.name;
+        const int w = static_cast<int>(img.width), h = static_cast<int>(img.height);
+        auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; };
+        auto light = [&](int x, int y) {
+            const unsigned char* p = at(x, y);
+            return p[3] * (3 * p[0] + 6 * p[1] + p[2]) / (10 * 255);
+        };
+        // Neighbouring columns differ only where a slope or an outline crosses
+        // them; across the wrap they may differ no more than anywhere inside.
+        auto jumpRows = [&](int x1, int x2) {
+            int rows = 0;
+            for (int y = 0; y < h; ++y) {
+                int jump = 0;
+                for (int c = 0; c < 4; ++c) jump += std::abs(at(x1, y)[c] - at(x2, y)[c]);
+                rows += jump > 60;
+            }
+            return rows;
+        };
+        int inside = 0;
+        for (int x = 1; x + 1 < w; x += 7) inside = std::max(inside, jumpRows(x, x + 1));
+        int lined = 0;
+        for (int y = 0; y < h; ++y) {
+            const int edge = std::min({light(0, y), light(1, y), light(w - 2, y), light(w - 1, y)});
+            lined += edge + 30 < light(8, y) && edge + 30 < light(w - 9, y);
+        }
+        EXPECT_LE(jumpRows(w - 1, 0), inside + 2) << e.name << ": its right edge does not run on into its left edge";
+        EXPECT_LT(lined, h / 2) << e.name << ": a dark line runs down its edges";
+    }
 }

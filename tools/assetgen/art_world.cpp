@@ -19,10 +19,13 @@ double ridge(double x, double period, const double* amps, int n, double phase) {
 }
 
 void ridgePath(cairo_t* cr, double w, double h, double base, const double* amps, int n, double phase, double period) {
+    // The sides and the foot lie off the picture, so an outline shows only on
+    // the ridge: strips laid end to end then meet without a dark seam.
+    constexpr double kOff = 8;
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, h);
-    for (double x = 0; x <= w; x += 4) cairo_line_to(cr, x, base - ridge(x, period, amps, n, phase));
-    cairo_line_to(cr, w, h);
+    cairo_move_to(cr, -kOff, h + kOff);
+    for (double x = -kOff; x <= w + kOff; x += 4) cairo_line_to(cr, x, base - ridge(x, period, amps, n, phase));
+    cairo_line_to(cr, w + kOff, h + kOff);
     cairo_close_path(cr);
 }
 
@@ -179,12 +182,15 @@ void drawGrassStrip(Canvas& c) {
         return;
     }
     fillOutline(cr, hex(0x8fdc5a), 4, pal::grassDark);
-    for (int i = 0; i < 32; ++i) {
+    // One bush more on each side, the twin of the one across the wrap, so the
+    // bushes cut by an edge go on in the next strip.
+    for (int i = -1; i <= 32; ++i) {
+        const int k = (i + 32) % 32;
         double x = 32 + i * 64, y = c.h * 0.35 - ridge(x, c.w, a, 3, 0.4);
-        circlePath(cr, x, y + 6, 26 + (i % 3) * 6);
+        circlePath(cr, x, y + 6, 26 + (k % 3) * 6);
         fillOutline(cr, pal::grassDark, 3, darker(pal::grassDark, 0.3));
         RGB fc[] = {pal::pink, pal::sun, pal::white, pal::red};
-        flower(cr, x + 14, y + 40 + (i % 2) * 20, 6, fc[i % 4]);
+        flower(cr, x + 14, y + 40 + (k % 2) * 20, 6, fc[k % 4]);
     }
     cairo_restore(cr);
 }

@@ -70,7 +70,7 @@ TEST_F(FrontEndFixture, BoughtCharactersStayBoughtAfterARestart) {
     frames(1);
     EXPECT_EQ(store().getInt(Keys::Coin_store), 100);
 
-    restart(kPlainDay);
+    restart(kWalkDay);
     passSplash();
     wait(3.1);
     tap(picture("Play.png"));

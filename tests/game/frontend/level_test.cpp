@@ -109,3 +109,42 @@ TEST_F(FrontEndFixture, TheLastTapDecidesWhereLevelSelectGoes) {
     untilEntered("Story_View");
     EXPECT_EQ(level_no, 1);
 }
+
+namespace {
+
+struct RouteCase {
+    const char* name;
+    int op, level;
+    const char* screen;  // what the level opens
+    bool fades;          // through a fade, else at once
+};
+
+class LevelRoute : public FrontEndFixture, public ::testing::WithParamInterface<RouteCase> {};
+
+} // namespace
+
+TEST_P(LevelRoute, OpensItsAdventureASecondAfterTheTap) {
+    const RouteCase& c = GetParam();
+    // The level before the one tapped was won with a star.
+    toLevelSelect(c.op, [&](stagekit::Store& s) {
+        if (c.level > 1) s.setInt(Level_Screen::starsKey(c.op, c.level - 1), 1);
+    });
+    tap(levelButton(c.level));
+    EXPECT_EQ(level_no, c.level);
+    wait(0.9);
+    EXPECT_EQ(screenName(), "Level_Screen");
+    wait(0.2);
+    EXPECT_EQ(transition<stagekit::TransitionFade>() != nullptr, c.fades);
+    untilEntered(c.screen);
+    if (!c.fades) {
+        EXPECT_EQ(screenName(), c.screen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRoute,
+                         ::testing::Values(RouteCase{"AdditionLevel1ThroughTheStory", 1, 1, "Story_View", true},
+                                           RouteCase{"AdditionLevel2", 1, 2, "Playarea", false},
+                                           RouteCase{"SubtractionLevel1", 2, 1, "Playarea", false},
+                                           RouteCase{"MixedLevel1", 5, 1, "Misc_Playarea", false},
+                                           RouteCase{"MixedLevel4", 5, 4, "Misc_Playarea", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

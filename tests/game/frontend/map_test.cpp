@@ -74,7 +74,7 @@ TEST_F(FrontEndFixture, BoughtOperatorsStayOpenAfterARestart) {
     frames(1);
     EXPECT_EQ(Coin_earned, 50);
 
-    restart(kPlainDay);
+    restart(kWalkDay);
     passSplash();
     wait(3.1);
     tap(picture("Play.png"));

@@ -80,7 +80,7 @@ TEST_F(FrontEndFixture, BackRemovesOnlyAnOverlayOfTheRunningScreen) {
 // After a claim the reward popup closes itself and leaves its flag up for the
 // menu's next back key; a visit to character select ends that.
 TEST_F(FrontEndFixture, ARewardClaimedBeforeLeavingTheMenuLeavesNoFlagBehind) {
-    launch(kRewardDay);
+    launch(kSeedingDay);
     restart("2015-03-06 12:00:00");  // the second reward day
     passSplash();
     stagekit::Node* today = nullptr;

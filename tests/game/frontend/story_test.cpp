@@ -69,7 +69,7 @@ TEST_F(StoryFixture, PagesTurnOnTheirClockAndTheAdventureFadesInAfterTheLast) {
     EXPECT_NE(transition<stagekit::TransitionFade>(), nullptr);
     at(18.7);
     EXPECT_FALSE(inTransition());
-    EXPECT_TRUE(ofClass("Story_View").empty());
+    EXPECT_EQ(screenName(), "Playarea");
 }
 
 TEST_F(StoryFixture, TheNextButtonSkipsAtOnceAndNoPageFollows) {
@@ -80,7 +80,7 @@ TEST_F(StoryFixture, TheNextButtonSkipsAtOnceAndNoPageFollows) {
     tap(picture("Story_nextbutton.png"));
     EXPECT_TRUE(played("Button_Select.mp3"));
     EXPECT_FALSE(inTransition());
-    EXPECT_TRUE(ofClass("Story_View").empty());
+    EXPECT_EQ(screenName(), "Playarea");
     wait(15.0);
     EXPECT_EQ(story->liveState()["Story_Page"].asInt(), 3);
     EXPECT_EQ(story->getParent(), nullptr);
@@ -101,4 +101,33 @@ TEST_F(StoryFixture, TheBackKeyReturnsToTheMapAtAnyPage) {
         tap(levelButton(1));
         start_ = untilEntered("Story_View");
     }
+}
+
+// A tap in the very frame a page is due: the scene changes only at the start
+// of the next frame, and the page must not turn in between.
+TEST_F(StoryFixture, ATapInTheFrameAPageIsDueStopsThatPage) {
+    start_ = toStory();
+    int due = 0;
+    while (live("Story_View", "Story_Page").asInt() != 3) {
+        frames(1);
+        ASSERT_LT(++due, 60 * 10);
+    }
+    // The same story again, on the same clock from its start.
+    back();
+    frames(1);
+    untilTouchable("Map_Screen");
+    tap(operatorButton(1));
+    untilTouchable("Level_Screen");
+    tap(levelButton(1));
+    untilEntered("Story_View");
+    stagekit::RefPtr<stagekit::Layer> story(layer("Story_View"));
+    frames(due - 1);
+    ASSERT_EQ(story->liveState()["Story_Page"].asInt(), 2);
+    const stagekit::Vec2 next = picture("Story_nextbutton.png")->getPosition();
+    driver().touch(stagekit::TouchPhase::Began, next);
+    frames(1);
+    driver().touch(stagekit::TouchPhase::Ended, next);
+    frames(1);
+    EXPECT_EQ(screenName(), "Playarea");
+    EXPECT_EQ(story->liveState()["Story_Page"].asInt(), 2);
 }

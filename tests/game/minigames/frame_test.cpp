@@ -65,6 +65,12 @@ TEST_F(MiniGameFixture, EachGameShowsHelpCountsDownAndRunsSixtyTicksAtItsPace) {
         double started = -1, over = -1;
         int lastTicks = frame()->ticks();
         while (over < 0 && driver().gameTime() - helpGone < t.length + 10) {
+            // The boards stay out of the clock's way: the race's watches ride in no
+            // lane, and the jellies stay up where they appear.
+            if (auto* race = dynamic_cast<Bicycle_Playarea*>(gameLayer()))
+                for (stagekit::Sprite* w : race->Watches) w->setPositionY(tags::kParkedY);
+            if (auto* jellies = dynamic_cast<ShootTheJelly_Playarea*>(gameLayer()))
+                for (stagekit::Sprite* j : jellies->Jellies) j->stopAllActions();
             frames(1);
             const double now = driver().gameTime() - helpGone;
             for (const auto& e : sounds())

@@ -102,7 +102,9 @@ TEST_F(ShopFixture, CoinsOfAPaidGameShowOnTheShopOnceTheChooserCloses) {
     openShopChooser();
     startFromChooser(MiniGame::Bicycle_Playarea);
     playFromHelp();
-    frame()->setScore(60);  // what the race's hurdles would have counted
+    // What the race's hurdles would have counted, kept from the board's own recount.
+    dynamic_cast<Bicycle_Playarea*>(gameLayer())->unschedule(&Bicycle_Playarea::fun_ProgressFill);
+    frame()->setScore(60);
     runOutTheClock();
     wait(1.5);
     EXPECT_EQ(Coin_earned, 125);
