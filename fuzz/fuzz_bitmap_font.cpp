@@ -1,11 +1,17 @@
 // The bytes are a ".fnt" font file. Reading it must never crash, and what it
 // reads must be usable as a label uses it: glyphs on pages the font names.
 
+#include "engine/base/Log.h"
 #include "engine/render/BitmapFont.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    stagekit::setLogEcho(false);  // a malformed file is logged; the fuzzer makes millions
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -243,8 +243,9 @@ std::string Monkey::Event::describe() const {
     case Kind::Host: return out + " " + name + (count ? " \"" + text.substr(0, 80) + "\"" : " (no text)");
     case Kind::Clock: return out + " \"" + text + "\"";
     case Kind::Open: {
+        out += " " + name;
         for (const auto& [k, v] : params) out += " " + k + "=" + v;
-        return "open " + name + out.substr(4);
+        return out;
     }
     default: return out;
     }

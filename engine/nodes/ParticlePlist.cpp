@@ -3,6 +3,9 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -34,8 +37,15 @@ bool ParticleSystem::parsePlist(const std::string& xml, ParticleConfig& c) {
         auto it = kv.find(key);
         return it == kv.end() ? def : std::strtof(it->second.c_str(), nullptr);
     };
-    c.emitterType = static_cast<int>(f("emitterType", 0));
-    c.maxParticles = static_cast<int>(f("maxParticles", 100));
+    // A whole number written in any form ("1e10", "nan") is held within int
+    // (a NaN takes the default) before it becomes one.
+    auto whole = [&](const char* key, int def) {
+        const double v = f(key, static_cast<float>(def));
+        if (std::isnan(v)) return def;
+        return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    };
+    c.emitterType = whole("emitterType", 0);
+    c.maxParticles = whole("maxParticles", 100);
     c.duration = f("duration", -1);
     c.life = f("particleLifespan", 1);
     c.lifeVar = f("particleLifespanVariance", 0);
