@@ -77,6 +77,14 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         }
         values.emplace_back(s->global, v);
     }
+    // A screen opened by name finds what a child arriving there would have: a
+    // setting left out keeps its global, unless the global is still outside the
+    // setting's range (no character chosen yet), when it takes the first value.
+    for (const ScreenSetting& s : kSettings) {
+        const std::string global(s.global);
+        const std::int64_t now = getGlobal(global).asInt();
+        if (now < s.lowest || now > s.highest) setGlobal(global, stagekit::Value(s.lowest));
+    }
     for (const auto& [global, v] : values) setGlobal(global, stagekit::Value(v));
     stagekit::Director::instance().replaceScene(screen->scene());
     return true;

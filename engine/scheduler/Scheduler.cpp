@@ -88,8 +88,10 @@ bool Scheduler::isTargetPaused(Ref* target) const {
 void Scheduler::fire(Timer& t, float dt) {
     t.elapsed += dt;
     const float due = t.useDelay ? t.delay : t.interval;
-    if (t.elapsed < due) return;
-    const float elapsed = t.elapsed;
+    // Due within a microsecond is due: an interval written as a float (1.2) may
+    // lie a hair above the frames that make it up.
+    if (t.elapsed + 1e-6 < due) return;
+    const auto elapsed = static_cast<float>(t.elapsed);
     t.elapsed = 0;
     t.useDelay = false;
     ++t.fired;

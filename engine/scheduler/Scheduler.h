@@ -74,7 +74,9 @@ private:
         SelectorKey key;
         TimerCallback fn;
         float interval = 0;
-        float elapsed = 0;
+        // Summed in double: sixty frames of 1/60 s summed in float fall just short
+        // of a second, and a one-second timer would fire a frame late.
+        double elapsed = 0;
         float delay = 0;
         bool useDelay = false;
         unsigned repeat = kRepeatForever;

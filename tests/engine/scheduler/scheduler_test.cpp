@@ -50,6 +50,21 @@ TEST_F(SchedulerTest, FiresAtMostOncePerFrameAndRestartsElapsed) {
     EXPECT_EQ(c->ticks, 2);
 }
 
+// Frames of 1/60 s make up an interval exactly: a clock of 0.7 s, 1.0 s or 1.2 s
+// ticks on its 42nd, 60th or 72nd frame, never a frame late.
+TEST_F(SchedulerTest, FramesOfASixtiethAddUpToTheIntervalOnTime) {
+    for (auto [interval, frameCount] : {std::pair{0.7f, 42}, {0.8f, 48}, {1.0f, 60}, {1.2f, 72}, {5.1f, 306}}) {
+        Counter* c = runningCounter(runLayer());
+        c->schedule(&Counter::tick, interval);
+        for (int round = 1; round <= 3; ++round) {
+            frames(frameCount - 1);
+            EXPECT_EQ(c->ticks, round - 1) << interval;
+            frames(1);
+            EXPECT_EQ(c->ticks, round) << interval << " round " << round;
+        }
+    }
+}
+
 TEST_F(SchedulerTest, SchedulingTwiceOnlyChangesTheInterval) {
     Counter* c = runningCounter(runLayer());
     c->schedule(&Counter::tick, 1.0f);

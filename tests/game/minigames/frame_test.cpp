@@ -84,14 +84,14 @@ TEST_F(MiniGameFixture, EachGameShowsHelpCountsDownAndRunsSixtyTicksAtItsPace) {
             if (frame()->state() == State::Over) over = now;
         }
         // Each countdown image once, a second apart, then play after the game's
-        // delay. (A timer may fire a frame late each time: frames of 1/60 s
-        // do not always add up to its interval exactly.)
+        // delay, all on time to the frame (the clock started on the lift, a
+        // frame before `helpGone`).
         for (int i = 1; i <= 4; ++i) {
             const auto& heard = countdown["CountDown_SOund" + std::to_string(i) + ".m4a"];
             ASSERT_EQ(heard.size(), 1u);
-            EXPECT_NEAR(heard[0], i + i * kFrame / 2, (i + 1) * kFrame / 2 + 1e-6);
+            EXPECT_NEAR(heard[0], i - kFrame, kFrame / 2);
         }
-        EXPECT_NEAR(started, 4 + t.startDelay + 3 * kFrame, 3.5 * kFrame);
+        EXPECT_NEAR(started, 4 + t.startDelay - kFrame, kFrame / 2);
         ASSERT_EQ(ticks.size(), 60u);
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             const double spacing = ticks[i] - (i == 0 ? started : ticks[i - 1]);

@@ -53,3 +53,23 @@ TEST_F(ScreenTableTest, EverySettingTakesItsRangeAndARefusalChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Straight after a launch no character, operator or level has been chosen yet:
+// a screen opened by name without them plays with the first of each, drawing
+// every picture it needs, and keeps a choice that was made.
+TEST_F(ScreenTableTest, SettingsLeftOutStartFromTheFirstChoice) {
+    launch();
+    frames(1);
+    ASSERT_TRUE(driver().open("Misc_Playarea", {{"level", "4"}}));
+    frames(2);
+    EXPECT_EQ(tallydoo::getGlobal("Which_Character").asInt(), 1);
+    EXPECT_EQ(tallydoo::getGlobal("level_no").asInt(), 4);
+    for (const std::string& line : driver().pendingLog()) EXPECT_EQ(line.find("missing asset"), std::string::npos) << line;
+    ASSERT_TRUE(driver().open("Playarea", {{"character", "3"}}));
+    ASSERT_TRUE(driver().open("Playarea", {}));
+    EXPECT_EQ(tallydoo::getGlobal("Which_Character").asInt(), 3);
+}
+
+} // namespace
