@@ -1,16 +1,12 @@
 // The main menu's share, drawn for real: the screenshot the host is asked to
 // share shows the scenery without the buttons.
-#include "MenuSteps.h"
+#include "DrawnMenuFixture.h"
 
-#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/gles/GlesRenderer.h"
-#include "engine/render/gles/HeadlessContext.h"
 
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 struct Picture {
@@ -31,27 +27,6 @@ Picture readPng(const std::string& path) {
     return p;
 }
 } // namespace
-
-class DrawnMenuFixture : public MenuFixture {
-protected:
-    void SetUp() override {
-        context_ = std::make_unique<stagekit::HeadlessContext>();
-        if (!context_->ok()) GTEST_SKIP() << "no EGL surfaceless OpenGL ES 2 context here: " << context_->error();
-        renderer_ = std::make_unique<stagekit::GlesRenderer>();
-        renderer_->setOffscreen(true);
-        stagekit::Director::instance().setRenderer(renderer_.get());
-        MenuFixture::SetUp();
-    }
-    void TearDown() override {
-        MenuFixture::TearDown();
-        stagekit::Director::instance().reset();
-        stagekit::Director::instance().setRenderer(nullptr);
-        renderer_.reset();
-        context_.reset();
-    }
-    std::unique_ptr<stagekit::HeadlessContext> context_;
-    std::unique_ptr<stagekit::GlesRenderer> renderer_;
-};
 
 TEST_F(DrawnMenuFixture, ShareWritesTheScreenshotAndAsksTheHostToShareIt) {
     openSettledMenu();

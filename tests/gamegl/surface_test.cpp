@@ -1,16 +1,11 @@
 // A new drawing surface on the same context (the headless driver's `surface`,
 // a host that keeps its context) must not cost memory: the pictures of the
 // old surface are deleted, not only forgotten.
-#include "MenuSteps.h"
-
-#include "engine/director/Director.h"
-#include "engine/render/gles/GlesRenderer.h"
-#include "engine/render/gles/HeadlessContext.h"
+#include "DrawnMenuFixture.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 
 // Deleted pictures would otherwise wait in the address sanitizer's quarantine
 // (256 MB) and look like the very leak this checks for.
@@ -27,31 +22,14 @@ std::size_t residentBytes() {
     return read == 2 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
-class SurfaceFixture : public MenuFixture {
+class SurfaceFixture : public DrawnMenuFixture {
 protected:
-    void SetUp() override {
-        context_ = std::make_unique<stagekit::HeadlessContext>();
-        if (!context_->ok()) GTEST_SKIP() << "no EGL surfaceless OpenGL ES 2 context here: " << context_->error();
-        renderer_ = std::make_unique<stagekit::GlesRenderer>();
-        renderer_->setOffscreen(true);
-        stagekit::Director::instance().setRenderer(renderer_.get());
-        MenuFixture::SetUp();
-    }
-    void TearDown() override {
-        MenuFixture::TearDown();
-        stagekit::Director::instance().reset();
-        stagekit::Director::instance().setRenderer(nullptr);
-        renderer_.reset();
-        context_.reset();
-    }
     void newSurface() {
         driver().surface();
         // Drawn as a window draws, every frame, so every picture goes up anew.
         stagekit::Director::instance().setDrawEveryFrame(true);
         frames(2);
     }
-    std::unique_ptr<stagekit::HeadlessContext> context_;
-    std::unique_ptr<stagekit::GlesRenderer> renderer_;
 };
 
 } // namespace
