@@ -14,9 +14,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/render/TextureCache.h"
 #include "engine/store/Store.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace stagekit;
 using tallydoo::Stretch;
@@ -49,14 +51,13 @@ bool Level_Screen::init() {
     Which_Phase = 4;
     demoClass::ZelPromotion_ShowMoreButton();
     setTouchEnabled(false);
+    prefetchPictures();
 
     Level_Bg = Sprite::create("Level_Bg.png");
     Level_Bg->setPosition(st_.at(512, 384));
     tallydoo::widenBackground(Level_Bg, st_);
     addChild(Level_Bg);
-    char file[48];
-    std::snprintf(file, sizeof file, "Operator_%d.png", Which_Operator);
-    Operator_Title = Sprite::create(file);
+    Operator_Title = Sprite::create(operatorTitle());
     Operator_Title->setPosition(st_.at(512, 679));
     Operator_Title->setScale(st_.avg);
     addChild(Operator_Title);
@@ -73,11 +74,22 @@ bool Level_Screen::init() {
     return true;
 }
 
+// The buttons unfold and their stars show over the first two seconds: their
+// files are decoded meanwhile, not in the frame each first shows in.
+void Level_Screen::prefetchPictures() {
+    std::vector<std::string> files{"Level_Bg.png", operatorTitle(), "Level_Back.png"};
+    for (int k = 1; k <= kLevels; ++k) files.push_back(levelButton(k));
+    files.emplace_back("Star.png");
+    TextureCache::instance().prefetch(files);
+}
+
+std::string Level_Screen::operatorTitle() { return "Operator_" + std::to_string(Which_Operator) + ".png"; }
+
+std::string Level_Screen::levelButton(int k) { return "Level" + std::to_string(k) + ".png"; }
+
 void Level_Screen::addLevels() {
-    char file[48];
     for (std::size_t i = 0; i < kLevelSpots.size(); ++i) {
-        std::snprintf(file, sizeof file, "Level%zu.png", i + 1);
-        Sprite* b = Sprite::create(file);
+        Sprite* b = Sprite::create(levelButton(static_cast<int>(i) + 1));
         b->setPosition(st_.at(kLevelSpots[i]));
         // Folded flat at first; the buttons unfold one after another, the last at 2.0 s.
         b->setScaleX(0);

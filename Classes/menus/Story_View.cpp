@@ -12,9 +12,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace stagekit;
 using tallydoo::Stretch;
@@ -41,6 +43,9 @@ constexpr float kPageRest = 2.0f;
 constexpr std::array<void (Story_View::*)(), 3> kNextStep{&Story_View::Display_Story2, &Story_View::Display_Story3,
                                                           &Story_View::Display_Story4};
 
+// Panel n at index n - 1.
+std::string panelFile(std::size_t i) { return "Story" + std::to_string(i + 1) + ".png"; }
+
 } // namespace
 
 bool Story_View::init() {
@@ -57,12 +62,16 @@ bool Story_View::init() {
     Which_Phase = 2;
     setTouchEnabled(true);
 
+    // The panels fade in over the next fifteen seconds: their files are decoded
+    // meanwhile, not in the frame each first shows in.
+    std::vector<std::string> files{"Story_bg.png", "Story_nextbutton.png"};
+    for (std::size_t i = 0; i < kPanelTable.size(); ++i) files.push_back(panelFile(i));
+    TextureCache::instance().prefetch(files);
+
     Story_Bg = st_.sprite("Story_bg.png", 512, 384);
     addChild(Story_Bg);
-    char file[48];
     for (std::size_t i = 0; i < kPanelTable.size(); ++i) {
-        std::snprintf(file, sizeof file, "Story%zu.png", i + 1);
-        Sprite* panel = st_.sprite(file, kPanelTable[i].at.x, kPanelTable[i].at.y);
+        Sprite* panel = st_.sprite(panelFile(i), kPanelTable[i].at.x, kPanelTable[i].at.y);
         panel->setVisible(false);
         panel->setOpacity(0);
         addChild(panel);
