@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageInfo.h"
 
@@ -41,10 +42,13 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     dropDecodedNoOneNeeds();
+    // Where nothing reaches a surface (tests, a host without a context) nothing
+    // is uploaded, so decoding ahead would be wasted.
+    const bool drawn = Director::instance().getRenderer().isDrawing();
     for (const std::string& name : names) {
         const Texture2D* t = addImage(name);
         // A placeholder has no file; a picture on the GPU is not uploaded again.
-        if (t->isPlaceholder() || t->rendererId != 0) continue;
+        if (!drawn || t->isPlaceholder() || t->rendererId != 0) continue;
         decoder_.request(name, t->path());
     }
 }

@@ -30,8 +30,9 @@ public:
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
-    // Adds the pictures and has the files of those not yet on the GPU decoded
-    // ahead, in the order given (the first one shown first).
+    // Adds the pictures and, where the director's renderer draws on a surface,
+    // has the files of those not yet on the GPU decoded ahead, in the order
+    // given (the first one shown first).
     void prefetch(const std::vector<std::string>& names);
     // For the renderer's first upload of `texture`: its prefetched pixels, or
     // nothing when it was not prefetched (or its file would not decode), and

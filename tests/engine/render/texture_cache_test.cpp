@@ -14,6 +14,11 @@ using namespace stagekit;
 
 namespace {
 
+// Stands for a renderer on a real surface.
+struct SurfaceRenderer : NullRenderer {
+    bool isDrawing() const override { return true; }
+};
+
 class TextureCacheTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -24,8 +29,10 @@ protected:
         FileUtils::instance().setAssetRoot(dir.string());
         FileUtils::instance().forgetMissing();
         cache().removeAllTextures();
+        director().setRenderer(&surface);
     }
     void TearDown() override {
+        director().setRenderer(nullptr);
         cache().removeAllTextures();
         std::filesystem::remove_all(dir);
         EngineTest::TearDown();
@@ -44,6 +51,7 @@ protected:
         ASSERT_NE(png_image_write_to_file(&image, (dir / name).c_str(), 0, px.data(), 0, nullptr), 0);
     }
 
+    SurfaceRenderer surface;
     std::filesystem::path dir;
 };
 
@@ -75,6 +83,13 @@ TEST_F(TextureCacheTest, OnlyFilesNotYetOnTheGpuAreDecodedAhead) {
     EXPECT_TRUE(cache().isPrefetched("page3.png"));
     EXPECT_FALSE(cache().isPrefetched("missing.png"));  // a placeholder has no file
     EXPECT_TRUE(cache().addImage("missing.png")->isPlaceholder());
+}
+
+TEST_F(TextureCacheTest, NothingIsDecodedAheadWhereNothingIsDrawn) {
+    director().setRenderer(nullptr);
+    cache().prefetch({"page1.png"});
+    EXPECT_EQ(cache().size(), 1u);
+    EXPECT_FALSE(cache().isPrefetched("page1.png"));
 }
 
 TEST_F(TextureCacheTest, PixelsNoScreenShowsAreFreed) {
