@@ -29,6 +29,10 @@ namespace {
 constexpr std::array<Vec2, Level_Screen::kLevels> kLevelSpots{{{165, 510}, {400, 510}, {630, 510}, {876, 510},
                                                               {165, 345}, {400, 345}, {630, 345}, {876, 345},
                                                               {400, 170}, {630, 170}}};
+// Pictures besides the title and the numbered buttons.
+constexpr const char* kBackground = "Level_Bg.png";
+constexpr const char* kBackButton = "Level_Back.png";
+constexpr const char* kStar = "Star.png";
 // Where the three stars sit on a button, as fractions of its size.
 constexpr std::array<Vec2, Level_Screen::kStars> kStarDivisors{{{3.8f, 3.5f}, {2.0f, 3.5f}, {1.38f, 3.5f}}};
 
@@ -53,7 +57,7 @@ bool Level_Screen::init() {
     setTouchEnabled(false);
     prefetchPictures();
 
-    Level_Bg = Sprite::create("Level_Bg.png");
+    Level_Bg = Sprite::create(kBackground);
     Level_Bg->setPosition(st_.at(512, 384));
     tallydoo::widenBackground(Level_Bg, st_);
     addChild(Level_Bg);
@@ -66,7 +70,7 @@ bool Level_Screen::init() {
     showStars();
 
     // The back button drops in from above and bounces to rest.
-    Back_Btn = st_.sprite("Level_Back.png", 48, 1500);
+    Back_Btn = st_.sprite(kBackButton, 48, 1500);
     addChild(Back_Btn);
     Back_Btn->runAction(EaseBounceOut::create(st_.moveTo(1, 48, 700)));
 
@@ -77,9 +81,9 @@ bool Level_Screen::init() {
 // The buttons unfold and their stars show over the first two seconds: their
 // files are decoded meanwhile, not in the frame each first shows in.
 void Level_Screen::prefetchPictures() {
-    std::vector<std::string> files{"Level_Bg.png", operatorTitle(), "Level_Back.png"};
+    std::vector<std::string> files{kBackground, operatorTitle(), kBackButton};
     for (int k = 1; k <= kLevels; ++k) files.push_back(levelButton(k));
-    files.emplace_back("Star.png");
+    files.emplace_back(kStar);
     TextureCache::instance().prefetch(files);
 }
 
@@ -104,7 +108,7 @@ void Level_Screen::addLevels() {
     for (std::size_t i = 0; i < Level_Btn.size(); ++i) {
         const Size size = Level_Btn[i]->getContentSize();
         for (std::size_t s = 0; s < kStars; ++s) {
-            Sprite* star = Sprite::create("Star.png");
+            Sprite* star = Sprite::create(kStar);
             star->setPosition(size.width / kStarDivisors[s].x, size.height / kStarDivisors[s].y);
             star->setVisible(false);
             Level_Btn[i]->addChild(star);
