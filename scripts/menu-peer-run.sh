@@ -29,7 +29,7 @@ if [ "$rewards" != --rewards ]; then
     # A first launch long ago: today is a plain day.
     echo "frames 2" | "$player" --headless --data "$data" --clock "2024-03-10 09:00:00" --script - >/dev/null 2>&1
 fi
-DISPLAY=":$ours" "$player" --data "$data" >"$work/tallydoo.out" 2>&1 & game=$!; pids+=($game)
+DISPLAY=":$ours" "$player" --data "$data" --stats >"$work/tallydoo.out" 2>&1 & game=$!; pids+=($game)
 DISPLAY=":$theirs" HOME="$work" /usr/games/tuxmath --windowed --nosound >"$work/tuxmath.out" 2>&1 & tux=$!; pids+=($tux)
 
 window=$(DISPLAY=":$ours" xdotool search --sync --onlyvisible --name Tallydoo | head -n 1)
@@ -48,3 +48,4 @@ for row in "tallydoo $g0 $g1 $(peak $game)" "tuxmath $t0 $t1 $(peak $tux)"; do
 done
 kill -TERM $game 2>/dev/null || true
 wait $game 2>/dev/null || true
+grep -h 'frames shown' "$work/tallydoo.out" || true  # from its start, the splash's few frames included
