@@ -1,28 +1,13 @@
 #include "engine/render/ImageDecoder.h"
 
-#include <png.h>
 
 namespace stagekit {
 
-std::optional<DecodedImage> decodePngFile(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    // A broken header can claim any size; refuse what no picture of ours could be.
-    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    DecodedImage out;
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    return out;
+std::optional<RgbaImage> decodePngFile(const std::string& path) {
+    RgbaImage image;
+    std::string error;
+    if (!readPng(path, image, error)) return std::nullopt;
+    return image;
 }
 
 ImageDecoder::~ImageDecoder() {
@@ -64,7 +49,7 @@ void ImageDecoder::work(const std::stop_token& stop) {
         it->second.state = State::Decoding;
         const std::string path = it->second.path;
         lock.unlock();
-        std::optional<DecodedImage> image = decodePngFile(path);
+        std::optional<RgbaImage> image = decodePngFile(path);
         lock.lock();
         ++decodes_;
         it = jobs_.find(key);
@@ -78,7 +63,7 @@ void ImageDecoder::work(const std::stop_token& stop) {
     changed_.notify_all();
 }
 
-std::optional<DecodedImage> ImageDecoder::take(const std::string& key) {
+std::optional<RgbaImage> ImageDecoder::take(const std::string& key) {
     std::unique_lock lock(mutex_);
     auto it = jobs_.find(key);
     if (it == jobs_.end()) return std::nullopt;

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/render/PngFile.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,15 +15,9 @@
 
 namespace stagekit {
 
-// RGBA8 pixels, top row first.
-struct DecodedImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
 // Decodes a PNG file into RGBA8; nothing when the file is missing, is not a
 // readable PNG or claims a size no picture of ours could have.
-std::optional<DecodedImage> decodePngFile(const std::string& path);
+std::optional<RgbaImage> decodePngFile(const std::string& path);
 
 // Decodes picture files on a worker thread, so a screen can have the pixels of
 // what it shows later ready before the frame that first draws them.
@@ -48,7 +44,7 @@ public:
     void request(const std::string& key, const std::string& path);
     // The picture of `key`, which leaves the decoder. Nothing when `key` is not
     // held (never requested, taken or dropped) or its file would not decode.
-    std::optional<DecodedImage> take(const std::string& key);
+    std::optional<RgbaImage> take(const std::string& key);
     // Forgets `key`: a queued one is not decoded, a decoded one's pixels are freed,
     // one under way is thrown away when it finishes.
     void drop(const std::string& key);
@@ -68,7 +64,7 @@ private:
         std::string path;
         std::uint64_t ticket = 0;  // tells a job from a later one under the same key
         State state = State::Queued;
-        std::optional<DecodedImage> image;
+        std::optional<RgbaImage> image;
     };
 
     void work(const std::stop_token& stop);

@@ -53,7 +53,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
 }
 
-std::optional<DecodedImage> TextureCache::takeDecoded(const Texture2D& texture) {
+std::optional<RgbaImage> TextureCache::takeDecoded(const Texture2D& texture) {
     auto it = textures_.find(texture.name());
     if (it == textures_.end() || it->second.get() != &texture) return std::nullopt;
     return decoder_.take(texture.name());

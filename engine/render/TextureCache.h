@@ -40,7 +40,7 @@ public:
     // waited for, one still queued is done here; either way the file is
     // decoded once. The pixels leave the cache: after the upload the GPU holds
     // the only copy, and a lost context decodes the file again.
-    std::optional<DecodedImage> takeDecoded(const Texture2D& texture);
+    std::optional<RgbaImage> takeDecoded(const Texture2D& texture);
     // Whether `name` has prefetched pixels held or coming.
     bool isPrefetched(const std::string& name) const { return decoder_.holds(name); }
     ImageDecoder& decoder() { return decoder_; }

@@ -402,7 +402,7 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
 
 unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
     // A picture decoded ahead of its first draw is only uploaded.
-    if (std::optional<DecodedImage> ahead = TextureCache::instance().takeDecoded(texture)) {
+    if (std::optional<RgbaImage> ahead = TextureCache::instance().takeDecoded(texture)) {
         upload(e, ahead->width, ahead->height, false, ahead->pixels.data());
         return e.id;
     }

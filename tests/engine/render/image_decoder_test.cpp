@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-using stagekit::DecodedImage;
+using stagekit::RgbaImage;
 using stagekit::ImageDecoder;
 
 namespace {
@@ -45,9 +45,9 @@ protected:
     }
 
     // The picture decoded straight from its file, to compare with.
-    DecodedImage direct(int i) const { return stagekit::decodePngFile(picture(i)).value(); }
+    RgbaImage direct(int i) const { return stagekit::decodePngFile(picture(i)).value(); }
 
-    static void expectSame(const std::optional<DecodedImage>& got, const DecodedImage& want) {
+    static void expectSame(const std::optional<RgbaImage>& got, const RgbaImage& want) {
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(got->width, want.width);
         EXPECT_EQ(got->height, want.height);
