@@ -3,7 +3,7 @@
 // walks, pictures on the GPU, texture cache and heap must stay where they were
 // (no screen may leave anything behind).
 #include "SceneBench.h"
-#include "shell/AppDelegate.h"
+#include "BenchGame.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/director/Director.h"
@@ -32,19 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The generated assets: the scene benchmark's build folder, else
-// $TALLYDOO_ASSETS, else the build folder's "assets".
-std::string walkAssetDir() {
-#ifdef TALLYDOO_ASSET_DIR
-    return TALLYDOO_ASSET_DIR;
-#else
-    if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
-    for (const char* guess : {"assets", "../assets"})
-        if (fs::is_directory(guess)) return guess;
-    return ".";
-#endif
-}
-
 double threadSeconds() {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -66,28 +53,22 @@ public:
     enum class Frames { Undrawn, Drawn };
     // `prepare` writes what a child who played before would have stored.
     explicit Walk(const std::function<void(stagekit::Store&)>& prepare = {}, Frames frames = Frames::Undrawn)
-        : drawn_(frames == Frames::Drawn) {
-        dir_ = fs::temp_directory_path() / ("tallydoo_walk_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        start("2024-03-10 09:00:00");  // the first launch seeds the store and its reward days
+        // The first launch seeds the store and its reward days.
+        : drawn_(frames == Frames::Drawn), game_("walk", "2024-03-10 09:00:00", 1, drawn_) {
+        fitSurface();
         if (prepare) {
             prepare(stagekit::Store::shared());
             stagekit::Store::shared().flush();
         }
         start("2024-03-20 09:00:00");  // a plain day: the menu opens without a popup
-        driver_->frames(2);            // the splash is up
+        d().frames(2);  // the splash is up
     }
-    ~Walk() {
-        driver_.reset();
-        fs::remove_all(dir_);
-    }
-
     // Splash, menu, character select, map, level select, the story, the
     // adventure, back to the map, character select and the menu, and the
     // splash again. Empty when every screen came up, else the first that did not.
     std::string round() {
         if (std::string failed = toLevelSelect(); !failed.empty()) return failed;
-        auto& d = *driver_;
+        auto& d = this->d();
         d.tap(squeezed(165, 510));  // level 1, through the story
         d.wait(3.1);
         if (screenOnTop() != "Story_View") return "story";
@@ -112,7 +93,7 @@ public:
 
     // From the splash to level select of addition, every button unfolded.
     std::string toLevelSelect() {
-        auto& d = *driver_;
+        auto& d = this->d();
         if (screenOnTop() != "SplashActivity") return "splash";
         d.tap({538, 203});  // the splash's play button
         d.frames(1);
@@ -131,20 +112,14 @@ public:
         return {};
     }
 
-    stagekit::Driver& driver() { return *driver_; }
+    stagekit::Driver& driver() { return d(); }
 
 private:
     void start(const char* clock) {
-        driver_.reset();
-        app_.reset();
-        stagekit::Driver::Options o;
-        o.dataDir = dir_.string();
-        o.assetDir = walkAssetDir();
-        o.clock = clock;
-        o.drawEveryFrame = drawn_;
-        driver_ = std::make_unique<stagekit::Driver>(o);
-        app_ = std::make_unique<AppDelegate>();
-        driver_->launch(*app_);
+        game_.launch(clock);
+        fitSurface();
+    }
+    void fitSurface() {
         // Pictures go up to the GPU whole whatever the surface; a small one of
         // the design's shape spares the software rasteriser filling 1024 x 768
         // pixels a frame (about 20 ms a frame, 40 s a walk of 1800 frames).
@@ -152,10 +127,10 @@ private:
         if (drawn_) stagekit::Director::instance().setFrameSize(64, 48);
     }
 
+    stagekit::Driver& d() { return game_.driver(); }
+
     bool drawn_;
-    fs::path dir_;
-    std::unique_ptr<stagekit::Driver> driver_;
-    std::unique_ptr<AppDelegate> app_;
+    benchgame::Game game_;
 };
 
 std::size_t residentBytes() {
