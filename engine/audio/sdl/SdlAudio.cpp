@@ -6,12 +6,106 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace stagekit {
+
+// The mixer's entry points, found in the library once a sound device is up.
+struct SdlAudio::Mixer {
+    decltype(&::Mix_Init) Init;
+    decltype(&::Mix_Quit) Quit;
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_LoadMUS) LoadMUS;
+    decltype(&::Mix_FreeMusic) FreeMusic;
+    decltype(&::Mix_PlayMusic) PlayMusic;
+    decltype(&::Mix_HaltMusic) HaltMusic;
+    decltype(&::Mix_PauseMusic) PauseMusic;
+    decltype(&::Mix_ResumeMusic) ResumeMusic;
+    decltype(&::Mix_PlayingMusic) PlayingMusic;
+    decltype(&::Mix_PausedMusic) PausedMusic;
+    decltype(&::Mix_VolumeMusic) VolumeMusic;
+    decltype(&::Mix_LoadWAV) LoadWAV;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_PlayChannel) PlayChannel;
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_Pause) Pause;
+    decltype(&::Mix_Resume) Resume;
+    decltype(&::Mix_Volume) Volume;
+};
+
 namespace {
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Finds every entry point in the library; the reason when one is missing.
+std::string bindMixer(SdlAudio::Mixer& m) {
+    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* e = dlerror();
+        return e ? e : "libSDL2_mixer-2.0.so.0 cannot be loaded";
+    }
+    const std::pair<const char*, void**> entries[] = {
+        {"Mix_Init", reinterpret_cast<void**>(&m.Init)},
+        {"Mix_Quit", reinterpret_cast<void**>(&m.Quit)},
+        {"Mix_OpenAudio", reinterpret_cast<void**>(&m.OpenAudio)},
+        {"Mix_CloseAudio", reinterpret_cast<void**>(&m.CloseAudio)},
+        {"Mix_AllocateChannels", reinterpret_cast<void**>(&m.AllocateChannels)},
+        {"Mix_LoadMUS", reinterpret_cast<void**>(&m.LoadMUS)},
+        {"Mix_FreeMusic", reinterpret_cast<void**>(&m.FreeMusic)},
+        {"Mix_PlayMusic", reinterpret_cast<void**>(&m.PlayMusic)},
+        {"Mix_HaltMusic", reinterpret_cast<void**>(&m.HaltMusic)},
+        {"Mix_PauseMusic", reinterpret_cast<void**>(&m.PauseMusic)},
+        {"Mix_ResumeMusic", reinterpret_cast<void**>(&m.ResumeMusic)},
+        {"Mix_PlayingMusic", reinterpret_cast<void**>(&m.PlayingMusic)},
+        {"Mix_PausedMusic", reinterpret_cast<void**>(&m.PausedMusic)},
+        {"Mix_VolumeMusic", reinterpret_cast<void**>(&m.VolumeMusic)},
+        {"Mix_LoadWAV", reinterpret_cast<void**>(&m.LoadWAV)},
+        {"Mix_FreeChunk", reinterpret_cast<void**>(&m.FreeChunk)},
+        {"Mix_PlayChannel", reinterpret_cast<void**>(&m.PlayChannel)},
+        {"Mix_HaltChannel", reinterpret_cast<void**>(&m.HaltChannel)},
+        {"Mix_Playing", reinterpret_cast<void**>(&m.Playing)},
+        {"Mix_Pause", reinterpret_cast<void**>(&m.Pause)},
+        {"Mix_Resume", reinterpret_cast<void**>(&m.Resume)},
+        {"Mix_Volume", reinterpret_cast<void**>(&m.Volume)},
+    };
+    for (const auto& [name, slot] : entries) {
+        *slot = dlsym(lib, name);
+        if (!*slot) {
+            dlclose(lib);
+            return std::string("the mixer library has no ") + name;
+        }
+    }
+    return {};
+}
+
+bool deviceOpens() {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = MIX_DEFAULT_FORMAT;
+    want.channels = 2;
+    want.samples = 1024;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) return false;
+    SDL_CloseAudioDevice(device);
+    return true;
+}
+
+// SDL_mixer brings its decoders and synthesiser with it (MIDI, MP3, FLAC, Opus and
+// what those need in turn): megabytes of libraries that a machine with no sound
+// device, and scripted play, would map for nothing. It is loaded when a device
+// first opens and stays loaded for the rest of the run.
+const SdlAudio::Mixer* loadMixer(std::string& why) {
+    static SdlAudio::Mixer mixer{};
+    static const std::string error = bindMixer(mixer);
+    why = error;
+    return error.empty() ? &mixer : nullptr;
+}
 } // namespace
 
 bool SdlAudio::open() {
@@ -19,26 +113,41 @@ bool SdlAudio::open() {
         log("audio: no sound device (%s); playing silently", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
+    // SDL is asked first whether a device opens at all: where none does (no
+    // sound card, a virtual display), the mixer is never loaded.
+    if (!deviceOpens()) {
+        log("audio: cannot open the sound device (%s); playing silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    channelIds_.assign(static_cast<std::size_t>(Mix_AllocateChannels(32)), 0);
+    std::string why;
+    mix_ = loadMixer(why);
+    if (!mix_) {
+        log("audio: no sound mixer (%s); playing silently", why.c_str());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    mix_->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
+        mix_->Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    channelIds_.assign(static_cast<std::size_t>(mix_->AllocateChannels(32)), 0);
     open_ = true;
     return true;
 }
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
+    if (music_) mix_->FreeMusic(music_);
     for (auto& [name, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (c) mix_->FreeChunk(c);
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -47,36 +156,36 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     stopMusic();
     const std::string path = FileUtils::instance().fullPathFor(file);
     if (path.empty()) return;
-    music_ = Mix_LoadMUS(path.c_str());
+    music_ = mix_->LoadMUS(path.c_str());
     if (!music_) {
         log("audio: music \"%s\" cannot be played (%s)", path.c_str(), Mix_GetError());
         return;
     }
-    Mix_PlayMusic(music_, loop ? -1 : 1);
+    mix_->PlayMusic(music_, loop ? -1 : 1);
 }
 
 void SdlAudio::stopMusic() {
     if (!open_ || !music_) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix_->HaltMusic();
+    mix_->FreeMusic(music_);
     music_ = nullptr;
 }
 
 void SdlAudio::pauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_) mix_->PauseMusic();
 }
 void SdlAudio::resumeMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (open_) mix_->ResumeMusic();
 }
-bool SdlAudio::isMusicPlaying() const { return open_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlAudio::isMusicPlaying() const { return open_ && music_ && mix_->PlayingMusic() && !mix_->PausedMusic(); }
 void SdlAudio::setMusicVolume(float v) {
-    if (open_) Mix_VolumeMusic(mixVolume(v));
+    if (open_) mix_->VolumeMusic(mixVolume(v));
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     const std::string path = FileUtils::instance().fullPathFor(file);
-    Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = path.empty() ? nullptr : mix_->LoadWAV(path.c_str());
     if (!c && !path.empty()) log("audio: effect \"%s\" cannot be played (%s)", path.c_str(), Mix_GetError());
     chunks_.emplace(file, c);  // a broken file is reported once
     return c;
@@ -88,9 +197,9 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop) {
     if (!open_) return id;
     Mix_Chunk* c = chunk(file);
     if (!c) return id;
-    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    const int ch = mix_->PlayChannel(-1, c, loop ? -1 : 0);
     if (ch >= 0 && static_cast<std::size_t>(ch) < channelIds_.size()) {
-        Mix_Volume(ch, effectsVolume_);
+        mix_->Volume(ch, effectsVolume_);
         channelIds_[static_cast<std::size_t>(ch)] = id;
     }
     return id;
@@ -100,21 +209,21 @@ void SdlAudio::stopEffect(unsigned id) {
     if (!open_) return;
     // A channel since reused by a newer effect keeps playing that one.
     for (std::size_t ch = 0; ch < channelIds_.size(); ++ch)
-        if (channelIds_[ch] == id && Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
+        if (channelIds_[ch] == id && mix_->Playing(static_cast<int>(ch))) mix_->HaltChannel(static_cast<int>(ch));
 }
 
 void SdlAudio::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix_->HaltChannel(-1);
 }
 void SdlAudio::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    if (open_) mix_->Pause(-1);
 }
 void SdlAudio::resumeAllEffects() {
-    if (open_) Mix_Resume(-1);
+    if (open_) mix_->Resume(-1);
 }
 void SdlAudio::setEffectsVolume(float v) {
     effectsVolume_ = mixVolume(v);
-    if (open_) Mix_Volume(-1, effectsVolume_);
+    if (open_) mix_->Volume(-1, effectsVolume_);
 }
 void SdlAudio::preloadEffect(const std::string& file) {
     if (open_) chunk(file);
