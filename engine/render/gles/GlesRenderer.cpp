@@ -565,6 +565,29 @@ RgbaImage GlesRenderer::readSurface() {
     return img;
 }
 
-bool GlesRenderer::saveSurface(const std::string& path) { return writePng(path, readSurface()); }
+bool GlesRenderer::saveSurface(const std::string& path) {
+    // A band of rows at a time: the screenshot never needs a second copy of the
+    // whole surface beside the one it is drawn in.
+    constexpr int kBand = 32;
+    flush();
+    const Target t = screenTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(t.width) * 4;
+    std::vector<std::uint8_t> band(rowBytes * kBand);
+    int bandTop = -1;  // the top-first row the band starts at
+    const bool ok = writePngRows(path, t.width, t.height, [&](int y, std::uint8_t* out) {
+        if (bandTop < 0 || y >= bandTop + kBand) {
+            bandTop = y;
+            const int rows = std::min(kBand, t.height - y);
+            // The surface's rows run bottom up.
+            glReadPixels(0, t.height - y - rows, t.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        }
+        const int rows = std::min(kBand, t.height - bandTop);
+        std::memcpy(out, band.data() + rowBytes * static_cast<std::size_t>(rows - 1 - (y - bandTop)), rowBytes);
+    });
+    bindTarget(targets_.empty() ? t : targets_.back());
+    return ok;
+}
 
 } // namespace stagekit
