@@ -214,6 +214,11 @@ int runPlayer(const Options& o) {
         return 1;
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The OpenGL ES context comes through EGL, the interface made for it, on X11
+    // too: the GLX route also maps the desktop GL libraries and, on a software
+    // rasteriser, a shared-memory copy of the window (1.5 MB in all).
+    // SDL_VIDEO_X11_FORCE_EGL=0 in the environment still picks GLX.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tallydoo: no display to open a window on (%s); run with --headless to play a script\n",
                      SDL_GetError());
