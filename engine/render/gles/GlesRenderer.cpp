@@ -100,6 +100,28 @@ void flipRows(RgbaImage& img) {
     }
 }
 
+// Writes a framebuffer's pixels to a PNG a band of rows at a time: no second
+// copy of a whole screen is ever held. `bottomUp`: the framebuffer's first row
+// is the picture's bottom one (the screen), else its top one (drawing targets).
+bool saveFramebuffer(const std::string& path, GLuint fbo, int width, int height, bool bottomUp) {
+    constexpr int kBand = 32;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> band(rowBytes * kBand);
+    int bandTop = 0, bandRows = 0;
+    return writePngRows(path, width, height, [&](int y, std::uint8_t* out) {
+        if (y >= bandTop + bandRows) {
+            bandTop = y;
+            bandRows = std::min(kBand, height - y);
+            glReadPixels(0, bottomUp ? height - y - bandRows : y, width, bandRows, GL_RGBA, GL_UNSIGNED_BYTE,
+                         band.data());
+        }
+        const int row = bottomUp ? bandRows - 1 - (y - bandTop) : y - bandTop;
+        std::memcpy(out, band.data() + rowBytes * static_cast<std::size_t>(row), rowBytes);
+    });
+}
+
 } // namespace
 
 GlesRenderer::GlesRenderer() {
@@ -539,15 +561,9 @@ bool GlesRenderer::saveRenderTexture(RenderTexture& target, const std::string& p
     auto it = tex ? textures_.find(tex) : textures_.end();
     if (!ready_ || it == textures_.end() || !it->second.fbo) return false;
     flush();
-    RgbaImage img;
-    img.width = it->second.width;
-    img.height = it->second.height;
-    img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    const bool ok = saveFramebuffer(path, it->second.fbo, it->second.width, it->second.height, false);
     bindTarget(targets_.empty() ? screenTarget() : targets_.back());
-    return writePng(path, img);
+    return ok;
 }
 
 RgbaImage GlesRenderer::readSurface() {
@@ -566,26 +582,9 @@ RgbaImage GlesRenderer::readSurface() {
 }
 
 bool GlesRenderer::saveSurface(const std::string& path) {
-    // A band of rows at a time: the screenshot never needs a second copy of the
-    // whole surface beside the one it is drawn in.
-    constexpr int kBand = 32;
     flush();
     const Target t = screenTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    const std::size_t rowBytes = static_cast<std::size_t>(t.width) * 4;
-    std::vector<std::uint8_t> band(rowBytes * kBand);
-    int bandTop = -1;  // the top-first row the band starts at
-    const bool ok = writePngRows(path, t.width, t.height, [&](int y, std::uint8_t* out) {
-        if (bandTop < 0 || y >= bandTop + kBand) {
-            bandTop = y;
-            const int rows = std::min(kBand, t.height - y);
-            // The surface's rows run bottom up.
-            glReadPixels(0, t.height - y - rows, t.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-        }
-        const int rows = std::min(kBand, t.height - bandTop);
-        std::memcpy(out, band.data() + rowBytes * static_cast<std::size_t>(rows - 1 - (y - bandTop)), rowBytes);
-    });
+    const bool ok = saveFramebuffer(path, t.fbo, t.width, t.height, true);
     bindTarget(targets_.empty() ? t : targets_.back());
     return ok;
 }
