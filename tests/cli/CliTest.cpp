@@ -144,6 +144,17 @@ TEST_F(CliTest, WithoutADisplayThePlayerSaysSoAndFails) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+// Scripted play opens neither a window nor a sound device: SDL, the sound
+// servers' clients, the mixer and its decoders stay out of the process, even
+// when a screenshot starts the graphics driver (which maps X11's own library).
+TEST_F(CliTest, ScriptedPlayNeverLoadsTheWindowOrSoundLibraries) {
+    Outcome r = play("wait 2\nscreenshot shot.png\n", "--headless --data data --script script.txt", "LD_DEBUG=files");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.err.find("libEGL"), std::string::npos) << "the loader did not list what it loaded";
+    for (const char* lib : {"libSDL2", "libpulse", "libasound", "libfluidsynth"})
+        EXPECT_EQ(r.err.find(lib), std::string::npos) << lib << " was loaded";
+}
+
 // The window player on a virtual display: the window opens, the first frame is
 // drawn, and an interrupt closes the game as closing the window does.
 TEST_F(CliTest, OnAVirtualDisplayThePlayerDrawsItsFirstFrameAndClosesWhenInterrupted) {

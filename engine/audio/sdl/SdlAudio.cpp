@@ -2,15 +2,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <iterator>
 
 namespace stagekit {
 
@@ -43,56 +42,43 @@ struct SdlAudio::Mixer {
 namespace {
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-// Finds every entry point in the library; the reason when one is missing.
 std::string bindMixer(SdlAudio::Mixer& m) {
-    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* e = dlerror();
-        return e ? e : "libSDL2_mixer-2.0.so.0 cannot be loaded";
-    }
-    const std::pair<const char*, void**> entries[] = {
-        {"Mix_Init", reinterpret_cast<void**>(&m.Init)},
-        {"Mix_Quit", reinterpret_cast<void**>(&m.Quit)},
-        {"Mix_OpenAudio", reinterpret_cast<void**>(&m.OpenAudio)},
-        {"Mix_CloseAudio", reinterpret_cast<void**>(&m.CloseAudio)},
-        {"Mix_AllocateChannels", reinterpret_cast<void**>(&m.AllocateChannels)},
-        {"Mix_LoadMUS", reinterpret_cast<void**>(&m.LoadMUS)},
-        {"Mix_FreeMusic", reinterpret_cast<void**>(&m.FreeMusic)},
-        {"Mix_PlayMusic", reinterpret_cast<void**>(&m.PlayMusic)},
-        {"Mix_HaltMusic", reinterpret_cast<void**>(&m.HaltMusic)},
-        {"Mix_PauseMusic", reinterpret_cast<void**>(&m.PauseMusic)},
-        {"Mix_ResumeMusic", reinterpret_cast<void**>(&m.ResumeMusic)},
-        {"Mix_PlayingMusic", reinterpret_cast<void**>(&m.PlayingMusic)},
-        {"Mix_PausedMusic", reinterpret_cast<void**>(&m.PausedMusic)},
-        {"Mix_VolumeMusic", reinterpret_cast<void**>(&m.VolumeMusic)},
-        {"Mix_LoadWAV", reinterpret_cast<void**>(&m.LoadWAV)},
-        {"Mix_FreeChunk", reinterpret_cast<void**>(&m.FreeChunk)},
-        {"Mix_PlayChannel", reinterpret_cast<void**>(&m.PlayChannel)},
-        {"Mix_HaltChannel", reinterpret_cast<void**>(&m.HaltChannel)},
-        {"Mix_Playing", reinterpret_cast<void**>(&m.Playing)},
-        {"Mix_Pause", reinterpret_cast<void**>(&m.Pause)},
-        {"Mix_Resume", reinterpret_cast<void**>(&m.Resume)},
-        {"Mix_Volume", reinterpret_cast<void**>(&m.Volume)},
+    const LibraryEntry entries[] = {
+        libraryEntry("Mix_Init", m.Init),
+        libraryEntry("Mix_Quit", m.Quit),
+        libraryEntry("Mix_OpenAudio", m.OpenAudio),
+        libraryEntry("Mix_CloseAudio", m.CloseAudio),
+        libraryEntry("Mix_AllocateChannels", m.AllocateChannels),
+        libraryEntry("Mix_LoadMUS", m.LoadMUS),
+        libraryEntry("Mix_FreeMusic", m.FreeMusic),
+        libraryEntry("Mix_PlayMusic", m.PlayMusic),
+        libraryEntry("Mix_HaltMusic", m.HaltMusic),
+        libraryEntry("Mix_PauseMusic", m.PauseMusic),
+        libraryEntry("Mix_ResumeMusic", m.ResumeMusic),
+        libraryEntry("Mix_PlayingMusic", m.PlayingMusic),
+        libraryEntry("Mix_PausedMusic", m.PausedMusic),
+        libraryEntry("Mix_VolumeMusic", m.VolumeMusic),
+        libraryEntry("Mix_LoadWAV", m.LoadWAV),
+        libraryEntry("Mix_FreeChunk", m.FreeChunk),
+        libraryEntry("Mix_PlayChannel", m.PlayChannel),
+        libraryEntry("Mix_HaltChannel", m.HaltChannel),
+        libraryEntry("Mix_Playing", m.Playing),
+        libraryEntry("Mix_Pause", m.Pause),
+        libraryEntry("Mix_Resume", m.Resume),
+        libraryEntry("Mix_Volume", m.Volume),
     };
-    for (const auto& [name, slot] : entries) {
-        *slot = dlsym(lib, name);
-        if (!*slot) {
-            dlclose(lib);
-            return std::string("the mixer library has no ") + name;
-        }
-    }
-    return {};
+    return openLibrary("libSDL2_mixer-2.0.so.0", entries, std::size(entries));
 }
 
-bool deviceOpens() {
+bool deviceOpens(const SdlLibrary& sdl) {
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = MIX_DEFAULT_FORMAT;
     want.channels = 2;
     want.samples = 1024;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device == 0) return false;
-    SDL_CloseAudioDevice(device);
+    sdl.CloseAudioDevice(device);
     return true;
 }
 
@@ -109,29 +95,34 @@ const SdlAudio::Mixer* loadMixer(std::string& why) {
 } // namespace
 
 bool SdlAudio::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no sound device (%s); playing silently", SDL_GetError());
+    std::string why;
+    sdl_ = loadSdl(why);
+    if (!sdl_) {
+        log("audio: no sound library (%s); playing silently", why.c_str());
+        return false;
+    }
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no sound device (%s); playing silently", sdl_->GetError());
         return false;
     }
     // SDL is asked first whether a device opens at all: where none does (no
     // sound card, a virtual display), the mixer is never loaded.
-    if (!deviceOpens()) {
-        log("audio: cannot open the sound device (%s); playing silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!deviceOpens(*sdl_)) {
+        log("audio: cannot open the sound device (%s); playing silently", sdl_->GetError());
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    std::string why;
     mix_ = loadMixer(why);
     if (!mix_) {
         log("audio: no sound mixer (%s); playing silently", why.c_str());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     mix_->Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
+        log("audio: cannot open the sound device (%s); playing silently", sdl_->GetError());
         mix_->Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     channelIds_.assign(static_cast<std::size_t>(mix_->AllocateChannels(32)), 0);
@@ -148,7 +139,7 @@ SdlAudio::~SdlAudio() {
         if (c) mix_->FreeChunk(c);
     mix_->CloseAudio();
     mix_->Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::playMusic(const std::string& file, bool loop) {
@@ -158,7 +149,7 @@ void SdlAudio::playMusic(const std::string& file, bool loop) {
     if (path.empty()) return;
     music_ = mix_->LoadMUS(path.c_str());
     if (!music_) {
-        log("audio: music \"%s\" cannot be played (%s)", path.c_str(), Mix_GetError());
+        log("audio: music \"%s\" cannot be played (%s)", path.c_str(), sdl_->GetError());
         return;
     }
     mix_->PlayMusic(music_, loop ? -1 : 1);
@@ -186,7 +177,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     const std::string path = FileUtils::instance().fullPathFor(file);
     Mix_Chunk* c = path.empty() ? nullptr : mix_->LoadWAV(path.c_str());
-    if (!c && !path.empty()) log("audio: effect \"%s\" cannot be played (%s)", path.c_str(), Mix_GetError());
+    if (!c && !path.empty()) log("audio: effect \"%s\" cannot be played (%s)", path.c_str(), sdl_->GetError());
     chunks_.emplace(file, c);  // a broken file is reported once
     return c;
 }

@@ -10,6 +10,8 @@ struct Mix_Chunk;
 
 namespace stagekit {
 
+struct SdlLibrary;
+
 // Music and sound effects through SDL_mixer, loaded by open(). open() fails
 // quietly (logged) on a machine with no sound device or no mixer library; the
 // game then plays silently.
@@ -43,6 +45,7 @@ private:
     Mix_Chunk* chunk(const std::string& file);
 
     bool open_ = false;
+    const SdlLibrary* sdl_ = nullptr;
     const Mixer* mix_ = nullptr;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
