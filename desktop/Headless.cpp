@@ -15,8 +15,10 @@ namespace tallydoo {
 
 int runHeadless(const Options& o) {
     // The off-screen context starts with the first picture drawn: a script that
-    // only plays and dumps never loads the graphics driver.
-    stagekit::HeadlessRenderer renderer;
+    // only plays and dumps never loads the graphics driver. Drawn on demand, a
+    // shader runs for a frame or two: it is not worth the optimiser's time.
+    using Shaders = stagekit::HeadlessContext::Shaders;
+    stagekit::HeadlessRenderer renderer(o.drawEveryFrame ? Shaders::Optimised : Shaders::Quick);
     stagekit::Director::instance().setRenderer(&renderer);
 
     std::ifstream file;

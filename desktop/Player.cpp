@@ -12,10 +12,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/render/FrameSignature.h"
+#include "engine/platform/sdl/SdlLibrary.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace tallydoo {
@@ -30,13 +30,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// SDL, opened by runPlayer before anything below is called.
+const stagekit::SdlLibrary* sdlLibrary = nullptr;
+const stagekit::SdlLibrary& sdl() { return *sdlLibrary; }
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     ~Window() {
-        if (gl) SDL_GL_DeleteContext(gl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        if (gl) sdl().GL_DeleteContext(gl);
+        if (window) sdl().DestroyWindow(window);
+        sdl().Quit();
     }
 };
 
@@ -52,22 +56,22 @@ std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
 }
 
 bool openWindow(Window& w, const std::string& title) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window opens at the size of the game's board, one pixel per design point.
-    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    w.window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
-    w.gl = SDL_GL_CreateContext(w.window);
+    w.gl = sdl().GL_CreateContext(w.window);
     if (!w.gl) return false;
-    SDL_GL_SetSwapInterval(1);
+    sdl().GL_SetSwapInterval(1);
     return true;
 }
 
@@ -96,7 +100,7 @@ private:
 
 void Player::resized() {
     int pw = 0, ph = 0;
-    SDL_GL_GetDrawableSize(w_.window, &pw, &ph);
+    sdl().GL_GetDrawableSize(w_.window, &pw, &ph);
     stagekit::Director::instance().setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 }
 
@@ -110,8 +114,8 @@ void Player::setBackground(bool on) {
 // Touches are in drawable pixels, which differ from window units on high-DPI screens.
 void Player::mouse(stagekit::TouchPhase phase, int x, int y) {
     int ww = 1, wh = 1, pw = 1, ph = 1;
-    SDL_GetWindowSize(w_.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(w_.window, &pw, &ph);
+    sdl().GetWindowSize(w_.window, &ww, &wh);
+    sdl().GL_GetDrawableSize(w_.window, &pw, &ph);
     const float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
     const float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
     stagekit::Director::instance().getTouchDispatcher().queueTouch(phase, 0, static_cast<float>(x) * sx,
@@ -120,7 +124,7 @@ void Player::mouse(stagekit::TouchPhase phase, int x, int y) {
 
 void Player::finger(stagekit::TouchPhase phase, const SDL_TouchFingerEvent& f) {
     int pw = 1, ph = 1;
-    SDL_GL_GetDrawableSize(w_.window, &pw, &ph);
+    sdl().GL_GetDrawableSize(w_.window, &pw, &ph);
     const int id = 1 + static_cast<int>(f.fingerId & 0xffff);
     stagekit::Director::instance().getTouchDispatcher().queueTouch(phase, id, f.x * static_cast<float>(pw),
                                                                    f.y * static_cast<float>(ph));
@@ -159,8 +163,8 @@ bool Player::handle(const SDL_Event& e) {
         else if (auto key = gameKey(e.key.keysym.sym))
             stagekit::Director::instance().getTouchDispatcher().queueKey(*key);
         else if (e.key.keysym.sym == SDLK_F11) {
-            const bool full = (SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            const bool full = (sdl().GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            sdl().SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         break;
     // A finger on a touch screen also arrives as a synthetic mouse: count it once.
@@ -190,8 +194,8 @@ bool Player::handle(const SDL_Event& e) {
 // The refresh rate of the screen the window is on; 0 when the system does not say.
 double refreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    const int display = sdl().GetWindowDisplayIndex(window);
+    if (display < 0 || sdl().GetCurrentDisplayMode(display, &mode) != 0) return 0;
     return mode.refresh_rate;
 }
 
@@ -213,15 +217,26 @@ int runPlayer(const Options& o) {
         std::fprintf(stderr, "tallydoo: no display to open a window on; run with --headless to play a script\n");
         return 1;
     }
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::string why;
+    sdlLibrary = stagekit::loadSdl(why);
+    if (!sdlLibrary) {
+        std::fprintf(stderr, "tallydoo: no window library (%s); run with --headless to play a script\n", why.c_str());
+        return 1;
+    }
+    sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The OpenGL ES context comes through EGL, the interface made for it, on X11
+    // too: the GLX route also maps the desktop GL libraries and, on a software
+    // rasteriser, a shared-memory copy of the window (1.5 MB in all).
+    // SDL_VIDEO_X11_FORCE_EGL=0 in the environment still picks GLX.
+    sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tallydoo: no display to open a window on (%s); run with --headless to play a script\n",
-                     SDL_GetError());
+                     sdl().GetError());
         return 1;
     }
     Window w;
     if (!openWindow(w, o.title)) {
-        std::fprintf(stderr, "tallydoo: cannot open an OpenGL ES 2 window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "tallydoo: cannot open an OpenGL ES 2 window (%s)\n", sdl().GetError());
         return 1;
     }
 
@@ -234,7 +249,7 @@ int runPlayer(const Options& o) {
         auto& director = stagekit::Director::instance();
         director.setRenderer(&renderer);
         int pw = static_cast<int>(kDesignWidth), ph = static_cast<int>(kDesignHeight);
-        SDL_GL_GetDrawableSize(w.window, &pw, &ph);
+        sdl().GL_GetDrawableSize(w.window, &pw, &ph);
         director.setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 
         // The sound device opens once the first frame is up: probing it is slow,
@@ -261,17 +276,17 @@ int runPlayer(const Options& o) {
             if (player.idle()) {
                 // Nothing moves: sleep until something happens, and show the last
                 // picture again only where the window system lost it.
-                if (SDL_WaitEvent(&e)) running = player.handle(e);
-                while (SDL_PollEvent(&e)) running = player.handle(e) && running;
+                if (sdl().WaitEvent(&e)) running = player.handle(e);
+                while (sdl().PollEvent(&e)) running = player.handle(e) && running;
                 if (player.takeRedraw() && player.idle()) {
                     director.drawScene();
-                    SDL_GL_SwapWindow(w.window);
+                    sdl().GL_SwapWindow(w.window);
                 }
                 pacer.restart();
                 last = Clock::now();
                 continue;
             }
-            while (SDL_PollEvent(&e)) running = player.handle(e) && running;
+            while (sdl().PollEvent(&e)) running = player.handle(e) && running;
             const auto now = Clock::now();
             const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
@@ -279,7 +294,7 @@ int runPlayer(const Options& o) {
             director.drawScene(signature);
             if (player.takeRedraw() || shown != signature.value()) {
                 director.drawScene();
-                SDL_GL_SwapWindow(w.window);
+                sdl().GL_SwapWindow(w.window);
                 shown = signature.value();
                 pacer.frameShown();
                 ++framesShown;

@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
+
 namespace stagekit {
 
 bool readPng(const std::string& path, RgbaImage& out, std::string& error) {
@@ -37,6 +40,50 @@ bool writePng(const std::string& path, const RgbaImage& img) {
     image.height = static_cast<png_uint_32>(img.height);
     image.format = PNG_FORMAT_RGBA;
     return png_image_write_to_file(&image, path.c_str(), 0, img.pixels.data(), 0, nullptr) != 0;
+}
+
+} // namespace stagekit
+
+namespace stagekit {
+namespace {
+// libpng reports a failure by jumping back here; only C objects live between.
+bool writeRows(std::FILE* file, int width, int height, const std::function<void(int, std::uint8_t*)>& row,
+               std::uint8_t* buffer) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // As the whole-picture writer marks its files.
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        row(y, buffer);
+        png_write_row(png, buffer);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+} // namespace
+
+bool writePngRows(const std::string& path, int width, int height,
+                  const std::function<void(int y, std::uint8_t* rgba)>& row) {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(width) * 4);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = writeRows(file, width, height, row, buffer.data());
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
 }
 
 } // namespace stagekit

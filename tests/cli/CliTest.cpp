@@ -144,4 +144,27 @@ TEST_F(CliTest, WithoutADisplayThePlayerSaysSoAndFails) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+// Scripted play opens neither a window nor a sound device: SDL, the sound
+// servers' clients, the mixer and its decoders stay out of the process, even
+// when a screenshot starts the graphics driver (which maps X11's own library).
+TEST_F(CliTest, ScriptedPlayNeverLoadsTheWindowOrSoundLibraries) {
+    Outcome r = play("wait 2\nscreenshot shot.png\n", "--headless --data data --script script.txt", "LD_DEBUG=files");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.err.find("libEGL"), std::string::npos) << "the loader did not list what it loaded";
+    for (const char* lib : {"libSDL2", "libpulse", "libasound", "libfluidsynth"})
+        EXPECT_EQ(r.err.find(lib), std::string::npos) << lib << " was loaded";
+}
+
+// The window player on a virtual display: the window opens, the first frame is
+// drawn, and an interrupt closes the game as closing the window does.
+TEST_F(CliTest, OnAVirtualDisplayThePlayerDrawsItsFirstFrameAndClosesWhenInterrupted) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
+    // The window system and the sound libraries keep allocations to the end.
+    Outcome r = play("", "--data data",
+                     "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a timeout --preserve-status -s INT 8");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("first frame drawn"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot"), std::string::npos) << r.err;
+}
+
 } // namespace

@@ -261,6 +261,23 @@ TEST_F(RenderTest, RenderTextureSavesWhatWasDrawnTopRowFirst) {
     EXPECT_FALSE(rt->saveToFile("../escape.png"));
 }
 
+// The screenshot file is written a band of rows at a time; a height that is no
+// whole number of bands shows a band boundary read from the wrong end.
+TEST_F(RenderTest, ScreenshotFileHoldsTheSurfaceTopRowFirst) {
+    Director::instance().setFrameSize(300, 101);
+    sprite("quad.png", 512, 384)->setScale(30);
+    sprite("green.png", 100, 700);
+    frame();
+    ASSERT_TRUE(renderer_->saveSurface((dir_ / "screen.png").string()));
+    RgbaImage saved;
+    std::string why;
+    ASSERT_TRUE(readPng((dir_ / "screen.png").string(), saved, why)) << why;
+    ASSERT_EQ(saved.width, 300);
+    ASSERT_EQ(saved.height, 101);
+    EXPECT_TRUE(saved.pixels == image_.pixels);
+    EXPECT_FALSE(renderer_->saveSurface((dir_ / "no-such-folder" / "screen.png").string()));
+}
+
 TEST_F(RenderTest, SameTextureRunsShareADrawCall) {
     for (const char* f : {"white.png", "white.png", "white.png", "green.png", "green.png", "white.png"})
         sprite(f, 50, 700);

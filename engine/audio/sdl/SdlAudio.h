@@ -10,10 +10,15 @@ struct Mix_Chunk;
 
 namespace stagekit {
 
-// Music and sound effects through SDL_mixer. open() fails quietly (logged)
-// on a machine with no sound device; the game then plays silently.
+struct SdlLibrary;
+
+// Music and sound effects through SDL_mixer, loaded by open(). open() fails
+// quietly (logged) on a machine with no sound device or no mixer library; the
+// game then plays silently.
 class SdlAudio : public AudioBackend {
 public:
+    struct Mixer;
+
     SdlAudio() = default;
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -40,6 +45,8 @@ private:
     Mix_Chunk* chunk(const std::string& file);
 
     bool open_ = false;
+    const SdlLibrary* sdl_ = nullptr;
+    const Mixer* mix_ = nullptr;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<unsigned> channelIds_;  // which effect id each channel plays

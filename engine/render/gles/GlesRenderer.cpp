@@ -102,6 +102,28 @@ void flipRows(RgbaImage& img) {
     }
 }
 
+// Writes a framebuffer's pixels to a PNG a band of rows at a time: no second
+// copy of a whole screen is ever held. `bottomUp`: the framebuffer's first row
+// is the picture's bottom one (the screen), else its top one (drawing targets).
+bool saveFramebuffer(const std::string& path, GLuint fbo, int width, int height, bool bottomUp) {
+    constexpr int kBand = 32;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> band(rowBytes * kBand);
+    int bandTop = 0, bandRows = 0;
+    return writePngRows(path, width, height, [&](int y, std::uint8_t* out) {
+        if (y >= bandTop + bandRows) {
+            bandTop = y;
+            bandRows = std::min(kBand, height - y);
+            glReadPixels(0, bottomUp ? height - y - bandRows : y, width, bandRows, GL_RGBA, GL_UNSIGNED_BYTE,
+                         band.data());
+        }
+        const int row = bottomUp ? bandRows - 1 - (y - bandTop) : y - bandTop;
+        std::memcpy(out, band.data() + rowBytes * static_cast<std::size_t>(row), rowBytes);
+    });
+}
+
 } // namespace
 
 GlesRenderer::GlesRenderer() {
@@ -546,15 +568,9 @@ bool GlesRenderer::saveRenderTexture(RenderTexture& target, const std::string& p
     auto it = tex ? textures_.find(tex) : textures_.end();
     if (!ready_ || it == textures_.end() || !it->second.fbo) return false;
     flush();
-    RgbaImage img;
-    img.width = it->second.width;
-    img.height = it->second.height;
-    img.pixels.resize(static_cast<std::size_t>(img.width) * img.height * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    const bool ok = saveFramebuffer(path, it->second.fbo, it->second.width, it->second.height, false);
     bindTarget(targets_.empty() ? screenTarget() : targets_.back());
-    return writePng(path, img);
+    return ok;
 }
 
 RgbaImage GlesRenderer::readSurface() {
@@ -572,6 +588,12 @@ RgbaImage GlesRenderer::readSurface() {
     return img;
 }
 
-bool GlesRenderer::saveSurface(const std::string& path) { return writePng(path, readSurface()); }
+bool GlesRenderer::saveSurface(const std::string& path) {
+    flush();
+    const Target t = screenTarget();
+    const bool ok = saveFramebuffer(path, t.fbo, t.width, t.height, true);
+    bindTarget(targets_.empty() ? t : targets_.back());
+    return ok;
+}
 
 } // namespace stagekit

@@ -17,11 +17,12 @@ bool hasExtension(const char* list, const char* name) {
 }
 } // namespace
 
-HeadlessContext::HeadlessContext() {
+HeadlessContext::HeadlessContext(Shaders shaders) {
     // Scripted play draws a frame only now and then: the software rasteriser's
     // worker threads cost more than they give there, and threads still winding
     // down at exit can crash the sanitizers' leak scan. A setting from outside wins.
     ::setenv("LP_NUM_THREADS", "0", 0);
+    if (shaders == Shaders::Quick) ::setenv("GALLIVM_PERF", "nopt", 0);
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
         error_ = "EGL has no surfaceless platform (Mesa's libegl-mesa0 is needed)";

@@ -7,7 +7,14 @@ namespace stagekit {
 // surfaceless platform). Frames go to the renderer's own framebuffer.
 class HeadlessContext {
 public:
-    HeadlessContext();
+    // How the software rasteriser builds its shaders. Where a frame is drawn only
+    // now and then (a screenshot after a long scripted wait), each shader is built
+    // once and runs for one frame: built without the optimiser it is ready sooner,
+    // the optimiser's code and working memory stay out of the process, and the
+    // pixels are the same. The first context in a process decides for all.
+    enum class Shaders { Optimised, Quick };
+
+    explicit HeadlessContext(Shaders shaders = Shaders::Optimised);
     ~HeadlessContext();
     HeadlessContext(const HeadlessContext&) = delete;
     HeadlessContext& operator=(const HeadlessContext&) = delete;

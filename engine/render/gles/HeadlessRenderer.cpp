@@ -14,7 +14,7 @@ HeadlessRenderer::~HeadlessRenderer() {
 
 GlesRenderer* HeadlessRenderer::started() {
     if (gles_ || failed_) return gles_.get();
-    context_ = std::make_unique<HeadlessContext>();
+    context_ = std::make_unique<HeadlessContext>(shaders_);
     if (!context_->ok()) {
         failed_ = true;
         error_ = context_->error();

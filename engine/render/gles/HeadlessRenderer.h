@@ -14,7 +14,8 @@ namespace stagekit {
 // driver: it starts in a few milliseconds and stays a few tens of megabytes.
 class HeadlessRenderer : public Renderer {
 public:
-    HeadlessRenderer() = default;
+    explicit HeadlessRenderer(HeadlessContext::Shaders shaders = HeadlessContext::Shaders::Optimised)
+        : shaders_(shaders) {}
     ~HeadlessRenderer() override;
 
     void beginFrame() override;
@@ -37,6 +38,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    HeadlessContext::Shaders shaders_;
     std::unique_ptr<HeadlessContext> context_;
     std::unique_ptr<GlesRenderer> gles_;
     int width_ = 1024, height_ = 768;
