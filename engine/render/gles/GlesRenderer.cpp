@@ -398,6 +398,11 @@ void GlesRenderer::flush() {
     batchCount_ = 0;
 }
 
+void GlesRenderer::flushUses(unsigned texture) {
+    for (std::size_t i = 0; i < batchCount_; ++i)
+        if (batches_[i].texture == texture) return flush();
+}
+
 void GlesRenderer::submit(std::size_t first, std::size_t end) {
     vertices_.clear();
     indices_.clear();
@@ -474,7 +479,7 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
     h = std::max(h, 1);
     const GLenum format = alpha ? GL_ALPHA : GL_RGBA;
     // Quads waiting for their draw show the pixels as they were.
-    flush();
+    if (e.id) flushUses(e.id);
     boundTexture_ = kUnknownTexture;
     if (e.id && e.owned && e.width == w && e.height == h) {
         glBindTexture(GL_TEXTURE_2D, e.id);
@@ -507,7 +512,7 @@ unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
 void GlesRenderer::forget(Texture2D& texture) {
     auto it = textures_.find(&texture);
     if (it == textures_.end()) return;
-    flush();
+    flushUses(it->second.id);
     boundTexture_ = kUnknownTexture;
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
     if (it->second.owned) glDeleteTextures(1, &it->second.id);
@@ -551,7 +556,7 @@ const GlesRenderer::Glyph* GlesRenderer::glyphFor(Font& font, Atlas& atlas, std:
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
                 rows[(static_cast<std::size_t>(y) * g.width + x) * 2 + 1] = bm.buffer[y * bm.pitch + x];
-        flush();
+        flushUses(atlas.id);
         glBindTexture(GL_TEXTURE_2D, atlas.id);
         boundTexture_ = atlas.id;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -95,6 +95,8 @@ private:
     void bindTarget(const Target& t);
     void flush();
     void submit(std::size_t first, std::size_t end);
+    // Draws what waits if any of it samples `texture`, before its pixels change.
+    void flushUses(unsigned texture);
     void write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes);
     // The batch that takes a picture of `box` drawn with `texture` and `blend`,
     // with room for `vertexCount` more vertices.
