@@ -93,12 +93,6 @@ GLuint makeFramebuffer(GLuint colour) {
     return fbo;
 }
 
-// Boxes closer than `margin` may share a pixel at their edges.
-template <typename B>
-bool overlaps(const B& a, const B& b, float margin) {
-    return a.x0 < b.x1 + margin && b.x0 < a.x1 + margin && a.y0 < b.y1 + margin && b.y0 < a.y1 + margin;
-}
-
 void flipRows(RgbaImage& img) {
     const std::size_t row = static_cast<std::size_t>(img.width) * 4;
     std::vector<std::uint8_t> tmp(row);
@@ -279,29 +273,30 @@ void GlesRenderer::bindTarget(const Target& t) {
         glUniform4f(uProj_, 2.0f / design.width, 2.0f / design.height, -1.0f, -1.0f);
     targetW_ = t.flipY ? static_cast<float>(t.width) : design.width;
     targetH_ = t.flipY ? static_cast<float>(t.height) : design.height;
-    pixel_ = t.width > 0 ? std::max(targetW_ / static_cast<float>(t.width), targetH_ / static_cast<float>(std::max(t.height, 1)))
-                         : 1.0f;
+    pixel_ = std::max(targetW_ / static_cast<float>(std::max(t.width, 1)),
+                      targetH_ / static_cast<float>(std::max(t.height, 1)));
 }
 
-namespace {
-template <typename B>
-B boxOf(const Vertex* v, std::size_t n) {
-    B b{v[0].x, v[0].y, v[0].x, v[0].y};
+GlesRenderer::Box GlesRenderer::Box::around(const Vertex* v, std::size_t n) {
+    Box b{v[0].x, v[0].y, v[0].x, v[0].y};
     for (std::size_t i = 1; i < n; ++i) {
         b.x0 = std::min(b.x0, v[i].x), b.x1 = std::max(b.x1, v[i].x);
         b.y0 = std::min(b.y0, v[i].y), b.y1 = std::max(b.y1, v[i].y);
     }
     return b;
 }
-} // namespace
 
 void GlesRenderer::Box::add(const Box& b) {
     x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
     x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
 }
 
+bool GlesRenderer::Box::touches(const Box& b, float margin) const {
+    return x0 < b.x1 + margin && b.x0 < x1 + margin && y0 < b.y1 + margin && b.y0 < y1 + margin;
+}
+
 bool GlesRenderer::outsideTarget(const Quad& q) const {
-    const Box b = boxOf<Box>(&q.bl, 4);
+    const Box b = Box::around(&q.bl, 4);
     return b.x1 < 0 || b.x0 > targetW_ || b.y1 < 0 || b.y0 > targetH_;
 }
 
@@ -337,7 +332,7 @@ GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, const
             b.box.add(box);
             return b;
         }
-        if (overlaps(b.box, box, pixel_)) break;
+        if (b.box.touches(box, pixel_)) break;
     }
     if (batchCount_ == batches_.size()) batches_.emplace_back();
     Batch& b = batches_[batchCount_++];
@@ -350,7 +345,7 @@ GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, const
 }
 
 void GlesRenderer::addQuad(unsigned texture, Blend blend, const Quad& q) {
-    Batch& b = batchFor(texture, blend, boxOf<Box>(&q.bl, 4), 4);
+    Batch& b = batchFor(texture, blend, Box::around(&q.bl, 4), 4);
     const auto base = static_cast<std::uint16_t>(b.vertices.size());
     b.vertices.insert(b.vertices.end(), {q.bl, q.br, q.tl, q.tr});
     const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
@@ -444,7 +439,7 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
 void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
     if (!ready_ || count < 3) return;
     for (std::size_t i = 0; i + 3 <= count; i += 3) {
-        Batch& b = batchFor(white_, Blend::Normal, boxOf<Box>(vertices + i, 3), 3);
+        Batch& b = batchFor(white_, Blend::Normal, Box::around(vertices + i, 3), 3);
         for (std::size_t k = 0; k < 3; ++k) {
             b.indices.push_back(static_cast<std::uint16_t>(b.vertices.size()));
             b.vertices.push_back(vertices[i + k]);

@@ -76,7 +76,10 @@ private:
     };
     struct Box {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        static Box around(const Vertex* v, std::size_t n);
         void add(const Box& b);
+        // Boxes closer than `margin` may share a pixel at their edges.
+        bool touches(const Box& b, float margin) const;
     };
     // Quads and triangles waiting for their draw call; the batches of a frame
     // are kept (cleared, not freed) from frame to frame.
