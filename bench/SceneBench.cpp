@@ -32,6 +32,16 @@ std::vector<SceneMoment>& sceneMoments() {
     return table;
 }
 
+// The rasteriser draws on its own threads, as a device's GPU does: a frame's
+// figure is its update and the submission of its drawing, not the filling of
+// its pixels (glFinish waits for that outside the measured part). The headless
+// context would keep the rasteriser on this thread otherwise; a setting from
+// outside wins.
+bool rasteriserOnItsOwnThreads() {
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return ::setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 0) == 0;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,16 +55,6 @@ double threadSeconds() {
 }
 
 // The off-screen context and its renderer, made once for the whole run.
-// The rasteriser draws on its own threads, as a device's GPU does: a frame's
-// figure is its update and the submission of its drawing, not the filling of
-// its pixels (glFinish waits for that outside the measured part). The headless
-// context would keep the rasteriser on this thread otherwise; a setting from
-// outside wins.
-bool rasteriserOnItsOwnThreads() {
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    return ::setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 0) == 0;
-}
-
 struct Stage {
     bool threads = rasteriserOnItsOwnThreads();
     stagekit::HeadlessContext context;

@@ -31,6 +31,10 @@ struct SceneMoment {
 
 std::vector<SceneMoment>& sceneMoments();
 
+// Sets how the rasteriser runs for the whole run: the first context made reads
+// it, so every benchmark that draws calls this before making one.
+bool rasteriserOnItsOwnThreads();
+
 struct AddSceneMoment {
     explicit AddSceneMoment(SceneMoment m) { sceneMoments().push_back(std::move(m)); }
 };

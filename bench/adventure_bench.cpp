@@ -7,7 +7,7 @@
 // level past the last one (no target, no level check) and a scripted child
 // answers every question, so the character seldom gets hit.
 #include "adventure/Playarea.h"
-#include "shell/AppDelegate.h"
+#include "BenchGame.h"
 #include "shell/Globals.h"
 
 #include "engine/automation/Driver.h"
@@ -26,31 +26,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The generated assets: $TALLYDOO_ASSETS, else the build folder's "assets"
-// beside bench/ (the child taps keys, so the pictures must have their sizes).
-std::string assetDir() {
-    if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
-    std::error_code ec;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-    if (!ec && fs::is_directory(beside / "fonts")) return beside.string();
-    for (const char* guess : {"assets", "../assets"})
-        if (fs::is_directory(fs::path(guess) / "fonts")) return guess;
-    return ".";
-}
 
 struct Adventure {
-    explicit Adventure(int level) {
-        dir = fs::temp_directory_path() / ("tallydoo_adventure_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        stagekit::Driver::Options o;
-        o.dataDir = dir.string();
-        o.assetDir = assetDir();
-        o.clock = "2024-03-10 09:00:00";
-        o.seed = 7;
-        driver = std::make_unique<stagekit::Driver>(o);
-        driver->launch(app);
+    explicit Adventure(int level) : game("adventure"), driver(&game.driver()) {
         driver->frames(1);
         Which_Operator = 1;
         level_no = level;
@@ -59,11 +37,6 @@ struct Adventure {
         stagekit::Director::instance().replaceScene(Playarea::scene());
         driver->frames(1);
     }
-    ~Adventure() {
-        driver.reset();
-        fs::remove_all(dir);
-    }
-
     Playarea* screen() const {
         stagekit::Scene* s = stagekit::Director::instance().getRunningScene();
         return s && !s->getChildren().empty() ? dynamic_cast<Playarea*>(s->getChildren().front()) : nullptr;
@@ -111,9 +84,8 @@ struct Adventure {
     static constexpr double kThinking = 2.0;
     double askedAt = -1;
     std::string asked;
-    fs::path dir;
-    AppDelegate app;
-    std::unique_ptr<stagekit::Driver> driver;
+    benchgame::Game game;
+    stagekit::Driver* driver;
 };
 
 constexpr int kEndless = 11;

@@ -1,6 +1,6 @@
 // One main-menu frame with nothing drawn, and the per-frame coin paths the
 // shopping screens run: none of them may touch the disk while nothing changes.
-#include "shell/AppDelegate.h"
+#include "BenchGame.h"
 #include "shell/Globals.h"
 #include "menus/HelloWorld.h"
 #include "menus/ZelRewards.h"
@@ -21,28 +21,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The generated assets: $TALLYDOO_ASSETS, else the build folder's "assets".
-std::string assetDir() {
-    if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
-    for (const char* guess : {"assets", "../assets"})
-        if (fs::is_directory(guess)) return guess;
-    return ".";
-}
 
 // A fresh install, started, past the splash and the entry animations, with
 // the first day's reward popup closed: the menu as a child sees it idle.
 struct IdleMenu {
-    IdleMenu() {
-        dir = fs::temp_directory_path() / ("tallydoo_menu_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        stagekit::Driver::Options o;
-        o.dataDir = dir.string();
-        o.assetDir = assetDir();
-        o.clock = "2024-03-10 09:00:00";
-        driver = std::make_unique<stagekit::Driver>(o);
-        driver->launch(app);
+    IdleMenu() : game("menu", "2024-03-10 09:00:00", 1), driver(&game.driver()) {
         driver->frames(2);
         driver->tap({538, 203});  // the splash's play button
         driver->wait(1.0);
@@ -52,13 +35,8 @@ struct IdleMenu {
         onMenu = scene && !scene->getChildren().empty() && scene->getChildren().front()->className() == "HelloWorld" &&
                  scene->getChildren().front()->getChildByTag(HelloWorld::kRewardsTag) == nullptr;
     }
-    ~IdleMenu() {
-        driver.reset();
-        fs::remove_all(dir);
-    }
-    fs::path dir;
-    AppDelegate app;
-    std::unique_ptr<stagekit::Driver> driver;
+    benchgame::Game game;
+    stagekit::Driver* driver;
     bool onMenu = false;
 };
 

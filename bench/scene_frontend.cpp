@@ -1,12 +1,15 @@
-// The walk a child takes from the main menu through the story into the
-// adventure and back, a hundred times over: after the first walk, texture cache and heap must stay where
-// they were (no screen may leave anything behind).
-#include "shell/AppDelegate.h"
+// The walk a child takes from the splash through the menus and the story into
+// the adventure and back, a hundred times over and drawn: after the first
+// walks, pictures on the GPU, texture cache and heap must stay where they were
+// (no screen may leave anything behind).
+#include "SceneBench.h"
+#include "BenchGame.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gles/HeadlessRenderer.h"
 #include "engine/store/Store.h"
 
 #include <benchmark/benchmark.h>
@@ -14,10 +17,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,19 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The generated assets: the scene benchmark's build folder, else
-// $TALLYDOO_ASSETS, else the build folder's "assets".
-std::string walkAssetDir() {
-#ifdef TALLYDOO_ASSET_DIR
-    return TALLYDOO_ASSET_DIR;
-#else
-    if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
-    for (const char* guess : {"assets", "../assets"})
-        if (fs::is_directory(guess)) return guess;
-    return ".";
-#endif
-}
 
 double threadSeconds() {
     timespec t{};
@@ -56,31 +48,27 @@ stagekit::Vec2 squeezed(float x, float y) { return {512 + (x - 512) * 0.8f, y}; 
 
 class Walk {
 public:
+    // Drawn, every frame goes to the renderer the director holds, so every
+    // picture each screen shows goes up to the GPU.
+    enum class Frames { Undrawn, Drawn };
     // `prepare` writes what a child who played before would have stored.
-    explicit Walk(const std::function<void(stagekit::Store&)>& prepare = {}) {
-        dir_ = fs::temp_directory_path() / ("tallydoo_walk_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        start("2024-03-10 09:00:00");  // the first launch seeds the store and its reward days
+    explicit Walk(const std::function<void(stagekit::Store&)>& prepare = {}, Frames frames = Frames::Undrawn)
+        // The first launch seeds the store and its reward days.
+        : drawn_(frames == Frames::Drawn), game_("walk", "2024-03-10 09:00:00", 1, drawn_) {
+        fitSurface();
         if (prepare) {
             prepare(stagekit::Store::shared());
             stagekit::Store::shared().flush();
         }
         start("2024-03-20 09:00:00");  // a plain day: the menu opens without a popup
-        driver_->frames(2);
-        driver_->tap({538, 203});
-        driver_->frames(1);
+        d().frames(2);  // the splash is up
     }
-    ~Walk() {
-        driver_.reset();
-        fs::remove_all(dir_);
-    }
-
-    // Menu, character select, map, level select, the story, the adventure, and
-    // back to the map and on to the menu.
-    // Empty when every screen came up, else the first that did not.
+    // Splash, menu, character select, map, level select, the story, the
+    // adventure, back to the map, character select and the menu, and the
+    // splash again. Empty when every screen came up, else the first that did not.
     std::string round() {
         if (std::string failed = toLevelSelect(); !failed.empty()) return failed;
-        auto& d = *driver_;
+        auto& d = this->d();
         d.tap(squeezed(165, 510));  // level 1, through the story
         d.wait(3.1);
         if (screenOnTop() != "Story_View") return "story";
@@ -94,14 +82,22 @@ public:
             if (screenOnTop() != back) return std::string("back to ") + back;
             d.wait(1.1);
         }
+        // The menu's back key hands the game to the host to leave; the splash
+        // is where the next walk starts.
+        if (!d.open("SplashActivity")) return "splash";
+        d.frames(2);
         // The driver keeps the log, host calls and sounds until a dump takes them.
         d.dumpValue();
         return {};
     }
 
-    // From the settled main menu to level select of addition, every button unfolded.
+    // From the splash to level select of addition, every button unfolded.
     std::string toLevelSelect() {
-        auto& d = *driver_;
+        auto& d = this->d();
+        if (screenOnTop() != "SplashActivity") return "splash";
+        d.tap({538, 203});  // the splash's play button
+        d.frames(1);
+        if (screenOnTop() != "HelloWorld") return "main menu";
         d.wait(3.1);
         d.tap({512, 183});  // Play
         d.wait(3.1);
@@ -116,55 +112,92 @@ public:
         return {};
     }
 
-    stagekit::Driver& driver() { return *driver_; }
+    stagekit::Driver& driver() { return d(); }
 
 private:
     void start(const char* clock) {
-        driver_.reset();
-        app_.reset();
-        stagekit::Driver::Options o;
-        o.dataDir = dir_.string();
-        o.assetDir = walkAssetDir();
-        o.clock = clock;
-        driver_ = std::make_unique<stagekit::Driver>(o);
-        app_ = std::make_unique<AppDelegate>();
-        driver_->launch(*app_);
+        game_.launch(clock);
+        fitSurface();
+    }
+    void fitSurface() {
+        // Pictures go up to the GPU whole whatever the surface; a small one of
+        // the design's shape spares the software rasteriser filling 1024 x 768
+        // pixels a frame (about 20 ms a frame, 40 s a walk of 1800 frames).
+        // Layout and taps go by design points and do not change.
+        if (drawn_) stagekit::Director::instance().setFrameSize(64, 48);
     }
 
-    fs::path dir_;
-    std::unique_ptr<stagekit::Driver> driver_;
-    std::unique_ptr<AppDelegate> app_;
+    stagekit::Driver& d() { return game_.driver(); }
+
+    bool drawn_;
+    benchgame::Game game_;
 };
 
+std::size_t residentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What a walk may leave behind.
 struct Footprint {
-    // Heap in use, and the pictures the texture cache holds (the walk draws
-    // nothing, so no picture is on a GPU).
-    double heap, textures;
+    double textureBytes;  // pictures and glyph atlases on the GPU, as the renderer counts them
+    double textures;      // pictures the texture cache holds
+    // In use, small blocks and mapped ones (decoded pictures are large). Blocks
+    // freed into malloc's per-thread caches count as in use, so a few kB come
+    // and go from round to round.
+    double heap;
+    double rss;
     static Footprint now() {
         const struct mallinfo2 m = ::mallinfo2();
-        return {static_cast<double>(m.uordblks), static_cast<double>(stagekit::TextureCache::instance().size())};
+        return {static_cast<double>(stagekit::Director::instance().getRenderer().liveTextureBytes()),
+                static_cast<double>(stagekit::TextureCache::instance().size()),
+                static_cast<double>(m.uordblks + m.hblkhd), static_cast<double>(residentBytes())};
     }
 };
 
+// The walk drawn frame by frame on the headless driver's GLES renderer, a
+// round per iteration: the footprint after rounds 1, 10 and 100 and what it
+// grew by from round 1 and from round 10. The menu's title shows one of three
+// sparkles at random, so a later round may still bring a picture the first
+// did not show; by round 10 every picture of the walk has been shown.
 void BM_FrontEndWalks(benchmark::State& state) {
-    Walk walk;
-    if (const std::string failed = walk.round(); !failed.empty()) return state.SkipWithError(failed.c_str());
-    const Footprint first = Footprint::now();
-    Footprint tenth = first;
-    int rounds = 0;
-    for (auto _ : state) {
-        if (const std::string failed = walk.round(); !failed.empty()) return state.SkipWithError(failed.c_str());
-        if (++rounds == 9) tenth = Footprint::now();
+    tallydoo::bench::rasteriserOnItsOwnThreads();
+    stagekit::HeadlessRenderer renderer;
+    auto& director = stagekit::Director::instance();
+    director.setRenderer(&renderer);
+    {
+        Walk walk({}, Walk::Frames::Drawn);
+        std::map<int, Footprint> after;
+        int rounds = 0;
+        double cpu = 0;
+        for (auto _ : state) {
+            const double cpuStart = threadSeconds();
+            if (const std::string failed = walk.round(); !failed.empty()) {
+                state.SkipWithError(failed.c_str());
+                break;
+            }
+            cpu += threadSeconds() - cpuStart;
+            if (const int r = ++rounds; r == 1 || r == 10 || r == 100) after[r] = Footprint::now();
+        }
+        if (!renderer.isDrawing()) state.SkipWithError(("nothing drawn: " + renderer.error()).c_str());
+        if (after.size() == 3) {
+            const auto report = [&](const std::string& name, double Footprint::*field) {
+                for (const auto& [r, f] : after) state.counters[name + "_" + std::to_string(r)] = f.*field;
+                state.counters[name + "_growth"] = after[100].*field - after[1].*field;
+                state.counters[name + "_growth_10"] = after[100].*field - after[10].*field;
+            };
+            report("tex_bytes", &Footprint::textureBytes);
+            report("textures", &Footprint::textures);
+            report("heap", &Footprint::heap);
+            report("rss", &Footprint::rss);
+        }
+        state.counters["cpu_ms_per_round"] = 1000 * cpu / std::max(rounds, 1);
     }
-    const Footprint last = Footprint::now();
-    // From the first walk, and from the tenth, when the menu's title has shown
-    // each of its three randomly chosen sparkles once.
-    state.counters["heap_after_first"] = first.heap;
-    state.counters["heap_growth"] = last.heap - first.heap;
-    state.counters["heap_growth_after_tenth"] = last.heap - tenth.heap;
-    state.counters["textures_after_first"] = first.textures;
-    state.counters["textures_growth"] = last.textures - first.textures;
-    state.counters["textures_growth_after_tenth"] = last.textures - tenth.textures;
+    director.setRenderer(nullptr);
 }
 BENCHMARK(BM_FrontEndWalks)->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@
 // the physics step alone (the world's step and the sprites following it).
 #include "minigames/Matching.h"
 #include "minigames/SumOn_Playarea.h"
-#include "shell/AppDelegate.h"
+#include "BenchGame.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/base/Random.h"
@@ -31,14 +31,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string assetDir() {
-    if (const char* env = std::getenv("TALLYDOO_ASSETS")) return env;
-    for (const char* guess : {"assets", "../assets"})
-        if (fs::is_directory(guess)) return guess;
-    return ".";
-}
 
 // Draws nowhere but says it does, so every node builds what it would draw.
 class CountingRenderer : public stagekit::Renderer {
@@ -53,24 +45,13 @@ public:
 
 // The app launched on a fresh data folder, a game opened over it.
 struct Game {
-    Game() {
-        dir = fs::temp_directory_path() / ("tallydoo_physics_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        stagekit::Driver::Options o;
-        o.dataDir = dir.string();
-        o.assetDir = assetDir();
-        o.clock = "2024-03-10 09:00:00";
-        o.seed = 7;
-        driver = std::make_unique<stagekit::Driver>(o);
-        driver->launch(app);
+    Game() : launched("physics"), driver(&launched.driver()) {
         driver->frames(1);
     }
     ~Game() {
         auto& director = stagekit::Director::instance();
         director.setRenderer(nullptr);
         director.setDrawEveryFrame(false);
-        driver.reset();
-        fs::remove_all(dir);
     }
     template <class Screen>
     Screen* open() {
@@ -86,9 +67,8 @@ struct Game {
     }
     static void frame() { stagekit::Director::instance().mainLoop(stagekit::Driver::kStep); }
 
-    fs::path dir;
-    AppDelegate app;
-    std::unique_ptr<stagekit::Driver> driver;
+    benchgame::Game launched;
+    stagekit::Driver* driver;
 };
 
 // Runs `measure` once, keeping the slowest run in `worst` (seconds).

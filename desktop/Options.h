@@ -24,6 +24,8 @@ struct Options {
     bool drawEveryFrame = false;
     // Window: frames a second at most where the display does not pace the swap.
     int fps = 60;
+    // Window: on closing, say how many frames were shown and how fast.
+    bool stats = false;
 };
 
 int runHeadless(const Options& options);

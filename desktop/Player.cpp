@@ -253,6 +253,7 @@ int runPlayer(const Options& o) {
         director.setDrawEveryFrame(false);
         stagekit::FrameSignature signature;
         std::optional<std::uint64_t> shown;
+        long framesShown = 0;
         bool running = rc == 0, first = true;
         auto last = Clock::now();
         while (running) {
@@ -281,6 +282,7 @@ int runPlayer(const Options& o) {
                 SDL_GL_SwapWindow(w.window);
                 shown = signature.value();
                 pacer.frameShown();
+                ++framesShown;
             } else {
                 pacer.frameSkipped();
             }
@@ -290,6 +292,11 @@ int runPlayer(const Options& o) {
                              std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 if (audio.open()) adoptAudio(audio);
             }
+        }
+        if (o.stats) {
+            const double s = std::chrono::duration<double>(Clock::now() - start).count();
+            std::fprintf(stderr, "tallydoo: %ld frames shown in %.1f s (%.1f a second)\n", framesShown, s,
+                         static_cast<double>(framesShown) / std::max(s, 1e-9));
         }
         // Closing the window saves what the game has not flushed yet.
         stagekit::Store::shared().flush();

@@ -130,10 +130,15 @@ const Option kOptions[] = {
      "window: at most N frames a second (1 to 240, default 60)\n"
      "where the display does not hold the swap to its refresh",
      setFps},
+    {"--stats", "", "window: on closing, print the frames shown and how many a second",
+     [](Options& o, const std::string&, std::string&) {
+         o.stats = true;
+         return true;
+     }},
 };
 
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N]
+    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats]
        tallydoo --list-profiles
        tallydoo report [--profile NAME | --data DIR] [--out FILE.html] [--format html|json]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]

@@ -8,7 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/gles/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <unistd.h>
 

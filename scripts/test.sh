@@ -43,6 +43,11 @@ if [ "${BENCH:-1}" != 0 ]; then
     echo "== the player beside its peers (${PEER_SECONDS:-20} s each)"
     bash "$peer" "$PWD/build/release/desktop/tallydoo" "${PEER_SECONDS:-20}"
   fi
+  # That run shows the player's splash; this one its main menu, beside TuxMath's.
+  if command -v xdotool >/dev/null && [ -x /usr/games/tuxmath ]; then
+    echo "== the player's main menu beside TuxMath's (${PEER_SECONDS:-20} s)"
+    bash scripts/menu-peer-run.sh build/release/desktop/tallydoo "${PEER_SECONDS:-20}" || echo "(the main-menu run did not finish)"
+  fi
 fi
 
 if [ "${FUZZ_SECONDS:-60}" != 0 ] && [ -f fuzz/run.sh ]; then

@@ -14,9 +14,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/render/TextureCache.h"
 #include "engine/store/Store.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace stagekit;
 using tallydoo::Stretch;
@@ -27,6 +29,10 @@ namespace {
 constexpr std::array<Vec2, Level_Screen::kLevels> kLevelSpots{{{165, 510}, {400, 510}, {630, 510}, {876, 510},
                                                               {165, 345}, {400, 345}, {630, 345}, {876, 345},
                                                               {400, 170}, {630, 170}}};
+// Pictures besides the title and the numbered buttons.
+constexpr const char* kBackground = "Level_Bg.png";
+constexpr const char* kBackButton = "Level_Back.png";
+constexpr const char* kStar = "Star.png";
 // Where the three stars sit on a button, as fractions of its size.
 constexpr std::array<Vec2, Level_Screen::kStars> kStarDivisors{{{3.8f, 3.5f}, {2.0f, 3.5f}, {1.38f, 3.5f}}};
 
@@ -49,14 +55,13 @@ bool Level_Screen::init() {
     Which_Phase = 4;
     demoClass::ZelPromotion_ShowMoreButton();
     setTouchEnabled(false);
+    prefetchPictures();
 
-    Level_Bg = Sprite::create("Level_Bg.png");
+    Level_Bg = Sprite::create(kBackground);
     Level_Bg->setPosition(st_.at(512, 384));
     tallydoo::widenBackground(Level_Bg, st_);
     addChild(Level_Bg);
-    char file[48];
-    std::snprintf(file, sizeof file, "Operator_%d.png", Which_Operator);
-    Operator_Title = Sprite::create(file);
+    Operator_Title = Sprite::create(operatorTitle());
     Operator_Title->setPosition(st_.at(512, 679));
     Operator_Title->setScale(st_.avg);
     addChild(Operator_Title);
@@ -65,7 +70,7 @@ bool Level_Screen::init() {
     showStars();
 
     // The back button drops in from above and bounces to rest.
-    Back_Btn = st_.sprite("Level_Back.png", 48, 1500);
+    Back_Btn = st_.sprite(kBackButton, 48, 1500);
     addChild(Back_Btn);
     Back_Btn->runAction(EaseBounceOut::create(st_.moveTo(1, 48, 700)));
 
@@ -73,11 +78,22 @@ bool Level_Screen::init() {
     return true;
 }
 
+// The buttons unfold and their stars show over the first two seconds: their
+// files are decoded meanwhile, not in the frame each first shows in.
+void Level_Screen::prefetchPictures() {
+    std::vector<std::string> files{kBackground, operatorTitle(), kBackButton};
+    for (int k = 1; k <= kLevels; ++k) files.push_back(levelButton(k));
+    files.emplace_back(kStar);
+    TextureCache::instance().prefetch(files);
+}
+
+std::string Level_Screen::operatorTitle() { return "Operator_" + std::to_string(Which_Operator) + ".png"; }
+
+std::string Level_Screen::levelButton(int k) { return "Level" + std::to_string(k) + ".png"; }
+
 void Level_Screen::addLevels() {
-    char file[48];
     for (std::size_t i = 0; i < kLevelSpots.size(); ++i) {
-        std::snprintf(file, sizeof file, "Level%zu.png", i + 1);
-        Sprite* b = Sprite::create(file);
+        Sprite* b = Sprite::create(levelButton(static_cast<int>(i) + 1));
         b->setPosition(st_.at(kLevelSpots[i]));
         // Folded flat at first; the buttons unfold one after another, the last at 2.0 s.
         b->setScaleX(0);
@@ -92,7 +108,7 @@ void Level_Screen::addLevels() {
     for (std::size_t i = 0; i < Level_Btn.size(); ++i) {
         const Size size = Level_Btn[i]->getContentSize();
         for (std::size_t s = 0; s < kStars; ++s) {
-            Sprite* star = Sprite::create("Star.png");
+            Sprite* star = Sprite::create(kStar);
             star->setPosition(size.width / kStarDivisors[s].x, size.height / kStarDivisors[s].y);
             star->setVisible(false);
             Level_Btn[i]->addChild(star);

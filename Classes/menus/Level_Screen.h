@@ -38,6 +38,9 @@ public:
     stagekit::Value liveState() const override;
 
 private:
+    void prefetchPictures();
+    static std::string operatorTitle();
+    static std::string levelButton(int k);
     void addLevels();
     void showStars();
     void wobble(stagekit::Node* button);

@@ -12,9 +12,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace stagekit;
 using tallydoo::Stretch;
@@ -41,6 +43,11 @@ constexpr float kPageRest = 2.0f;
 constexpr std::array<void (Story_View::*)(), 3> kNextStep{&Story_View::Display_Story2, &Story_View::Display_Story3,
                                                           &Story_View::Display_Story4};
 
+constexpr const char* kBackground = "Story_bg.png";
+constexpr const char* kNextButton = "Story_nextbutton.png";
+// Panel n at index n - 1.
+std::string panelFile(std::size_t i) { return "Story" + std::to_string(i + 1) + ".png"; }
+
 } // namespace
 
 bool Story_View::init() {
@@ -57,18 +64,22 @@ bool Story_View::init() {
     Which_Phase = 2;
     setTouchEnabled(true);
 
-    Story_Bg = st_.sprite("Story_bg.png", 512, 384);
+    // The panels fade in over the next fifteen seconds: their files are decoded
+    // meanwhile, not in the frame each first shows in.
+    std::vector<std::string> files{kBackground, kNextButton};
+    for (std::size_t i = 0; i < kPanelTable.size(); ++i) files.push_back(panelFile(i));
+    TextureCache::instance().prefetch(files);
+
+    Story_Bg = st_.sprite(kBackground, 512, 384);
     addChild(Story_Bg);
-    char file[48];
     for (std::size_t i = 0; i < kPanelTable.size(); ++i) {
-        std::snprintf(file, sizeof file, "Story%zu.png", i + 1);
-        Sprite* panel = st_.sprite(file, kPanelTable[i].at.x, kPanelTable[i].at.y);
+        Sprite* panel = st_.sprite(panelFile(i), kPanelTable[i].at.x, kPanelTable[i].at.y);
         panel->setVisible(false);
         panel->setOpacity(0);
         addChild(panel);
         Story_Panel[i] = panel;
     }
-    Next_Btn = st_.sprite("Story_nextbutton.png", 965, 709);
+    Next_Btn = st_.sprite(kNextButton, 965, 709);
     addChild(Next_Btn);
 
     runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(this, &Story_View::Display_Story1)}));

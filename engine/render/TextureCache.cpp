@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageInfo.h"
 
@@ -27,9 +28,46 @@ Texture2D* TextureCache::addImage(const std::string& name) {
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second->referenceCount() == 1; });
+    std::erase_if(textures_, [this](const auto& kv) {
+        if (kv.second->referenceCount() != 1) return false;
+        decoder_.drop(kv.first);
+        return true;
+    });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    decoder_.dropAll();
+    textures_.clear();
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    dropDecodedNoOneNeeds();
+    // Where nothing reaches a surface (tests, a host without a context) nothing
+    // is uploaded, so decoding ahead would be wasted.
+    const bool drawn = Director::instance().getRenderer().isDrawing();
+    for (const std::string& name : names) {
+        const Texture2D* t = addImage(name);
+        // A placeholder has no file; a picture on the GPU is not uploaded again.
+        if (!drawn || t->isPlaceholder() || t->rendererId != 0) continue;
+        decoder_.request(name, t->path());
+    }
+}
+
+std::optional<RgbaImage> TextureCache::takeDecoded(const Texture2D& texture) {
+    auto it = textures_.find(texture.name());
+    if (it == textures_.end() || it->second.get() != &texture) return std::nullopt;
+    return decoder_.take(texture.name());
+}
+
+// Pixels decoded for a screen that left before showing them, or for a picture
+// the renderer uploaded from its file, would otherwise stay until the picture
+// leaves the cache.
+void TextureCache::dropDecodedNoOneNeeds() {
+    for (const std::string& name : decoder_.decodedKeys()) {
+        auto it = textures_.find(name);
+        if (it == textures_.end() || it->second->referenceCount() == 1 || it->second->rendererId != 0)
+            decoder_.drop(name);
+    }
+}
 
 } // namespace stagekit

@@ -1,14 +1,26 @@
 #pragma once
 #include "engine/base/Ref.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture2D.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace stagekit {
 
 // Pictures by asset name, loaded once. A missing or unreadable file is logged
 // once and becomes a visible placeholder, so a screen never crashes on it.
+//
+// A picture's pixels are decoded when the renderer first uploads it, which on
+// a phone costs a frame several milliseconds for a large one. A screen that
+// knows what it will show names those pictures to prefetch() as it is built:
+// their files are decoded on a worker thread meanwhile, and the renderer's
+// first upload takes the pixels from takeDecoded() instead of decoding the
+// file. Nothing of this reaches the renderer before that first draw, so a
+// prefetch never starts a graphics context, and what is drawn is the same
+// picture either way.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -18,10 +30,29 @@ public:
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
+    // Adds the pictures and, where the director's renderer draws on a surface,
+    // has the files of those not yet on the GPU decoded ahead, in the order
+    // given (the first one shown first).
+    void prefetch(const std::vector<std::string>& names);
+    // For the renderer's first upload of `texture`: its prefetched pixels, or
+    // nothing when it was not prefetched (or its file would not decode), and
+    // the renderer decodes the file as before. A decode still under way is
+    // waited for, one still queued is done here; either way the file is
+    // decoded once. The pixels leave the cache: after the upload the GPU holds
+    // the only copy, and a lost context decodes the file again.
+    std::optional<RgbaImage> takeDecoded(const Texture2D& texture);
+    // Whether `name` has prefetched pixels held or coming.
+    bool isPrefetched(const std::string& name) const { return decoder_.holds(name); }
+    ImageDecoder& decoder() { return decoder_; }
+
     static constexpr float kPlaceholderSide = 64;
 
 private:
+    void dropDecodedNoOneNeeds();
+
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    // Destroyed (joined) before the textures.
+    ImageDecoder decoder_;
 };
 
 } // namespace stagekit

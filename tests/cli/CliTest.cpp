@@ -1,7 +1,7 @@
 // The headless player run as QA runs it: a script file in, dumps and screenshots out.
 #include "CliFixture.h"
 
-#include "engine/render/gles/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Chromium to a picture, and its text read back from the browser's DOM.
 #include "CliFixture.h"
 
-#include "engine/render/gles/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,6 +5,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 #include <GLES2/gl2.h>
 #include <ft2build.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 namespace stagekit {
 namespace {
@@ -491,6 +493,11 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
 }
 
 unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
+    // A picture decoded ahead of its first draw is only uploaded.
+    if (std::optional<RgbaImage> ahead = TextureCache::instance().takeDecoded(texture)) {
+        upload(e, ahead->width, ahead->height, false, ahead->pixels.data());
+        return e.id;
+    }
     RgbaImage img;
     std::string error = "no file";
     if (texture.path().empty() || !readPng(texture.path(), img, error)) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/render/Renderer.h"
-#include "engine/render/gles/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "engine/render/gles/PngFile.h"
+#include "engine/render/PngFile.h"
 
 #include <png.h>
 
