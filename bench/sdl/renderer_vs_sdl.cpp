@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -30,7 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 1024, kH = 768, kTextures = 20, kRounds = 10, kFramesPerRound = 30;
+constexpr int kW = 1024, kH = 768, kTextures = 20, kFramesPerRound = 30;
+// Rounds of frames measured; fewer (the first argument) for a run under callgrind.
+int rounds = 10;
 
 std::vector<std::uint8_t> picturePixels(int i) {
     return std::vector<std::uint8_t>(32 * 32 * 4, static_cast<std::uint8_t>(40 + i * 10));
@@ -102,7 +105,7 @@ bool sameLitArea(Window& w, GlesRenderer& renderer, const std::function<void()>&
 void compare(Window& w, GlesRenderer& renderer, const char* what, const std::function<void()>& oursFrame,
              const std::function<void()>& sdlFrame) {
     double ours = 0, theirs = 0;
-    for (int round = 0; round < kRounds + 1; ++round) {
+    for (int round = 0; round < rounds + 1; ++round) {
         for (int pass = 0; pass < 2; ++pass) {
             const auto start = std::chrono::steady_clock::now();
             for (int f = 0; f < kFramesPerRound; ++f) (pass == 0 ? oursFrame : sdlFrame)();
@@ -110,7 +113,7 @@ void compare(Window& w, GlesRenderer& renderer, const char* what, const std::fun
             if (round > 0) (pass == 0 ? ours : theirs) += ms;  // the first round warms both up
         }
     }
-    const double n = kRounds * kFramesPerRound;
+    const double n = rounds * kFramesPerRound;
     const bool same = sameLitArea(w, renderer, oursFrame, sdlFrame);
     std::printf("%-38s ours %7.3f ms  SDL_Renderer %7.3f ms per frame  ours / SDL = %.2fx%s\n", what, ours / n,
                 theirs / n, ours / theirs, same ? "" : "  (the pictures differ: not the same work)");
@@ -118,7 +121,8 @@ void compare(Window& w, GlesRenderer& renderer, const char* what, const std::fun
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) rounds = std::max(1, std::atoi(argv[1]));
     Window w;
     if (!w.open()) {
         std::fprintf(stderr, "renderer_vs_sdl: no OpenGL ES 2 surface for SDL_Renderer (%s); skipped\n", SDL_GetError());

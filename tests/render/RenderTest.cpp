@@ -286,6 +286,23 @@ TEST_F(RenderTest, SameTextureRunsShareADrawCall) {
     EXPECT_EQ(renderer_->liveTextureBytes(), 2u * 32 * 32 * 4);
 }
 
+// A picture joins an earlier batch of its texture only past pictures it does
+// not touch, so whatever overlaps is still drawn in the order given.
+TEST_F(RenderTest, APictureJoinsAnEarlierBatchOnlyPastPicturesItDoesNotTouch) {
+    sprite("white.png", 400, 100);
+    sprite("green.png", 400, 300);
+    sprite("white.png", 400, 500);  // apart from the green: one draw with the first white
+    frame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
+    sprite("green.png", 400, 516);  // half over the last white: joins the green drawn after it
+    sprite("white.png", 400, 532);  // over that green: a draw of its own after it
+    frame();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 3u);
+    EXPECT_THAT(at(400, 495), IsColour(255, 255, 255));
+    EXPECT_THAT(at(400, 508), IsColour(0, 255, 0));        // the green over the white below it
+    EXPECT_THAT(at(400, 524), IsColour(255, 255, 255));  // the last white over the green
+}
+
 TEST_F(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {
     sprite("white.png", 50, 700);
     for (float x : {5000.f, -400.f, 64564.f}) sprite("green.png", x, 700);  // off screen: no batch of their own

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <optional>
 
 namespace stagekit {
@@ -22,6 +21,12 @@ namespace {
 
 constexpr int kAtlasSide = 512;
 constexpr std::size_t kMaxVertices = 65532;  // 16-bit indices
+// How many batches back a quad may join one of its kind: enough for a row of
+// buttons with a label and a badge each, few enough that a frame of a thousand
+// single pictures stays cheap to sort.
+constexpr std::size_t kLookBack = 16;
+// No texture is bound to that name: the next draw binds its own.
+constexpr unsigned kUnknownTexture = ~0u;
 
 const char* const kVertexShader = R"(
 attribute vec2 a_pos;
@@ -179,6 +184,9 @@ void GlesRenderer::createObjects() {
     if (!ready_) log("renderer: the drawing program does not link; nothing will be drawn");
     uProj_ = glGetUniformLocation(program_, "u_proj");
     uTex_ = glGetUniformLocation(program_, "u_tex");
+    // Every draw samples texture unit 0.
+    glUseProgram(program_);
+    glUniform1i(uTex_, 0);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     // The vertex layout is set once; each batch writes into the same buffers
@@ -209,6 +217,12 @@ void GlesRenderer::createObjects() {
     vertices_.reserve(4096);
     indices_.reserve(6144);
     screenFboW_ = screenFboH_ = 0;
+    resetStateCache();
+}
+
+void GlesRenderer::resetStateCache() {
+    boundTexture_ = kUnknownTexture;
+    appliedBlend_ = -1;
 }
 
 void GlesRenderer::forgetObjects() {
@@ -216,8 +230,7 @@ void GlesRenderer::forgetObjects() {
     textures_.clear();
     atlases_.clear();
     targets_.clear();
-    vertices_.clear();
-    indices_.clear();
+    batchCount_ = 0;
     screenFbo_ = screenColor_ = 0;
     screenFboW_ = screenFboH_ = 0;
 }
@@ -250,6 +263,7 @@ void GlesRenderer::ensureScreenBuffer() {
     if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
     if (screenColor_) glDeleteTextures(1, &screenColor_);
     screenColor_ = makeTexture(surfaceW_, surfaceH_, GL_RGBA, nullptr, GL_NEAREST);
+    boundTexture_ = kUnknownTexture;
     screenFbo_ = makeFramebuffer(screenColor_);
     screenFboW_ = surfaceW_;
     screenFboH_ = surfaceH_;
@@ -283,21 +297,43 @@ void GlesRenderer::bindTarget(const Target& t) {
         glUniform4f(uProj_, 2.0f / design.width, 2.0f / design.height, -1.0f, -1.0f);
     targetW_ = t.flipY ? static_cast<float>(t.width) : design.width;
     targetH_ = t.flipY ? static_cast<float>(t.height) : design.height;
+    pixel_ = std::max(targetW_ / static_cast<float>(std::max(t.width, 1)),
+                      targetH_ / static_cast<float>(std::max(t.height, 1)));
+}
+
+GlesRenderer::Box GlesRenderer::Box::around(const Vertex* v, std::size_t n) {
+    Box b{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (std::size_t i = 1; i < n; ++i) {
+        b.x0 = std::min(b.x0, v[i].x), b.x1 = std::max(b.x1, v[i].x);
+        b.y0 = std::min(b.y0, v[i].y), b.y1 = std::max(b.y1, v[i].y);
+    }
+    return b;
+}
+
+void GlesRenderer::Box::add(const Box& b) {
+    x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+}
+
+bool GlesRenderer::Box::touches(const Box& b, float margin) const {
+    return x0 < b.x1 + margin && b.x0 < x1 + margin && y0 < b.y1 + margin && b.y0 < y1 + margin;
 }
 
 bool GlesRenderer::outsideTarget(const Quad& q) const {
-    const float xs[] = {q.bl.x, q.br.x, q.tl.x, q.tr.x}, ys[] = {q.bl.y, q.br.y, q.tl.y, q.tr.y};
-    const auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
-    const auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
-    return *x1 < 0 || *x0 > targetW_ || *y1 < 0 || *y0 > targetH_;
+    const Box b = Box::around(&q.bl, 4);
+    return b.x1 < 0 || b.x0 > targetW_ || b.y1 < 0 || b.y0 > targetH_;
 }
 
 void GlesRenderer::beginFrame() {
     drawCalls_ = 0;
     targets_.clear();
+    // The host may have touched the GL state between frames: set it anew once.
+    resetStateCache();
     bindTarget(screenTarget());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -310,12 +346,45 @@ void GlesRenderer::endFrame() {
     lastDrawCalls_ = drawCalls_;
 }
 
-void GlesRenderer::batch(unsigned texture, Blend blend) {
-    if (texture != batchTexture_ || blend != batchBlend_) {
-        flush();
-        batchTexture_ = texture;
-        batchBlend_ = blend;
+GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, const Box& box, std::size_t vertexCount) {
+    // Back through the waiting batches to the latest of the same kind, as long
+    // as the picture would not pass under or over anything it touches.
+    for (std::size_t i = batchCount_, seen = 0; i-- > 0 && seen < kLookBack; ++seen) {
+        Batch& b = batches_[i];
+        if (b.texture == texture && b.blend == blend) {
+            if (b.vertices.size() + vertexCount > kMaxVertices) break;
+            b.box.add(box);
+            return b;
+        }
+        if (b.box.touches(box, pixel_)) break;
     }
+    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[batchCount_++];
+    b.texture = texture;
+    b.blend = blend;
+    b.box = box;
+    b.vertices.clear();
+    b.indices.clear();
+    return b;
+}
+
+void GlesRenderer::addQuad(unsigned texture, Blend blend, const Quad& q) {
+    Batch& b = batchFor(texture, blend, Box::around(&q.bl, 4), 4);
+    const auto base = static_cast<std::uint16_t>(b.vertices.size());
+    b.vertices.insert(b.vertices.end(), {q.bl, q.br, q.tl, q.tr});
+    const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                  static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                  static_cast<std::uint16_t>(base + 3)};
+    b.indices.insert(b.indices.end(), idx, idx + 6);
+}
+
+void GlesRenderer::useBlend(Blend blend) {
+    if (appliedBlend_ == static_cast<int>(blend)) return;
+    if (blend == Blend::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    appliedBlend_ = static_cast<int>(blend);
 }
 
 void GlesRenderer::write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -327,28 +396,58 @@ void GlesRenderer::write(unsigned target, std::size_t& capacity, const void* dat
 }
 
 void GlesRenderer::flush() {
-    if (indices_.empty() || !ready_) {
-        vertices_.clear();
-        indices_.clear();
+    if (batchCount_ == 0 || !ready_) {
+        batchCount_ = 0;
         return;
     }
     glUseProgram(program_);
-    glEnable(GL_BLEND);
-    if (batchBlend_ == Blend::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glUniform1i(uTex_, 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    write(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));
-    write(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices_.data(), indices_.size() * sizeof(std::uint16_t));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
+    // As many batches as 16-bit indices reach go up in one upload.
+    std::size_t first = 0, vertices = 0;
+    for (std::size_t i = 0; i < batchCount_; ++i) {
+        if (vertices + batches_[i].vertices.size() > kMaxVertices) {
+            submit(first, i);
+            first = i;
+            vertices = 0;
+        }
+        vertices += batches_[i].vertices.size();
+    }
+    submit(first, batchCount_);
+    batchCount_ = 0;
+}
+
+void GlesRenderer::flushUses(unsigned texture) {
+    for (std::size_t i = 0; i < batchCount_; ++i)
+        if (batches_[i].texture == texture) return flush();
+}
+
+void GlesRenderer::submit(std::size_t first, std::size_t end) {
     vertices_.clear();
     indices_.clear();
+    for (std::size_t i = first; i < end; ++i) {
+        const Batch& b = batches_[i];
+        const auto base = static_cast<std::uint16_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), b.vertices.begin(), b.vertices.end());
+        for (std::uint16_t k : b.indices) indices_.push_back(static_cast<std::uint16_t>(base + k));
+    }
+    if (indices_.empty()) return;
+    write(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    write(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices_.data(), indices_.size() * sizeof(std::uint16_t));
+    std::size_t offset = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const Batch& b = batches_[i];
+        if (b.indices.empty()) continue;
+        useBlend(b.blend);
+        if (boundTexture_ != b.texture) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture_ = b.texture;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(offset * sizeof(std::uint16_t)));
+        offset += b.indices.size();
+        ++drawCalls_;
+    }
 }
 
 void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, Blend blend) {
@@ -356,28 +455,18 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
     // Pictures far off the target (a board's objects parked or still to come)
     // cost neither vertices nor a change of batch.
     if (count == 1 && outsideTarget(quads[0])) return;
-    batch(textureFor(texture), blend);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Quad& q = quads[i];
-        if (outsideTarget(q)) continue;
-        if (vertices_.size() + 4 > kMaxVertices) flush();
-        const auto base = static_cast<std::uint16_t>(vertices_.size());
-        vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
-        const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                      static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
-                                      static_cast<std::uint16_t>(base + 3)};
-        indices_.insert(indices_.end(), idx, idx + 6);
-    }
+    const unsigned id = textureFor(texture);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!outsideTarget(quads[i])) addQuad(id, blend, quads[i]);
 }
 
 void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
     if (!ready_ || count < 3) return;
-    batch(white_, Blend::Normal);
     for (std::size_t i = 0; i + 3 <= count; i += 3) {
-        if (vertices_.size() + 3 > kMaxVertices) flush();
+        Batch& b = batchFor(white_, Blend::Normal, Box::around(vertices + i, 3), 3);
         for (std::size_t k = 0; k < 3; ++k) {
-            indices_.push_back(static_cast<std::uint16_t>(vertices_.size()));
-            vertices_.push_back(vertices[i + k]);
+            b.indices.push_back(static_cast<std::uint16_t>(b.vertices.size()));
+            b.vertices.push_back(vertices[i + k]);
         }
     }
 }
@@ -408,6 +497,9 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
     w = std::max(w, 1);
     h = std::max(h, 1);
     const GLenum format = alpha ? GL_ALPHA : GL_RGBA;
+    // Quads waiting for their draw show the pixels as they were.
+    if (e.id) flushUses(e.id);
+    boundTexture_ = kUnknownTexture;
     if (e.id && e.owned && e.width == w && e.height == h) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -444,7 +536,8 @@ unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
 void GlesRenderer::forget(Texture2D& texture) {
     auto it = textures_.find(&texture);
     if (it == textures_.end()) return;
-    if (it->second.id == batchTexture_) flush();
+    flushUses(it->second.id);
+    boundTexture_ = kUnknownTexture;
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
     if (it->second.owned) glDeleteTextures(1, &it->second.id);
     textures_.erase(it);
@@ -487,8 +580,9 @@ const GlesRenderer::Glyph* GlesRenderer::glyphFor(Font& font, Atlas& atlas, std:
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
                 rows[(static_cast<std::size_t>(y) * g.width + x) * 2 + 1] = bm.buffer[y * bm.pitch + x];
-        if (batchTexture_ == atlas.id) flush();
+        flushUses(atlas.id);
         glBindTexture(GL_TEXTURE_2D, atlas.id);
+        boundTexture_ = atlas.id;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                         rows.data());
@@ -514,11 +608,11 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
         std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 2, 255);
         for (std::size_t i = 1; i < empty.size(); i += 2) empty[i] = 0;
         atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_LUMINANCE_ALPHA, empty.data(), GL_LINEAR);
+        boundTexture_ = atlas.id;
     }
     for (const PlacedGlyph& pg : layout.glyphs) {
         const Glyph* g = glyphFor(font, atlas, pg.codepoint);
         if (!g || g->width == 0) continue;
-        batch(atlas.id, Blend::Normal);
         const float x0 = pg.x + static_cast<float>(g->left), y1 = pg.y + static_cast<float>(g->top);
         const float x1 = x0 + static_cast<float>(g->width), y0 = y1 - static_cast<float>(g->height);
         auto vert = [&](float x, float y, float u, float v) {
@@ -527,13 +621,7 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
         };
         Quad q{vert(x0, y0, g->u0, g->v1), vert(x1, y0, g->u1, g->v1), vert(x0, y1, g->u0, g->v0),
                vert(x1, y1, g->u1, g->v0)};
-        if (vertices_.size() + 4 > kMaxVertices) flush();
-        const auto base = static_cast<std::uint16_t>(vertices_.size());
-        vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
-        const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                      static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
-                                      static_cast<std::uint16_t>(base + 3)};
-        indices_.insert(indices_.end(), idx, idx + 6);
+        addQuad(atlas.id, Blend::Normal, q);
     }
 }
 

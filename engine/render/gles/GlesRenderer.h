@@ -12,9 +12,15 @@
 namespace stagekit {
 
 // Draws into whatever OpenGL ES 2 context the host has made current. Quads
-// that follow each other with the same texture and blend mode go out in one
-// draw call. The renderer never owns a window: a desktop or phone host swaps
-// buffers itself; a headless host asks for an off-screen surface.
+// with the same texture and blend mode go out in one draw call: those that
+// follow each other, and also a quad that overlaps none of the batches
+// between it and an earlier one of its kind (a screen's buttons with their
+// labels and badges interleave textures but rarely overlap each other). Each
+// change of texture costs a software rasteriser a copy of its whole state, so
+// fewer batches are the cheaper frame; the picture is the same, as only
+// pictures that share no pixel change places. The renderer never owns a
+// window: a desktop or phone host swaps buffers itself; a headless host asks
+// for an off-screen surface.
 class GlesRenderer : public Renderer {
 public:
     // Needs a current context; creates its shaders and buffers at once.
@@ -68,6 +74,22 @@ private:
         int width = 0, height = 0;
         bool flipY = false;
     };
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        static Box around(const Vertex* v, std::size_t n);
+        void add(const Box& b);
+        // Boxes closer than `margin` may share a pixel at their edges.
+        bool touches(const Box& b, float margin) const;
+    };
+    // Quads and triangles waiting for their draw call; the batches of a frame
+    // are kept (cleared, not freed) from frame to frame.
+    struct Batch {
+        unsigned texture = 0;
+        Blend blend = Blend::Normal;
+        Box box;  // covers everything in the batch
+        std::vector<Vertex> vertices;
+        std::vector<std::uint16_t> indices;  // into this batch's vertices
+    };
 
     void createObjects();
     void forgetObjects();
@@ -75,8 +97,16 @@ private:
     bool contextHoldsObjects() const;
     void bindTarget(const Target& t);
     void flush();
+    void submit(std::size_t first, std::size_t end);
+    // Draws what waits if any of it samples `texture`, before its pixels change.
+    void flushUses(unsigned texture);
     void write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes);
-    void batch(unsigned texture, Blend blend);
+    // The batch that takes a picture of `box` drawn with `texture` and `blend`,
+    // with room for `vertexCount` more vertices.
+    Batch& batchFor(unsigned texture, Blend blend, const Box& box, std::size_t vertexCount);
+    void addQuad(unsigned texture, Blend blend, const Quad& q);
+    void useBlend(Blend blend);
+    void resetStateCache();
     unsigned textureFor(Texture2D* texture);
     unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
     void upload(TextureEntry& entry, int w, int h, bool alpha, const std::uint8_t* pixels);
@@ -96,12 +126,16 @@ private:
     unsigned screenFbo_ = 0, screenColor_ = 0;
     int screenFboW_ = 0, screenFboH_ = 0;
     int uProj_ = -1, uTex_ = -1;
-    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::size_t batchCount_ = 0;  // batches_[0, batchCount_) wait for drawing
+    std::vector<Vertex> vertices_;  // a submission's batches, one after the other
     std::vector<std::uint16_t> indices_;
-    unsigned batchTexture_ = 0;
-    Blend batchBlend_ = Blend::Normal;
+    // The GL state as last set, so a draw sets only what changes.
+    unsigned boundTexture_ = 0;
+    int appliedBlend_ = -1;
     std::size_t drawCalls_ = 0, lastDrawCalls_ = 0;
     float targetW_ = 0, targetH_ = 0;  // the bound target's extent in the units quads come in
+    float pixel_ = 1;  // one pixel of the bound target in those units
     std::unordered_map<const Texture2D*, TextureEntry> textures_;
     std::map<const Font*, Atlas> atlases_;
     std::vector<Target> targets_;
