@@ -17,11 +17,18 @@ namespace {
 // Game time is what makes a script slow, not what makes it crash: a wait or a
 // frames line asking for more than a few seconds is skipped.
 bool tooLong(const std::string& line) {
-    std::istringstream words(line);
-    std::string command, amount;
-    words >> command >> amount;
-    std::erase(amount, '"');
+    // The command ends where the script runner ends it: at a blank, a '#' or a
+    // quote ("wait""120070" waits 120070 s).
+    const std::size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos) return false;
+    const std::size_t end = line.find_first_of(" \t\r#\"", start);
+    const std::string command = line.substr(start, end - start);
     if (command != "wait" && command != "frames") return false;
+    std::string rest = end == std::string::npos ? "" : line.substr(end);
+    std::erase(rest, '"');
+    std::istringstream words(rest);
+    std::string amount;
+    words >> amount;
     const double n = std::strtod(amount.c_str(), nullptr);
     return !(n <= (command == "wait" ? 2.0 : 120.0));
 }
