@@ -53,6 +53,12 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
 }
 
+Texture2D* TextureCache::readyAhead() {
+    for (const std::string& key : decoder_.decodedKeys())
+        if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    return nullptr;
+}
+
 std::optional<RgbaImage> TextureCache::takeDecoded(const Texture2D& texture) {
     auto it = textures_.find(texture.name());
     if (it == textures_.end() || it->second.get() != &texture) return std::nullopt;

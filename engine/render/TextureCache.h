@@ -41,6 +41,9 @@ public:
     // decoded once. The pixels leave the cache: after the upload the GPU holds
     // the only copy, and a lost context decodes the file again.
     std::optional<RgbaImage> takeDecoded(const Texture2D& texture);
+    // A picture whose prefetched pixels are ready, for the renderer to upload
+    // before anything draws it; null when there is none.
+    Texture2D* readyAhead();
     // Whether `name` has prefetched pixels held or coming.
     bool isPrefetched(const std::string& name) const { return decoder_.holds(name); }
     ImageDecoder& decoder() { return decoder_; }

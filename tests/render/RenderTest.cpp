@@ -358,3 +358,32 @@ TEST_F(RenderTest, SurfaceRecreationRedrawsEverything) {
 }
 
 } // namespace
+
+// A picture decoded ahead goes up after frames that do not show it: its
+// storage after one, its pixels after the next, so the frame that first
+// shows it has nothing left to upload.
+TEST_F(RenderTest, APictureDecodedAheadGoesUpBetweenFramesAndShowsWhole) {
+    sprite("white.png", 50, 700);
+    frame();
+    const std::size_t before = renderer_->liveTextureBytes();
+    TextureCache::instance().prefetch({"green.png"});
+    TextureCache::instance().decoder().waitUntilIdle();
+    frame();
+    frame();
+    EXPECT_EQ(renderer_->liveTextureBytes(), before + 32u * 32 * 4) << "on the GPU before anything draws it";
+    EXPECT_FALSE(TextureCache::instance().isPrefetched("green.png")) << "its pixels left the cache";
+    sprite("green.png", 300, 300);
+    frame();
+    EXPECT_THAT(at(300, 300), IsColour(0, 255, 0));
+}
+
+// Drawn in the frame right after its storage was made, its pixels go in first.
+TEST_F(RenderTest, APictureDrawnBeforeItsAheadUploadEndsShowsWhole) {
+    frame();
+    TextureCache::instance().prefetch({"green.png"});
+    TextureCache::instance().decoder().waitUntilIdle();
+    frame();
+    sprite("green.png", 300, 300);
+    frame();
+    EXPECT_THAT(at(300, 300), IsColour(0, 255, 0));
+}

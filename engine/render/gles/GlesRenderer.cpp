@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace stagekit {
 namespace {
@@ -228,6 +229,8 @@ void GlesRenderer::resetStateCache() {
 void GlesRenderer::forgetObjects() {
     for (auto& [tex, e] : textures_) const_cast<Texture2D*>(tex)->rendererId = 0;
     textures_.clear();
+    aheadTexture_ = nullptr;
+    aheadPixels_ = {};
     atlases_.clear();
     targets_.clear();
     batchCount_ = 0;
@@ -340,6 +343,7 @@ void GlesRenderer::beginFrame() {
 
 void GlesRenderer::endFrame() {
     flush();
+    if (targets_.empty()) uploadAhead();
     // Off screen, no host swaps buffers, and the driver would queue every
     // frame's work (and its memory) until something read the pixels.
     if (offscreen_) glFlush();
@@ -476,6 +480,7 @@ void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
 unsigned GlesRenderer::textureFor(Texture2D* texture) {
     if (!texture) return white_;
     if (texture->isPlaceholder()) return checker_;
+    if (texture == aheadTexture_) fillAhead();
     auto [it, fresh] = textures_.try_emplace(texture);
     TextureEntry& e = it->second;
     if (texture->isMemoryBacked()) {
@@ -514,6 +519,33 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
     e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * (alpha ? 1 : 4);
 }
 
+// A big picture's first upload costs about a frame on a software rasteriser,
+// most of it making the storage. Pictures decoded ahead go up after frames
+// instead, one step each: the storage after one frame, the pixels after the
+// next (or at once, should the picture be drawn in between).
+void GlesRenderer::uploadAhead() {
+    if (aheadTexture_) return fillAhead();
+    Texture2D* t = TextureCache::instance().readyAhead();
+    if (!t || t->isPlaceholder() || t->isMemoryBacked() || textures_.contains(t)) return;
+    std::optional<RgbaImage> pixels = TextureCache::instance().takeDecoded(*t);
+    if (!pixels) return;
+    TextureEntry& e = textures_[t];
+    upload(e, pixels->width, pixels->height, false, nullptr);
+    aheadTexture_ = t;
+    aheadPixels_ = std::move(*pixels);
+}
+
+void GlesRenderer::fillAhead() {
+    Texture2D* t = std::exchange(aheadTexture_, nullptr);
+    RgbaImage pixels = std::move(aheadPixels_);
+    aheadPixels_ = {};
+    if (auto it = textures_.find(t); it != textures_.end()) {
+        upload(it->second, pixels.width, pixels.height, false, pixels.pixels.data());
+        t->rendererId = it->second.id;
+        t->rendererVersion = it->second.version;
+    }
+}
+
 unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
     // A picture decoded ahead of its first draw is only uploaded.
     if (std::optional<RgbaImage> ahead = TextureCache::instance().takeDecoded(texture)) {
@@ -534,6 +566,10 @@ unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
 }
 
 void GlesRenderer::forget(Texture2D& texture) {
+    if (&texture == aheadTexture_) {
+        aheadTexture_ = nullptr;
+        aheadPixels_ = {};
+    }
     auto it = textures_.find(&texture);
     if (it == textures_.end()) return;
     flushUses(it->second.id);

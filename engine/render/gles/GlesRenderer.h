@@ -111,6 +111,8 @@ private:
     unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
     void upload(TextureEntry& entry, int w, int h, bool alpha, const std::uint8_t* pixels);
     void forget(Texture2D& texture);
+    void uploadAhead();
+    void fillAhead();
     const Glyph* glyphFor(Font& font, Atlas& atlas, std::uint32_t codepoint);
     Target screenTarget() const;
     // A quad wholly outside the bound target adds nothing to its picture.
@@ -139,6 +141,9 @@ private:
     std::unordered_map<const Texture2D*, TextureEntry> textures_;
     std::map<const Font*, Atlas> atlases_;
     std::vector<Target> targets_;
+    // A picture decoded ahead whose storage is made and whose pixels go in next.
+    Texture2D* aheadTexture_ = nullptr;
+    RgbaImage aheadPixels_;
     std::string warnedFont_;
 };
 
