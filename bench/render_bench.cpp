@@ -1,4 +1,6 @@
 // One frame built and submitted by the GLES2 renderer on an off-screen context.
+#include "ParticleScene.h"
+
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -118,21 +120,7 @@ void BM_Particles2000(benchmark::State& state) {
     Stage* s = stage(state);
     if (!s) return;
     Scene* scene = freshScene();
-    ParticleConfig c;
-    c.maxParticles = 2000;
-    c.emissionRate = 4000;
-    c.life = 30;
-    c.speed = 40;
-    c.speedVar = 30;
-    c.angleVar = 180;
-    c.gravity = {0, -5};
-    c.startSize = 12;
-    c.endSize = 4;
-    c.startColor = {1, 0.8f, 0.2f, 1};
-    c.endColor = {1, 0.2f, 0.1f, 0};
-    c.blend = Blend::Additive;
-    c.textureFile = "pic3.png";
-    ParticleSystem* p = ParticleSystem::createWithConfig(c);
+    ParticleSystem* p = ParticleSystem::createWithConfig(benchscene::twoThousandSparks());
     p->setPosition(512, 384);
     scene->addChild(p);
     for (int i = 0; i < 60 && p->particleCount() < 2000; ++i) Director::instance().mainLoop(1.0f / 60);

@@ -4,6 +4,8 @@
 // Prints the time of a whole frame (submitted and finished) for each and the
 // ratio ours / SDL's. Absolute times vary from run to run on a shared machine;
 // the ratio, measured in turns, holds still.
+#include "../ParticleScene.h"
+
 #include "engine/director/Director.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
@@ -190,21 +192,7 @@ int main(int argc, char** argv) {
         scene = Scene::create();
         director.runWithScene(scene);
         director.mainLoop(0);
-        ParticleConfig c;
-        c.maxParticles = 2000;
-        c.emissionRate = 4000;
-        c.life = 30;
-        c.speed = 40;
-        c.speedVar = 30;
-        c.angleVar = 180;
-        c.gravity = {0, -5};
-        c.startSize = 12;
-        c.endSize = 4;
-        c.startColor = {1, 0.8f, 0.2f, 1};
-        c.endColor = {1, 0.2f, 0.1f, 0};
-        c.blend = Blend::Additive;
-        c.textureFile = "pic3.png";
-        ParticleSystem* p = ParticleSystem::createWithConfig(c);
+        ParticleSystem* p = ParticleSystem::createWithConfig(benchscene::twoThousandSparks());
         p->setPosition(512, 384);
         scene->addChild(p);
         for (int i = 0; i < 60 && p->particleCount() < 2000; ++i) director.mainLoop(1.0f / 60);
