@@ -85,6 +85,11 @@ void HelloWorld::addClouds() {
         {&Cloud2, "Main_Cloud2.png", 1300, 580, -100, 0.5f, 10},
         {&Cloud3, "Main_Cloud3.png", -500, 659, 1600, 1.5f, 15},
     };
+    // Clouds waiting off screen come into view long after the menu's first
+    // frame: their files are decoded meanwhile, not in the frame each shows in.
+    std::vector<std::string> files;
+    for (const Drift& d : drifts) files.emplace_back(d.file);
+    TextureCache::instance().prefetch(files);
     for (const Drift& d : drifts) {
         Sprite* c = st_.sprite(d.file, d.startX, d.y);
         addChild(c);
