@@ -51,16 +51,6 @@ RgbaImage quadrants(int side) {
     return img;
 }
 
-// A square of `inner` opaque pixels in the middle of a clear `side` square.
-RgbaImage framed(int side, int inner, Rgb c) {
-    RgbaImage img = solid(side, side, c);
-    const int lo = (side - inner) / 2, hi = lo + inner;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            if (x < lo || x >= hi || y < lo || y >= hi) img.pixels[static_cast<std::size_t>(y * side + x) * 4 + 3] = 0;
-    return img;
-}
-
 class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -70,8 +60,6 @@ protected:
         writePng((dir_ / "white.png").string(), solid(32, 32, {255, 255, 255}));
         writePng((dir_ / "green.png").string(), solid(32, 32, {0, 255, 0}));
         writePng((dir_ / "quad.png").string(), quadrants(20));
-        writePng((dir_ / "framed.png").string(), framed(32, 16, {255, 0, 0}));
-        writePng((dir_ / "clear.png").string(), framed(8, 0, {0, 0, 0}));
         // A picture whose header is sound but whose pixel data is cut off.
         writePng((dir_ / "whole.png").string(), solid(64, 64, {10, 20, 30}));
         auto bytes = fs::file_size(dir_ / "whole.png");
@@ -313,29 +301,6 @@ TEST_F(RenderTest, APictureJoinsAnEarlierBatchOnlyPastPicturesItDoesNotTouch) {
     EXPECT_THAT(at(400, 495), IsColour(255, 255, 255));
     EXPECT_THAT(at(400, 508), IsColour(0, 255, 0));        // the green over the white below it
     EXPECT_THAT(at(400, 524), IsColour(255, 255, 255));  // the last white over the green
-}
-
-// Only where a picture has ink can it come between two others: over another's
-// clear margin, or between the pictures of a batch, it may join an earlier one.
-TEST_F(RenderTest, APicturePassesOverClearMarginsAndBetweenTheOnesOfABatch) {
-    sprite("framed.png", 400, 100);  // red from 392 to 408, clear around it
-    sprite("white.png", 430, 100);   // over the red one's clear margin only
-    sprite("framed.png", 460, 100);  // its clear margin under the white: one draw with the first red
-    sprite("clear.png", 600, 100);   // nothing to show: no draw
-    frame();
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2u);
-    EXPECT_THAT(at(400, 100), IsColour(255, 0, 0));
-    EXPECT_THAT(at(445, 100), IsColour(255, 255, 255));  // the white over the second red's clear margin
-    EXPECT_THAT(at(460, 100), IsColour(255, 0, 0));
-
-    sprite("green.png", 100, 300);
-    sprite("white.png", 100, 316);  // half over that green: a batch after it
-    sprite("white.png", 300, 316);  // joins that white
-    sprite("green.png", 200, 316);  // between the two whites, touching neither: joins the first green
-    frame();
-    EXPECT_EQ(renderer_->drawCallsLastFrame(), 4u);
-    EXPECT_THAT(at(100, 320), IsColour(255, 255, 255));
-    EXPECT_THAT(at(200, 316), IsColour(0, 255, 0));
 }
 
 TEST_F(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {

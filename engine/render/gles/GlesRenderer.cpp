@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -28,9 +26,6 @@ constexpr std::size_t kMaxVertices = 65532;  // 16-bit indices
 // buttons with a label and a badge each, few enough that a frame of a thousand
 // single pictures stays cheap to sort.
 constexpr std::size_t kLookBack = 16;
-// Past this many pictures a batch is passed by its whole box alone: a shower
-// of particles is one box, not a thousand to test.
-constexpr std::size_t kBoxesKept = 64;
 // No texture is bound to that name: the next draw binds its own.
 constexpr unsigned kUnknownTexture = ~0u;
 
@@ -318,86 +313,6 @@ GlesRenderer::Box GlesRenderer::Box::around(const Vertex* v, std::size_t n) {
     return b;
 }
 
-std::optional<Quad> GlesRenderer::inkedPart(const Quad& q, const Ink& ink) {
-    if (ink.empty()) return std::nullopt;
-    if (ink.u0 <= 0 && ink.v0 <= 0 && ink.u1 >= 1 && ink.v1 >= 1) return q;
-    // Along s the quad runs from bl to br, along t from bl to tl. Sprites and
-    // particles are parallelograms whose texture runs along those sides.
-    const bool parallelogram = std::abs(q.tr.x - (q.br.x + q.tl.x - q.bl.x)) < 0.01f &&
-                               std::abs(q.tr.y - (q.br.y + q.tl.y - q.bl.y)) < 0.01f;
-    const bool uAlongS = q.br.v == q.bl.v && q.tl.u == q.bl.u, uAlongT = q.br.u == q.bl.u && q.tl.v == q.bl.v;
-    if (!parallelogram || uAlongS == uAlongT) return q;
-    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
-    // Keeps the part of [a, b] where start + p * delta lies inside [lo, hi];
-    // a side of the ink at the picture's edge does not clip (the texture's
-    // edge texels stretch beyond it).
-    auto keep = [](float start, float delta, float lo, float hi, float& a, float& b) {
-        constexpr float inf = std::numeric_limits<float>::infinity();
-        const float l = lo > 0 ? lo : -inf, h = hi < 1 ? hi : inf;
-        if (delta == 0) {
-            if (start < l || start > h) a = 1, b = 0;
-            return;
-        }
-        const float p0 = (l - start) / delta, p1 = (h - start) / delta;
-        a = std::max(a, std::min(p0, p1));
-        b = std::min(b, std::max(p0, p1));
-    };
-    if (uAlongS) {
-        keep(q.bl.u, q.br.u - q.bl.u, ink.u0, ink.u1, s0, s1);
-        keep(q.bl.v, q.tl.v - q.bl.v, ink.v0, ink.v1, t0, t1);
-    } else {
-        keep(q.bl.v, q.br.v - q.bl.v, ink.v0, ink.v1, s0, s1);
-        keep(q.bl.u, q.tl.u - q.bl.u, ink.u0, ink.u1, t0, t1);
-    }
-    if (s0 >= s1 || t0 >= t1) return std::nullopt;
-    if (s0 <= 0 && t0 <= 0 && s1 >= 1 && t1 >= 1) return q;
-    // The same picture on a smaller quad: every pixel it leaves out shows
-    // only clear texels, so fewer pixels are shaded for the same result.
-    auto at = [&](float s, float t) {
-        Vertex v = q.bl;
-        v.x += s * (q.br.x - q.bl.x) + t * (q.tl.x - q.bl.x);
-        v.y += s * (q.br.y - q.bl.y) + t * (q.tl.y - q.bl.y);
-        v.u += s * (q.br.u - q.bl.u) + t * (q.tl.u - q.bl.u);
-        v.v += s * (q.br.v - q.bl.v) + t * (q.tl.v - q.bl.v);
-        return v;
-    };
-    return Quad{at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
-}
-
-GlesRenderer::Ink GlesRenderer::Ink::of(const std::uint8_t* pixels, int width, int height, bool alphaOnly) {
-    const std::size_t step = alphaOnly ? 1 : 4, at = alphaOnly ? 0 : 3;
-    auto alpha = [&](int x, int y) {
-        return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * step + at];
-    };
-    auto rowInked = [&](int y) {
-        for (int x = 0; x < width; ++x)
-            if (alpha(x, y)) return true;
-        return false;
-    };
-    int top = 0, bottom = height - 1;
-    while (top < height && !rowInked(top)) ++top;
-    if (top == height) return {0, 0, 0, 0};
-    while (!rowInked(bottom)) --bottom;
-    // Each row only looks where it could widen what the rows before found:
-    // an opaque picture costs a pixel or two a row.
-    int left = width, right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = 0; x < left; ++x)
-            if (alpha(x, y)) {
-                left = x;
-                break;
-            }
-        for (int x = width - 1; x > right; --x)
-            if (alpha(x, y)) {
-                right = x;
-                break;
-            }
-    }
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    return {static_cast<float>(std::max(left - 1, 0)) / w, static_cast<float>(std::max(top - 1, 0)) / h,
-            static_cast<float>(std::min(right + 2, width)) / w, static_cast<float>(std::min(bottom + 2, height)) / h};
-}
-
 void GlesRenderer::Box::add(const Box& b) {
     x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
     x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
@@ -443,34 +358,24 @@ GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, const
         if (b.texture == texture && b.blend == blend) {
             if (b.vertices.size() + vertexCount > kMaxVertices) break;
             b.box.add(box);
-            if (b.boxes.size() <= kBoxesKept) b.boxes.push_back(box);
             return b;
         }
-        if (b.touches(box, pixel_)) break;
+        if (b.box.touches(box, pixel_)) break;
     }
     if (batchCount_ == batches_.size()) batches_.emplace_back();
     Batch& b = batches_[batchCount_++];
     b.texture = texture;
     b.blend = blend;
     b.box = box;
-    b.boxes.assign(1, box);
     b.vertices.clear();
     b.indices.clear();
     return b;
 }
 
-bool GlesRenderer::Batch::touches(const Box& other, float margin) const {
-    if (!box.touches(other, margin)) return false;
-    if (boxes.size() > kBoxesKept) return true;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.touches(other, margin); });
-}
-
-void GlesRenderer::addQuad(unsigned texture, Blend blend, const Quad& q, const Ink& ink) {
-    const std::optional<Quad> part = inkedPart(q, ink);
-    if (!part) return;  // wholly clear: it would change no pixel
-    Batch& b = batchFor(texture, blend, Box::around(&part->bl, 4), 4);
+void GlesRenderer::addQuad(unsigned texture, Blend blend, const Quad& q) {
+    Batch& b = batchFor(texture, blend, Box::around(&q.bl, 4), 4);
     const auto base = static_cast<std::uint16_t>(b.vertices.size());
-    b.vertices.insert(b.vertices.end(), {part->bl, part->br, part->tl, part->tr});
+    b.vertices.insert(b.vertices.end(), {q.bl, q.br, q.tl, q.tr});
     const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                   static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
                                   static_cast<std::uint16_t>(base + 3)};
@@ -554,10 +459,9 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
     // Pictures far off the target (a board's objects parked or still to come)
     // cost neither vertices nor a change of batch.
     if (count == 1 && outsideTarget(quads[0])) return;
-    Ink ink;
-    const unsigned id = textureFor(texture, &ink);
+    const unsigned id = textureFor(texture);
     for (std::size_t i = 0; i < count; ++i)
-        if (!outsideTarget(quads[i])) addQuad(id, blend, quads[i], ink);
+        if (!outsideTarget(quads[i])) addQuad(id, blend, quads[i]);
 }
 
 void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
@@ -573,7 +477,7 @@ void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
 
 // --- textures ---
 
-unsigned GlesRenderer::textureFor(Texture2D* texture, Ink* ink) {
+unsigned GlesRenderer::textureFor(Texture2D* texture) {
     if (!texture) return white_;
     if (texture->isPlaceholder()) return checker_;
     if (texture == aheadTexture_) fillAhead();
@@ -591,7 +495,6 @@ unsigned GlesRenderer::textureFor(Texture2D* texture, Ink* ink) {
     }
     texture->rendererId = e.id;
     texture->rendererVersion = e.version;
-    if (ink) *ink = e.ink;
     return e.id;
 }
 
@@ -599,7 +502,6 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
     w = std::max(w, 1);
     h = std::max(h, 1);
     const GLenum format = alpha ? GL_ALPHA : GL_RGBA;
-    e.ink = pixels ? Ink::of(pixels, w, h, alpha) : Ink{};
     // Quads waiting for their draw show the pixels as they were.
     if (e.id) flushUses(e.id);
     boundTexture_ = kUnknownTexture;
@@ -755,7 +657,7 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
         };
         Quad q{vert(x0, y0, g->u0, g->v1), vert(x1, y0, g->u1, g->v1), vert(x0, y1, g->u0, g->v0),
                vert(x1, y1, g->u1, g->v0)};
-        addQuad(atlas.id, Blend::Normal, q, Ink{});
+        addQuad(atlas.id, Blend::Normal, q);
     }
 }
 
@@ -768,7 +670,6 @@ bool GlesRenderer::beginRenderTexture(RenderTexture& target, Color4B clear) {
     textureFor(tex);
     TextureEntry& e = textures_[tex];
     if (!e.fbo) e.fbo = makeFramebuffer(e.id);
-    e.ink = {};  // what is drawn into it is not known here
     if (!e.fbo) {
         bindTarget(targets_.empty() ? screenTarget() : targets_.back());
         return false;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,19 +52,8 @@ public:
     bool saveSurface(const std::string& path);
 
 private:
-    // Where a picture has ink: the texture coordinates of every pixel whose
-    // alpha is not zero, widened by the one texel a filtered sample reaches.
-    // Outside it the picture leaves whatever lies under it exactly as it was,
-    // in either blend mode, so only this part of a quad can come between two
-    // others; a quad wholly outside it draws nothing at all.
-    struct Ink {
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-        bool empty() const { return u0 >= u1 || v0 >= v1; }
-        static Ink of(const std::uint8_t* pixels, int width, int height, bool alphaOnly);
-    };
     struct TextureEntry {
         unsigned id = 0;
-        Ink ink;  // the whole picture until its pixels are known
         std::size_t bytes = 0;
         unsigned version = 0;
         unsigned fbo = 0;  // set once the texture is a drawing target
@@ -99,10 +87,6 @@ private:
         unsigned texture = 0;
         Blend blend = Blend::Normal;
         Box box;  // covers everything in the batch
-        // Each picture's own, while there are few: a picture may pass between
-        // those of a batch that its box alone would touch.
-        std::vector<Box> boxes;
-        bool touches(const Box& b, float margin) const;
         std::vector<Vertex> vertices;
         std::vector<std::uint16_t> indices;  // into this batch's vertices
     };
@@ -120,13 +104,10 @@ private:
     // The batch that takes a picture of `box` drawn with `texture` and `blend`,
     // with room for `vertexCount` more vertices.
     Batch& batchFor(unsigned texture, Blend blend, const Box& box, std::size_t vertexCount);
-    // The part of quad `q` that can change a pixel, `ink` being where its
-    // picture has any; nothing when no part can.
-    static std::optional<Quad> inkedPart(const Quad& q, const Ink& ink);
-    void addQuad(unsigned texture, Blend blend, const Quad& q, const Ink& ink);
+    void addQuad(unsigned texture, Blend blend, const Quad& q);
     void useBlend(Blend blend);
     void resetStateCache();
-    unsigned textureFor(Texture2D* texture, Ink* ink = nullptr);
+    unsigned textureFor(Texture2D* texture);
     unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
     void upload(TextureEntry& entry, int w, int h, bool alpha, const std::uint8_t* pixels);
     void forget(Texture2D& texture);
