@@ -31,7 +31,12 @@ bool ParticleSystem::init(const std::string& plistFile) {
 bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     config_ = config;
     config_.maxParticles = std::clamp(config_.maxParticles, 0, 100000);
-    if (!config_.textureFile.empty()) texture_ = RefPtr<Texture2D>(TextureCache::instance().addImage(config_.textureFile));
+    // The picture is first drawn with the first particle, often a while
+    // after the emitter was made: its file is decoded meanwhile, not in that frame.
+    if (!config_.textureFile.empty()) {
+        TextureCache::instance().prefetch({config_.textureFile});
+        texture_ = RefPtr<Texture2D>(TextureCache::instance().addImage(config_.textureFile));
+    }
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     scheduleUpdate();
     return true;

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -83,6 +84,14 @@ TEST_F(TextureCacheTest, OnlyFilesNotYetOnTheGpuAreDecodedAhead) {
     EXPECT_TRUE(cache().isPrefetched("page3.png"));
     EXPECT_FALSE(cache().isPrefetched("missing.png"));  // a placeholder has no file
     EXPECT_TRUE(cache().addImage("missing.png")->isPlaceholder());
+}
+
+// An emitter's picture is first drawn with its first particle.
+TEST_F(TextureCacheTest, AnEmittersPictureIsDecodedAheadOfItsFirstParticle) {
+    ParticleConfig config;
+    config.textureFile = "page2.png";
+    ParticleSystem::createWithConfig(config);
+    EXPECT_TRUE(cache().isPrefetched("page2.png"));
 }
 
 TEST_F(TextureCacheTest, NothingIsDecodedAheadWhereNothingIsDrawn) {
