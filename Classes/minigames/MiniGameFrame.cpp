@@ -13,10 +13,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/store/Store.h"
 
 #include <string>
+#include <vector>
 
 using namespace stagekit;
 
@@ -255,6 +257,11 @@ Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const
 }
 
 void MiniGameFrame::addPausePopup() {
+    // The popup first shows at a pause or at the game's end, long after it is
+    // built: its pictures are decoded and go up meanwhile, so the frame it
+    // opens in does not stall the child's last move.
+    TextureCache::instance().prefetch({row_.popupBackdrop, "Pausegame_Box.png", "Status_bar_back.png",
+                                       "Pausegame_Close.png", "Pausegame_Button.png", "GameOver_Score.png"});
     Pause_Layer = Layer::create();
     Pause_Layer->setVisible(false);
     Pause_Layer->setTouchEnabled(false);
@@ -327,6 +334,10 @@ void MiniGameFrame::Hint_Method(Ref*) {
         return;
     }
     state_ = State::CountingDown;
+    // One number a second: each picture is decoded before its turn.
+    std::vector<std::string> steps;
+    for (const Step& step : kCountDown) steps.emplace_back(step.picture);
+    TextureCache::instance().prefetch(steps);
     CountDown_Step = 3;
     CountDown_Sprite = Sprite::create("countDown4.png");
     CountDown_Sprite->setPosition(centre_);
