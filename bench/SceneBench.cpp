@@ -82,8 +82,10 @@ public:
         app_.reset();
         fs::remove_all(dir_);
     }
-    // Empty when the moment was reached, else why not.
-    std::string reach() {
+    // Empty when the moment was reached, else why not. With `drawn` the last
+    // launch is drawn frame by frame, as a child's device draws it: what its
+    // screens decode and upload ahead between frames is then up by the moment.
+    std::string reach(bool drawn) {
         for (const Launch& l : m_.launches) {
             driver_.reset();
             app_.reset();
@@ -95,6 +97,7 @@ public:
             driver_ = std::make_unique<stagekit::Driver>(o);
             app_ = std::make_unique<AppDelegate>();
             if (!driver_->launch(*app_)) return "the game did not start";
+            stagekit::Director::instance().setDrawEveryFrame(drawn && &l == &m_.launches.back());
             std::ostringstream out, err;
             ScriptRunner runner{*driver_, nullptr, out, err};
             std::istringstream script(l.script);
@@ -128,7 +131,7 @@ void measure(benchmark::State& state, const SceneMoment& m, bool draw) {
     director.setRenderer(draw ? gles : nullptr);
     {
         Play play(m);
-        if (const std::string why = play.reach(); !why.empty()) {
+        if (const std::string why = play.reach(draw); !why.empty()) {
             director.setRenderer(nullptr);
             return state.SkipWithError(why.c_str());
         }

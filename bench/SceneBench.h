@@ -6,7 +6,8 @@
 // scene_bench opens each moment through the automation driver: it launches the
 // app once per entry of `launches` on the same data folder (earlier launches
 // prepare the store, as a child who played yesterday would), plays the last
-// launch's script to the moment, plays `warmup` frames, then measures `frames` frames twice over:
+// launch's script to the moment (drawn frame by frame for the GLES rows, as on
+// a device), plays `warmup` frames, then measures `frames` frames twice over:
 // update + draw submission on the GLES renderer, and update alone on the
 // renderer that draws nothing. It reports the mean and the worst frame.
 #include <cstdint>
