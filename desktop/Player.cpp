@@ -16,6 +16,9 @@
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
 
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,7 +65,8 @@ bool openWindow(Window& w, const std::string& title) {
     sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Depth only masks a frame down to the tiles that changed.
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window opens at the size of the game's board, one pixel per design point.
     w.window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -73,6 +77,20 @@ bool openWindow(Window& w, const std::string& title) {
     if (!w.gl) return false;
     sdl().GL_SetSwapInterval(1);
     return true;
+}
+
+// A window whose surface keeps its pixels across swaps, with a depth buffer
+// for the mask, is repainted only where its picture changed. Through GLX (no
+// EGL surface is current) it is repainted whole;
+// TALLYDOO_REPAINT=whole repaints every frame whole all the same.
+bool keepsItsPicture() {
+    if (const char* repaint = std::getenv("TALLYDOO_REPAINT"); repaint && std::string(repaint) == "whole") return false;
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    GLint depth = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    return depth >= 16 && eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
 }
 
 class Player {
@@ -246,6 +264,8 @@ int runPlayer(const Options& o) {
     int rc = 0;
     {
         stagekit::GlesRenderer renderer;
+        const bool inParts = keepsItsPicture();
+        renderer.setRepaintChangesOnly(inParts);
         auto& director = stagekit::Director::instance();
         director.setRenderer(&renderer);
         int pw = static_cast<int>(kDesignWidth), ph = static_cast<int>(kDesignHeight);
@@ -269,6 +289,7 @@ int runPlayer(const Options& o) {
         stagekit::FrameSignature signature;
         std::optional<std::uint64_t> shown;
         long framesShown = 0;
+        double tilesRepainted = 0;
         bool running = rc == 0, first = true;
         auto last = Clock::now();
         while (running) {
@@ -279,6 +300,7 @@ int runPlayer(const Options& o) {
                 if (sdl().WaitEvent(&e)) running = player.handle(e);
                 while (sdl().PollEvent(&e)) running = player.handle(e) && running;
                 if (player.takeRedraw() && player.idle()) {
+                    renderer.repaintWhole();
                     director.drawScene();
                     sdl().GL_SwapWindow(w.window);
                 }
@@ -292,12 +314,15 @@ int runPlayer(const Options& o) {
             last = now;
             director.mainLoop(dt);
             director.drawScene(signature);
-            if (player.takeRedraw() || shown != signature.value()) {
+            const bool lost = player.takeRedraw();
+            if (lost) renderer.repaintWhole();
+            if (lost || shown != signature.value()) {
                 director.drawScene();
                 sdl().GL_SwapWindow(w.window);
                 shown = signature.value();
                 pacer.frameShown();
                 ++framesShown;
+                tilesRepainted += static_cast<double>(renderer.tilesRepaintedLastFrame());
             } else {
                 pacer.frameSkipped();
             }
@@ -312,6 +337,9 @@ int runPlayer(const Options& o) {
             const double s = std::chrono::duration<double>(Clock::now() - start).count();
             std::fprintf(stderr, "tallydoo: %ld frames shown in %.1f s (%.1f a second)\n", framesShown, s,
                          static_cast<double>(framesShown) / std::max(s, 1e-9));
+            if (inParts)
+                std::fprintf(stderr, "tallydoo: %.0f tiles of 16 pixels repainted a frame\n",
+                             tilesRepainted / static_cast<double>(std::max(framesShown, 1L)));
         }
         // Closing the window saves what the game has not flushed yet.
         stagekit::Store::shared().flush();

@@ -48,4 +48,4 @@ for row in "tallydoo $g0 $g1 $(peak $game)" "tuxmath $t0 $t1 $(peak $tux)"; do
 done
 kill -TERM $game 2>/dev/null || true
 wait $game 2>/dev/null || true
-grep -h 'frames shown' "$work/tallydoo.out" || true  # from its start, the splash's few frames included
+grep -h 'frames shown\|repainted a frame' "$work/tallydoo.out" || true  # from its start, the splash's few frames included

@@ -303,6 +303,49 @@ TEST_F(RenderTest, APictureJoinsAnEarlierBatchOnlyPastPicturesItDoesNotTouch) {
     EXPECT_THAT(at(400, 524), IsColour(255, 255, 255));  // the last white over the green
 }
 
+// Repainting only the tiles that changed leaves the same pixels as repainting
+// everything, frame after frame: a picture moving by fractions of a pixel, one
+// changing colour, one whose pixels change, one hidden, text changing.
+TEST_F(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
+    renderer_->setRepaintChangesOnly(true);
+    sprite("quad.png", 512, 384)->setScale(30);
+    Sprite* mover = sprite("green.png", 100, 100);
+    Sprite* tinted = sprite("white.png", 800, 600);
+    Sprite* hidden = sprite("white.png", 300, 600);
+    Texture2D* painted = Texture2D::createFromPixels("painted", 8, 8, Texture2D::Format::RGBA8, solid(8, 8, {0, 0, 255}).pixels);
+    Sprite* canvas = Sprite::createWithTexture(painted);
+    canvas->setPosition(600, 200);
+    canvas->setScale(4);
+    scene_->addChild(canvas);
+    LabelTTF* label = LabelTTF::create("7", "no-such-font", 40);
+    label->setPosition(700, 400);
+    scene_->addChild(label);
+    frame();
+    const std::size_t allTiles = renderer_->tilesRepaintedLastFrame();  // the first frame: all of them
+    EXPECT_GT(allTiles, 100u);
+    for (int i = 1; i <= 6; ++i) {
+        mover->setPosition(100 + 37.3f * static_cast<float>(i), 100 + 20.6f * static_cast<float>(i));
+        if (i == 2) tinted->setColor({255, 0, 0});
+        if (i == 3) hidden->setVisible(false);
+        if (i == 4) {
+            painted->pixels() = solid(8, 8, {255, 255, 0}).pixels;
+            painted->touchPixels();
+        }
+        if (i == 5) label->setString("8");
+        frame();
+        const RgbaImage partial = image_;
+        EXPECT_LT(renderer_->tilesRepaintedLastFrame(), allTiles / 4) << "frame " << i;
+        renderer_->setRepaintChangesOnly(false);
+        frame();
+        renderer_->setRepaintChangesOnly(true);
+        frame();  // the first frame after the switch repaints all
+        EXPECT_TRUE(partial.pixels == image_.pixels) << "frame " << i;
+    }
+    frame();
+    EXPECT_EQ(renderer_->tilesRepaintedLastFrame(), 0u);  // a still frame shades nothing
+    EXPECT_THAT(at(600, 200), IsColour(255, 255, 0));
+}
+
 TEST_F(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {
     sprite("white.png", 50, 700);
     for (float x : {5000.f, -400.f, 64564.f}) sprite("green.png", x, 700);  // off screen: no batch of their own

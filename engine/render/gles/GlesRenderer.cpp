@@ -28,16 +28,26 @@ constexpr std::size_t kMaxVertices = 65532;  // 16-bit indices
 constexpr std::size_t kLookBack = 16;
 // No texture is bound to that name: the next draw binds its own.
 constexpr unsigned kUnknownTexture = ~0u;
+// The side of a repainted tile, in surface pixels.
+constexpr int kTile = 16;
+constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+
+std::uint64_t mixHash(std::uint64_t h, const void* bytes, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
 
 const char* const kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
 uniform vec4 u_proj;
+uniform float u_depth;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, u_depth, 1.0);
     v_uv = a_uv;
     v_color = a_color;
 }
@@ -152,6 +162,7 @@ void GlesRenderer::deleteObjects() {
     for (auto& [font, a] : atlases_) glDeleteTextures(1, &a.id);
     if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
     if (screenColor_) glDeleteTextures(1, &screenColor_);
+    if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
     const GLuint own[] = {white_, checker_};
     glDeleteTextures(2, own);
     glDeleteBuffers(1, &vbo_);
@@ -185,9 +196,11 @@ void GlesRenderer::createObjects() {
     if (!ready_) log("renderer: the drawing program does not link; nothing will be drawn");
     uProj_ = glGetUniformLocation(program_, "u_proj");
     uTex_ = glGetUniformLocation(program_, "u_tex");
+    uDepth_ = glGetUniformLocation(program_, "u_depth");
     // Every draw samples texture unit 0.
     glUseProgram(program_);
     glUniform1i(uTex_, 0);
+    glUniform1f(uDepth_, 0);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     // The vertex layout is set once; each batch writes into the same buffers
@@ -234,8 +247,9 @@ void GlesRenderer::forgetObjects() {
     atlases_.clear();
     targets_.clear();
     batchCount_ = 0;
-    screenFbo_ = screenColor_ = 0;
+    screenFbo_ = screenColor_ = screenDepth_ = 0;
     screenFboW_ = screenFboH_ = 0;
+    tilesKnown_ = false;
 }
 
 void GlesRenderer::recreateContext() {
@@ -270,7 +284,26 @@ void GlesRenderer::ensureScreenBuffer() {
     screenFbo_ = makeFramebuffer(screenColor_);
     screenFboW_ = surfaceW_;
     screenFboH_ = surfaceH_;
+    if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
+    screenDepth_ = 0;
+    if (repaintChanges_) attachScreenDepth();
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    tilesKnown_ = false;
+}
+
+void GlesRenderer::attachScreenDepth() {
+    if (!screenFbo_ || screenDepth_) return;
+    glGenRenderbuffers(1, &screenDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, screenFboW_, screenFboH_);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+}
+
+void GlesRenderer::setRepaintChangesOnly(bool on) {
+    repaintChanges_ = on;
+    tilesKnown_ = false;
+    if (on && offscreen_) attachScreenDepth();
 }
 
 void GlesRenderer::setSurfaceSize(int width, int height) {
@@ -278,6 +311,7 @@ void GlesRenderer::setSurfaceSize(int width, int height) {
     flush();
     surfaceW_ = width;
     surfaceH_ = height;
+    tilesKnown_ = false;
     ensureScreenBuffer();
     if (targets_.empty()) bindTarget(screenTarget());
 }
@@ -329,6 +363,8 @@ bool GlesRenderer::outsideTarget(const Quad& q) const {
 
 void GlesRenderer::beginFrame() {
     drawCalls_ = 0;
+    inFrame_ = true;
+    screenPrepared_ = false;
     targets_.clear();
     // The host may have touched the GL state between frames: set it anew once.
     resetStateCache();
@@ -338,11 +374,13 @@ void GlesRenderer::beginFrame() {
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!repaintChanges_) glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlesRenderer::endFrame() {
-    flush();
+    flush(true);
+    glDisable(GL_DEPTH_TEST);
+    inFrame_ = false;
     if (targets_.empty()) uploadAhead();
     // Off screen, no host swaps buffers, and the driver would queue every
     // frame's work (and its memory) until something read the pixels.
@@ -399,7 +437,8 @@ void GlesRenderer::write(unsigned target, std::size_t& capacity, const void* dat
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void GlesRenderer::flush() {
+void GlesRenderer::flush(bool endOfFrame) {
+    if (repaintChanges_ && inFrame_ && !screenPrepared_ && targets_.empty() && ready_) prepareScreen(endOfFrame);
     if (batchCount_ == 0 || !ready_) {
         batchCount_ = 0;
         return;
@@ -419,6 +458,120 @@ void GlesRenderer::flush() {
     }
     submit(first, batchCount_);
     batchCount_ = 0;
+}
+
+void GlesRenderer::prepareScreen(bool endOfFrame) {
+    screenPrepared_ = true;
+    const std::size_t tiles = static_cast<std::size_t>((surfaceW_ + kTile - 1) / kTile) *
+                              static_cast<std::size_t>((surfaceH_ + kTile - 1) / kTile);
+    if (!endOfFrame) {
+        // Part of the frame goes out before the rest is known.
+        tilesKnown_ = false;
+    } else {
+        hashTiles(newHashes_);
+        const bool known = tilesKnown_ && tileHashes_.size() == tiles;
+        tileHashes_.swap(newHashes_);
+        tilesKnown_ = true;
+        if (known) {
+            std::vector<char> changed(tiles, 0);
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < tiles; ++i) count += changed[i] = tileHashes_[i] != newHashes_[i];
+            tilesRepainted_ = count;
+            if (count == 0) {
+                batchCount_ = 0;  // the screen shows this frame already
+                return;
+            }
+            // A masked-out pixel costs about an eighth of a shaded one: past
+            // three quarters of the screen the mask no longer pays.
+            if (count * 4 < tiles * 3) return maskTo(changed);
+        }
+    }
+    tilesRepainted_ = tiles;
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Each tile's hash is the sequence of what covers it, in the order drawn: the
+// triangle's corners, colours and texture coordinates, its texture's pixels'
+// generation and its blend.
+void GlesRenderer::hashTiles(std::vector<std::uint64_t>& into) const {
+    const int cols = (surfaceW_ + kTile - 1) / kTile, rows = (surfaceH_ + kTile - 1) / kTile;
+    into.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), kHashSeed);
+    const float sx = static_cast<float>(surfaceW_) / targetW_, sy = static_cast<float>(surfaceH_) / targetH_;
+    for (std::size_t i = 0; i < batchCount_; ++i) {
+        const Batch& b = batches_[i];
+        const auto gen = generation_.find(b.texture);
+        const std::uint32_t key[3] = {b.texture, gen == generation_.end() ? 0u : gen->second,
+                                      static_cast<std::uint32_t>(b.blend)};
+        for (std::size_t k = 0; k + 3 <= b.indices.size(); k += 3) {
+            const Vertex* v[3] = {&b.vertices[b.indices[k]], &b.vertices[b.indices[k + 1]], &b.vertices[b.indices[k + 2]]};
+            std::uint64_t h = mixHash(kHashSeed, key, sizeof key);
+            for (const Vertex* c : v) h = mixHash(h, c, sizeof *c);
+            const Box box = Box::around(*v, 1);
+            Box all = box;
+            for (const Vertex* c : v) all.add(Box::around(c, 1));
+            // A pixel past the corners may take a share of the triangle's edge.
+            const int c0 = std::max(0, static_cast<int>(std::floor(all.x0 * sx)) - 1) / kTile;
+            const int c1 = std::min(cols - 1, (static_cast<int>(std::ceil(all.x1 * sx)) + 1) / kTile);
+            const int r0 = std::max(0, static_cast<int>(std::floor(all.y0 * sy)) - 1) / kTile;
+            const int r1 = std::min(rows - 1, (static_cast<int>(std::ceil(all.y1 * sy)) + 1) / kTile);
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) {
+                    std::uint64_t& t = into[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+                    t = mixHash(t, &h, sizeof h);
+                }
+        }
+    }
+}
+
+// Depth 0 everywhere and 1 on the changed tiles: the frame's pictures, at
+// depth 0.5, reach only those, and the clear colour goes there first.
+void GlesRenderer::maskTo(const std::vector<char>& changed) {
+    const int cols = (surfaceW_ + kTile - 1) / kTile;
+    const float ux = targetW_ / static_cast<float>(surfaceW_), uy = targetH_ / static_cast<float>(surfaceH_);
+    vertices_.clear();
+    indices_.clear();
+    auto rect = [&](float x0, float y0, float x1, float y1, Color4B c) {
+        const auto base = static_cast<std::uint16_t>(vertices_.size());
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) vertices_.push_back({x, y, 0, 0, c});
+        for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(static_cast<std::uint16_t>(base + k));
+    };
+    // A run of changed tiles in a row is one rectangle.
+    for (std::size_t i = 0; i < changed.size();) {
+        if (!changed[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < changed.size() && changed[end] && end / static_cast<std::size_t>(cols) == i / static_cast<std::size_t>(cols)) ++end;
+        const auto row = static_cast<float>(i / static_cast<std::size_t>(cols));
+        const auto first = static_cast<float>(i % static_cast<std::size_t>(cols)), last = first + static_cast<float>(end - i);
+        rect(first * kTile * ux, row * kTile * uy, last * kTile * ux, (row + 1) * kTile * uy, Color4B{0, 0, 0, 255});
+        i = end;
+    }
+    const std::size_t maskIndices = indices_.size();
+    rect(-1, -1, targetW_ + 1, targetH_ + 1, Color4B{0, 0, 0, 255});  // the clear colour
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    write(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+    write(GL_ELEMENT_ARRAY_BUFFER, iboBytes_, indices_.data(), indices_.size() * sizeof(std::uint16_t));
+    glBindTexture(GL_TEXTURE_2D, white_);
+    boundTexture_ = white_;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUniform1f(uDepth_, 0.99f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(maskIndices), GL_UNSIGNED_SHORT, nullptr);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUniform1f(uDepth_, 0);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(maskIndices * sizeof(std::uint16_t)));
+    glEnable(GL_BLEND);
+    drawCalls_ += 2;
 }
 
 void GlesRenderer::flushUses(unsigned texture) {
@@ -509,10 +662,12 @@ void GlesRenderer::upload(TextureEntry& e, int w, int h, bool alpha, const std::
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (pixels) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, pixels);
+        ++generation_[e.id];
         return;
     }
     if (e.id && e.owned) glDeleteTextures(1, &e.id);
     e.id = makeTexture(w, h, format, pixels, GL_LINEAR);
+    ++generation_[e.id];
     e.owned = true;
     e.width = w;
     e.height = h;
@@ -620,6 +775,7 @@ const GlesRenderer::Glyph* GlesRenderer::glyphFor(Font& font, Atlas& atlas, std:
         glBindTexture(GL_TEXTURE_2D, atlas.id);
         boundTexture_ = atlas.id;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        ++generation_[atlas.id];
         glTexSubImage2D(GL_TEXTURE_2D, 0, atlas.penX, atlas.penY, g.width, g.height, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                         rows.data());
         const float side = kAtlasSide;
@@ -644,6 +800,7 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
         std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSide) * kAtlasSide * 2, 255);
         for (std::size_t i = 1; i < empty.size(); i += 2) empty[i] = 0;
         atlas.id = makeTexture(kAtlasSide, kAtlasSide, GL_LUMINANCE_ALPHA, empty.data(), GL_LINEAR);
+        ++generation_[atlas.id];
         boundTexture_ = atlas.id;
     }
     for (const PlacedGlyph& pg : layout.glyphs) {
@@ -670,6 +827,7 @@ bool GlesRenderer::beginRenderTexture(RenderTexture& target, Color4B clear) {
     textureFor(tex);
     TextureEntry& e = textures_[tex];
     if (!e.fbo) e.fbo = makeFramebuffer(e.id);
+    ++generation_[e.id];
     if (!e.fbo) {
         bindTarget(targets_.empty() ? screenTarget() : targets_.back());
         return false;

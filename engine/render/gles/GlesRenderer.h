@@ -33,6 +33,20 @@ public:
     // framebuffer of the renderer's own.
     void setOffscreen(bool offscreen);
 
+    // For a host whose screen keeps its pixels from one frame to the next (a
+    // preserved back buffer, or the off-screen one) and has a depth buffer:
+    // each frame then shades only the 32-pixel tiles whose pictures changed.
+    // A software rasteriser pays for every pixel it shades, and on a menu
+    // where snow, clouds and sparkles move a little everywhere a third of the
+    // tiles change in a frame. Which tiles changed is known from what the
+    // frame draws (each tile's pictures, in order, with their pixels'
+    // generation); a frame drawn in several parts (a drawing target, a
+    // glyph added mid-frame) is repainted whole, and so is the next.
+    void setRepaintChangesOnly(bool on);
+    // The window system lost what the screen showed: the next frame repaints all.
+    void repaintWhole() { tilesKnown_ = false; }
+    std::size_t tilesRepaintedLastFrame() const { return tilesRepainted_; }
+
     void beginFrame() override;
     void endFrame() override;
     void drawQuads(Texture2D* texture, const Quad* quads, std::size_t count, Blend blend) override;
@@ -96,7 +110,13 @@ private:
     void deleteObjects();
     bool contextHoldsObjects() const;
     void bindTarget(const Target& t);
-    void flush();
+    void flush(bool endOfFrame = false);
+    // Before the frame's first pictures reach the screen: clear it, or mask
+    // it down to the tiles that changed since the last frame.
+    void prepareScreen(bool endOfFrame);
+    void hashTiles(std::vector<std::uint64_t>& into) const;
+    void maskTo(const std::vector<char>& changed);
+    void attachScreenDepth();
     void submit(std::size_t first, std::size_t end);
     // Draws what waits if any of it samples `texture`, before its pixels change.
     void flushUses(unsigned texture);
@@ -145,6 +165,16 @@ private:
     Texture2D* aheadTexture_ = nullptr;
     RgbaImage aheadPixels_;
     std::string warnedFont_;
+    // Repainting only what changed.
+    bool repaintChanges_ = false;
+    bool inFrame_ = false, screenPrepared_ = false;
+    bool tilesKnown_ = false;  // tileHashes_ describe what the screen shows
+    std::vector<std::uint64_t> tileHashes_, newHashes_;
+    std::size_t tilesRepainted_ = 0;
+    // Bumped whenever a texture's pixels change, so a tile showing it changes too.
+    std::unordered_map<unsigned, std::uint32_t> generation_;
+    unsigned screenDepth_ = 0;
+    int uDepth_ = -1;
 };
 
 } // namespace stagekit
