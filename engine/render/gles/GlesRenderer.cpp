@@ -30,6 +30,8 @@ constexpr std::size_t kLookBack = 16;
 constexpr unsigned kUnknownTexture = ~0u;
 // The side of a repainted tile, in surface pixels.
 constexpr int kTile = 16;
+// What an empty screen shows.
+constexpr Color4B kClearColour{0, 0, 0, 255};
 constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
 
 std::uint64_t mixHash(std::uint64_t h, const void* bytes, std::size_t n) {
@@ -373,7 +375,7 @@ void GlesRenderer::beginFrame() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(kClearColour.r / 255.0f, kClearColour.g / 255.0f, kClearColour.b / 255.0f, kClearColour.a / 255.0f);
     if (!repaintChanges_) glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -460,10 +462,12 @@ void GlesRenderer::flush(bool endOfFrame) {
     batchCount_ = 0;
 }
 
+int GlesRenderer::tileColumns() const { return (surfaceW_ + kTile - 1) / kTile; }
+int GlesRenderer::tileRows() const { return (surfaceH_ + kTile - 1) / kTile; }
+
 void GlesRenderer::prepareScreen(bool endOfFrame) {
     screenPrepared_ = true;
-    const std::size_t tiles = static_cast<std::size_t>((surfaceW_ + kTile - 1) / kTile) *
-                              static_cast<std::size_t>((surfaceH_ + kTile - 1) / kTile);
+    const std::size_t tiles = static_cast<std::size_t>(tileColumns()) * static_cast<std::size_t>(tileRows());
     if (!endOfFrame) {
         // Part of the frame goes out before the rest is known.
         tilesKnown_ = false;
@@ -494,7 +498,7 @@ void GlesRenderer::prepareScreen(bool endOfFrame) {
 // triangle's corners, colours and texture coordinates, its texture's pixels'
 // generation and its blend.
 void GlesRenderer::hashTiles(std::vector<std::uint64_t>& into) const {
-    const int cols = (surfaceW_ + kTile - 1) / kTile, rows = (surfaceH_ + kTile - 1) / kTile;
+    const int cols = tileColumns(), rows = tileRows();
     into.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), kHashSeed);
     const float sx = static_cast<float>(surfaceW_) / targetW_, sy = static_cast<float>(surfaceH_) / targetH_;
     for (std::size_t i = 0; i < batchCount_; ++i) {
@@ -506,9 +510,8 @@ void GlesRenderer::hashTiles(std::vector<std::uint64_t>& into) const {
             const Vertex* v[3] = {&b.vertices[b.indices[k]], &b.vertices[b.indices[k + 1]], &b.vertices[b.indices[k + 2]]};
             std::uint64_t h = mixHash(kHashSeed, key, sizeof key);
             for (const Vertex* c : v) h = mixHash(h, c, sizeof *c);
-            const Box box = Box::around(*v, 1);
-            Box all = box;
-            for (const Vertex* c : v) all.add(Box::around(c, 1));
+            Box all = Box::around(v[0], 1);
+            for (const Vertex* c : {v[1], v[2]}) all.add(Box::around(c, 1));
             // A pixel past the corners may take a share of the triangle's edge.
             const int c0 = std::max(0, static_cast<int>(std::floor(all.x0 * sx)) - 1) / kTile;
             const int c1 = std::min(cols - 1, (static_cast<int>(std::ceil(all.x1 * sx)) + 1) / kTile);
@@ -526,7 +529,7 @@ void GlesRenderer::hashTiles(std::vector<std::uint64_t>& into) const {
 // Depth 0 everywhere and 1 on the changed tiles: the frame's pictures, at
 // depth 0.5, reach only those, and the clear colour goes there first.
 void GlesRenderer::maskTo(const std::vector<char>& changed) {
-    const int cols = (surfaceW_ + kTile - 1) / kTile;
+    const int cols = tileColumns();
     const float ux = targetW_ / static_cast<float>(surfaceW_), uy = targetH_ / static_cast<float>(surfaceH_);
     vertices_.clear();
     indices_.clear();
@@ -545,11 +548,11 @@ void GlesRenderer::maskTo(const std::vector<char>& changed) {
         while (end < changed.size() && changed[end] && end / static_cast<std::size_t>(cols) == i / static_cast<std::size_t>(cols)) ++end;
         const auto row = static_cast<float>(i / static_cast<std::size_t>(cols));
         const auto first = static_cast<float>(i % static_cast<std::size_t>(cols)), last = first + static_cast<float>(end - i);
-        rect(first * kTile * ux, row * kTile * uy, last * kTile * ux, (row + 1) * kTile * uy, Color4B{0, 0, 0, 255});
+        rect(first * kTile * ux, row * kTile * uy, last * kTile * ux, (row + 1) * kTile * uy, kClearColour);
         i = end;
     }
     const std::size_t maskIndices = indices_.size();
-    rect(-1, -1, targetW_ + 1, targetH_ + 1, Color4B{0, 0, 0, 255});  // the clear colour
+    rect(-1, -1, targetW_ + 1, targetH_ + 1, kClearColour);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     write(GL_ARRAY_BUFFER, vboBytes_, vertices_.data(), vertices_.size() * sizeof(Vertex));

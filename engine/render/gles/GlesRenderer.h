@@ -114,6 +114,8 @@ private:
     // Before the frame's first pictures reach the screen: clear it, or mask
     // it down to the tiles that changed since the last frame.
     void prepareScreen(bool endOfFrame);
+    int tileColumns() const;
+    int tileRows() const;
     void hashTiles(std::vector<std::uint64_t>& into) const;
     void maskTo(const std::vector<char>& changed);
     void attachScreenDepth();
