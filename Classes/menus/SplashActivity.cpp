@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 
 using namespace stagekit;
 
@@ -37,6 +38,8 @@ void SplashActivity::ccTouchesEnded(const TouchSet& touches) {
     if (touches.empty() || !Play_Sprite->boundingBox().containsPoint(Touch_Location)) return;
     Audio::playMusic("BG.mp3", true);
     Audio::setMusicVolume(10);
+    // The splash shows once a launch: its full-screen picture need not stay for the session.
+    TextureCache::instance().dropWhenSceneChanges({"splash_vornix_landscape.png", "play_portrait.png"});
     Director::instance().replaceScene(HelloWorld::scene());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Transition.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/TextureCache.h"
 
 namespace stagekit {
 namespace {
@@ -143,6 +144,8 @@ void Director::setNextScene() {
     running_ = incoming;
     next_.reset();
     incoming.reset();
+    // The leaving scene is gone now (a transition lets go of it as it hands over).
+    if (!newIsTransition) TextureCache::instance().sceneTookOver();
     if (!alreadyEntered) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();

@@ -35,7 +35,22 @@ void TextureCache::removeUnusedTextures() {
     });
 }
 
+void TextureCache::dropWhenSceneChanges(std::vector<std::string> names) {
+    dropWhenSceneChanges_.insert(dropWhenSceneChanges_.end(), names.begin(), names.end());
+}
+
+void TextureCache::sceneTookOver() {
+    for (const std::string& name : dropWhenSceneChanges_) {
+        auto it = textures_.find(name);
+        if (it == textures_.end() || it->second->referenceCount() != 1) continue;
+        decoder_.drop(name);
+        textures_.erase(it);
+    }
+    dropWhenSceneChanges_.clear();
+}
+
 void TextureCache::removeAllTextures() {
+    dropWhenSceneChanges_.clear();
     decoder_.dropAll();
     textures_.clear();
 }

@@ -27,8 +27,16 @@ public:
     Texture2D* addImage(const std::string& name);
     // Drop the pictures no node uses any more.
     void removeUnusedTextures();
+    // For a screen that shows once (a splash), as it hands over: once the next
+    // scene has taken over, these pictures leave, their GPU copies and decoded
+    // pixels with them, unless that scene shows them too. Other pictures stay
+    // cached, so coming back to a screen decodes nothing again.
+    void dropWhenSceneChanges(std::vector<std::string> names);
+    // From the director: a scene has taken over from the one before.
+    void sceneTookOver();
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
+    bool has(const std::string& name) const { return textures_.contains(name); }
 
     // Adds the pictures and, where the director's renderer draws on a surface,
     // has the files of those not yet on the GPU decoded ahead, in the order
@@ -54,6 +62,7 @@ private:
     void dropDecodedNoOneNeeds();
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::vector<std::string> dropWhenSceneChanges_;
     // Destroyed (joined) before the textures.
     ImageDecoder decoder_;
 };

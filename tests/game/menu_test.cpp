@@ -5,6 +5,7 @@
 
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 #include <cmath>
 #include <fstream>
@@ -47,6 +48,9 @@ TEST_F(MenuFixture, SplashPlayButtonStartsTheMusicAndOpensTheMenu) {
     EXPECT_EQ(std::vector<AudioEvent>(heard.begin(), heard.begin() + 2), expected);
     frames(1);
     EXPECT_EQ(screenName(), "HelloWorld");
+    // The splash never shows again: its picture does not stay for the session.
+    EXPECT_FALSE(stagekit::TextureCache::instance().has("splash_vornix_landscape.png"));
+    EXPECT_TRUE(stagekit::TextureCache::instance().has("Main_bg.png"));
     const HostCall screen{"org/stagekit/lib/StagekitGoogleAnalytics", "sendScreen", "(Ljava/lang/String;)V",
                           "Tallydoo_HelloWorld", true};
     auto calls = hostCalls();

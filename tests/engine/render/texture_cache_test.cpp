@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/director/Transition.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -123,6 +124,29 @@ TEST_F(TextureCacheTest, PixelsNoScreenShowsAreFreed) {
     cache().removeAllTextures();
     cache().decoder().waitUntilIdle();
     EXPECT_TRUE(cache().decoder().decodedKeys().empty());
+}
+
+TEST_F(TextureCacheTest, AScreenThatShowsOnceTakesItsPicturesWithIt) {
+    auto sceneShowing = [](std::initializer_list<const char*> pictures) {
+        auto* scene = Scene::create();
+        for (const char* p : pictures) scene->addChild(Sprite::create(p));
+        return scene;
+    };
+    director().runWithScene(sceneShowing({"page1.png", "page2.png"}));
+    frames(1);
+    cache().addImage("page3.png");  // cached from an earlier screen
+    cache().dropWhenSceneChanges({"page1.png", "page2.png"});
+    director().replaceScene(TransitionFade::create(0.2f, sceneShowing({"page2.png"})));
+    frames(2);
+    EXPECT_TRUE(cache().has("page1.png")) << "the fade still shows the screen that leaves";
+    frames(30);
+    EXPECT_FALSE(cache().has("page1.png"));
+    EXPECT_TRUE(cache().has("page2.png")) << "the new screen shows it too";
+    EXPECT_TRUE(cache().has("page3.png"));
+    // The request was for that change: page2 stays when its screen leaves in turn.
+    director().replaceScene(Scene::create());
+    frames(1);
+    EXPECT_TRUE(cache().has("page2.png"));
 }
 
 } // namespace
