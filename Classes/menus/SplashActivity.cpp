@@ -39,7 +39,7 @@ void SplashActivity::ccTouchesEnded(const TouchSet& touches) {
     Audio::playMusic("BG.mp3", true);
     Audio::setMusicVolume(10);
     // The splash shows once a launch: its full-screen picture need not stay for the session.
-    TextureCache::instance().dropWhenSceneChanges({"splash_vornix_landscape.png", "play_portrait.png"});
+    TextureCache::instance().dropWhenSceneChanges({Splash_Sprite->pictureName(), Play_Sprite->pictureName()});
     Director::instance().replaceScene(HelloWorld::scene());
 }
 
