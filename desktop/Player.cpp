@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace tallydoo {
@@ -91,6 +92,17 @@ bool keepsItsPicture() {
     GLint depth = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     return depth >= 16 && eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+}
+
+// Without a GPU the window is drawn by Mesa's software rasteriser, which starts
+// a thread per core. Past a few, waking and joining them every frame costs more
+// than the drawing they share: on a 15-core machine the main menu takes 125 % of
+// a core with 4 threads against 135-160 % with 15, at the same 60 frames a
+// second, and a whole-screen adventure frame still draws in 7 ms. A value in the
+// environment wins; other drivers never read it.
+void fewerRasteriserThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    ::setenv("LP_NUM_THREADS", std::to_string(std::min(4u, cores)).c_str(), /*overwrite=*/0);
 }
 
 class Player {
@@ -247,6 +259,7 @@ int runPlayer(const Options& o) {
     // rasteriser, a shared-memory copy of the window (1.5 MB in all).
     // SDL_VIDEO_X11_FORCE_EGL=0 in the environment still picks GLX.
     sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    fewerRasteriserThreads();
     if (sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tallydoo: no display to open a window on (%s); run with --headless to play a script\n",
                      sdl().GetError());
