@@ -6,6 +6,15 @@
 #include <cstdio>
 
 namespace stagekit {
+namespace {
+
+bool everyAlphaIsFull(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+} // namespace
 
 bool readPng(const std::string& path, RgbaImage& out, std::string& error) {
     png_image image{};
@@ -14,6 +23,7 @@ bool readPng(const std::string& path, RgbaImage& out, std::string& error) {
         error = image.message;
         return false;
     }
+    const png_uint_32 sourceFormat = image.format;
     image.format = PNG_FORMAT_RGBA;
     // A broken header can claim any size; refuse what no picture of ours could be.
     if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
@@ -29,6 +39,7 @@ bool readPng(const std::string& path, RgbaImage& out, std::string& error) {
     }
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
+    out.opaque = !(sourceFormat & PNG_FORMAT_FLAG_ALPHA) || everyAlphaIsFull(pixels);
     out.pixels = std::move(pixels);
     return true;
 }

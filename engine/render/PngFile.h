@@ -10,6 +10,7 @@ namespace stagekit {
 struct RgbaImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
+    bool opaque = false;  // every pixel's alpha is 255
 };
 
 // Decodes any PNG the picture files use into RGBA8; false when the file is

@@ -60,6 +60,10 @@ protected:
         writePng((dir_ / "white.png").string(), solid(32, 32, {255, 255, 255}));
         writePng((dir_ / "green.png").string(), solid(32, 32, {0, 255, 0}));
         writePng((dir_ / "quad.png").string(), quadrants(20));
+        RgbaImage half = solid(32, 32, {255, 255, 255});
+        for (int i = 0; i < 32 * 32; ++i)
+            if (i % 32 < 16) half.pixels[static_cast<std::size_t>(i) * 4 + 3] = 0;  // the left half clear
+        writePng((dir_ / "half.png").string(), half);
         // A picture whose header is sound but whose pixel data is cut off.
         writePng((dir_ / "whole.png").string(), solid(64, 64, {10, 20, 30}));
         auto bytes = fs::file_size(dir_ / "whole.png");
@@ -184,6 +188,19 @@ TEST_F(RenderTest, ZOrderThenAdditionOrderAndOpacityBlend) {
     sprite("green.png", 600, 200);
     frame();
     EXPECT_THAT(at(600, 200), IsColour(0, 255, 0));
+}
+
+// Opaque pictures are drawn without blending; nothing a child sees may change.
+TEST_F(RenderTest, OnlyOpaquePicturesAtFullOpacityHideWhatIsBelowThem) {
+    sprite("green.png", 300, 400);
+    sprite("half.png", 300, 400)->setScale(2);
+    sprite("green.png", 600, 400);
+    sprite("white.png", 600, 400)->setScale(2);
+    frame();
+    EXPECT_THAT(at(300 - 16, 400), IsColour(0, 255, 0)) << "through the clear half";
+    EXPECT_THAT(at(300 + 16, 400), IsColour(255, 255, 255));
+    EXPECT_THAT(at(600 - 16, 400), IsColour(255, 255, 255));
+    EXPECT_THAT(at(600 + 16, 400), IsColour(255, 255, 255));
 }
 
 TEST_F(RenderTest, LabelDrawsItsTextInItsColourInsideItsBox) {

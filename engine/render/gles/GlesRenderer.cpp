@@ -28,6 +28,12 @@ constexpr std::size_t kMaxVertices = 65532;  // 16-bit indices
 constexpr std::size_t kLookBack = 16;
 // No texture is bound to that name: the next draw binds its own.
 constexpr unsigned kUnknownTexture = ~0u;
+// The blend state of a batch drawn with blending off, beside the Blend values.
+constexpr int kNoBlending = 100;
+
+bool fullyOpaque(const Quad& q) {
+    return q.bl.color.a == 255 && q.br.color.a == 255 && q.tl.color.a == 255 && q.tr.color.a == 255;
+}
 // The side of a repainted tile, in surface pixels.
 constexpr int kTile = 16;
 // What an empty screen shows.
@@ -390,12 +396,13 @@ void GlesRenderer::endFrame() {
     lastDrawCalls_ = drawCalls_;
 }
 
-GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, const Box& box, std::size_t vertexCount) {
+GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, bool opaque, const Box& box,
+                                            std::size_t vertexCount) {
     // Back through the waiting batches to the latest of the same kind, as long
     // as the picture would not pass under or over anything it touches.
     for (std::size_t i = batchCount_, seen = 0; i-- > 0 && seen < kLookBack; ++seen) {
         Batch& b = batches_[i];
-        if (b.texture == texture && b.blend == blend) {
+        if (b.texture == texture && b.blend == blend && b.opaque == opaque) {
             if (b.vertices.size() + vertexCount > kMaxVertices) break;
             b.box.add(box);
             return b;
@@ -406,14 +413,15 @@ GlesRenderer::Batch& GlesRenderer::batchFor(unsigned texture, Blend blend, const
     Batch& b = batches_[batchCount_++];
     b.texture = texture;
     b.blend = blend;
+    b.opaque = opaque;
     b.box = box;
     b.vertices.clear();
     b.indices.clear();
     return b;
 }
 
-void GlesRenderer::addQuad(unsigned texture, Blend blend, const Quad& q) {
-    Batch& b = batchFor(texture, blend, Box::around(&q.bl, 4), 4);
+void GlesRenderer::addQuad(unsigned texture, Blend blend, bool opaque, const Quad& q) {
+    Batch& b = batchFor(texture, blend, opaque, Box::around(&q.bl, 4), 4);
     const auto base = static_cast<std::uint16_t>(b.vertices.size());
     b.vertices.insert(b.vertices.end(), {q.bl, q.br, q.tl, q.tr});
     const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
@@ -422,13 +430,19 @@ void GlesRenderer::addQuad(unsigned texture, Blend blend, const Quad& q) {
     b.indices.insert(b.indices.end(), idx, idx + 6);
 }
 
-void GlesRenderer::useBlend(Blend blend) {
-    if (appliedBlend_ == static_cast<int>(blend)) return;
-    if (blend == Blend::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    appliedBlend_ = static_cast<int>(blend);
+void GlesRenderer::useBlend(Blend blend, bool opaque) {
+    const int state = opaque ? kNoBlending : static_cast<int>(blend);
+    if (appliedBlend_ == state) return;
+    if (opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        if (appliedBlend_ == kNoBlending) glEnable(GL_BLEND);
+        if (blend == Blend::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    appliedBlend_ = state;
 }
 
 void GlesRenderer::write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -504,8 +518,8 @@ void GlesRenderer::hashTiles(std::vector<std::uint64_t>& into) const {
     for (std::size_t i = 0; i < batchCount_; ++i) {
         const Batch& b = batches_[i];
         const auto gen = generation_.find(b.texture);
-        const std::uint32_t key[3] = {b.texture, gen == generation_.end() ? 0u : gen->second,
-                                      static_cast<std::uint32_t>(b.blend)};
+        const std::uint32_t key[4] = {b.texture, gen == generation_.end() ? 0u : gen->second,
+                                      static_cast<std::uint32_t>(b.blend), b.opaque ? 1u : 0u};
         for (std::size_t k = 0; k + 3 <= b.indices.size(); k += 3) {
             const Vertex* v[3] = {&b.vertices[b.indices[k]], &b.vertices[b.indices[k + 1]], &b.vertices[b.indices[k + 2]]};
             std::uint64_t h = mixHash(kHashSeed, key, sizeof key);
@@ -574,6 +588,7 @@ void GlesRenderer::maskTo(const std::vector<char>& changed) {
     glDisable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(maskIndices * sizeof(std::uint16_t)));
     glEnable(GL_BLEND);
+    appliedBlend_ = -1;
     drawCalls_ += 2;
 }
 
@@ -598,7 +613,7 @@ void GlesRenderer::submit(std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
         const Batch& b = batches_[i];
         if (b.indices.empty()) continue;
-        useBlend(b.blend);
+        useBlend(b.blend, b.opaque);
         if (boundTexture_ != b.texture) {
             glBindTexture(GL_TEXTURE_2D, b.texture);
             boundTexture_ = b.texture;
@@ -616,14 +631,16 @@ void GlesRenderer::drawQuads(Texture2D* texture, const Quad* quads, std::size_t 
     // cost neither vertices nor a change of batch.
     if (count == 1 && outsideTarget(quads[0])) return;
     const unsigned id = textureFor(texture);
+    const auto entry = texture ? textures_.find(texture) : textures_.end();
+    const bool opaquePicture = blend == Blend::Normal && entry != textures_.end() && entry->second.opaque;
     for (std::size_t i = 0; i < count; ++i)
-        if (!outsideTarget(quads[i])) addQuad(id, blend, quads[i]);
+        if (!outsideTarget(quads[i])) addQuad(id, blend, opaquePicture && fullyOpaque(quads[i]), quads[i]);
 }
 
 void GlesRenderer::drawTriangles(const Vertex* vertices, std::size_t count) {
     if (!ready_ || count < 3) return;
     for (std::size_t i = 0; i + 3 <= count; i += 3) {
-        Batch& b = batchFor(white_, Blend::Normal, Box::around(vertices + i, 3), 3);
+        Batch& b = batchFor(white_, Blend::Normal, false, Box::around(vertices + i, 3), 3);
         for (std::size_t k = 0; k < 3; ++k) {
             b.indices.push_back(static_cast<std::uint16_t>(b.vertices.size()));
             b.vertices.push_back(vertices[i + k]);
@@ -689,6 +706,7 @@ void GlesRenderer::uploadAhead() {
     if (!pixels) return;
     TextureEntry& e = textures_[t];
     upload(e, pixels->width, pixels->height, false, nullptr);
+    e.opaque = pixels->opaque;
     aheadTexture_ = t;
     aheadPixels_ = std::move(*pixels);
 }
@@ -708,6 +726,7 @@ unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
     // A picture decoded ahead of its first draw is only uploaded.
     if (std::optional<RgbaImage> ahead = TextureCache::instance().takeDecoded(texture)) {
         upload(e, ahead->width, ahead->height, false, ahead->pixels.data());
+        e.opaque = ahead->opaque;
         return e.id;
     }
     RgbaImage img;
@@ -720,6 +739,7 @@ unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
         return e.id;
     }
     upload(e, img.width, img.height, false, img.pixels.data());
+    e.opaque = img.opaque;
     return e.id;
 }
 
@@ -817,7 +837,7 @@ void GlesRenderer::drawText(Font& font, const TextLayout& layout, const AffineTr
         };
         Quad q{vert(x0, y0, g->u0, g->v1), vert(x1, y0, g->u1, g->v1), vert(x0, y1, g->u0, g->v0),
                vert(x1, y1, g->u1, g->v0)};
-        addQuad(atlas.id, Blend::Normal, q);
+        addQuad(atlas.id, Blend::Normal, false, q);
     }
 }
 

@@ -73,6 +73,7 @@ private:
         unsigned fbo = 0;  // set once the texture is a drawing target
         int width = 0, height = 0;
         bool owned = true;
+        bool opaque = false;  // a picture file with no transparent pixel
     };
     struct Glyph {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -100,6 +101,9 @@ private:
     struct Batch {
         unsigned texture = 0;
         Blend blend = Blend::Normal;
+        // Drawn without blending: an opaque picture at full opacity shows the
+        // same pixels either way, and a software rasteriser shades it cheaper.
+        bool opaque = false;
         Box box;  // covers everything in the batch
         std::vector<Vertex> vertices;
         std::vector<std::uint16_t> indices;  // into this batch's vertices
@@ -125,9 +129,9 @@ private:
     void write(unsigned target, std::size_t& capacity, const void* data, std::size_t bytes);
     // The batch that takes a picture of `box` drawn with `texture` and `blend`,
     // with room for `vertexCount` more vertices.
-    Batch& batchFor(unsigned texture, Blend blend, const Box& box, std::size_t vertexCount);
-    void addQuad(unsigned texture, Blend blend, const Quad& q);
-    void useBlend(Blend blend);
+    Batch& batchFor(unsigned texture, Blend blend, bool opaque, const Box& box, std::size_t vertexCount);
+    void addQuad(unsigned texture, Blend blend, bool opaque, const Quad& q);
+    void useBlend(Blend blend, bool opaque);
     void resetStateCache();
     unsigned textureFor(Texture2D* texture);
     unsigned uploadFile(Texture2D& texture, TextureEntry& entry);
