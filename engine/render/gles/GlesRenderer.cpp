@@ -436,7 +436,7 @@ void GlesRenderer::useBlend(Blend blend, bool opaque) {
     if (opaque) {
         glDisable(GL_BLEND);
     } else {
-        if (appliedBlend_ == kNoBlending) glEnable(GL_BLEND);
+        if (appliedBlend_ == kNoBlending || appliedBlend_ < 0) glEnable(GL_BLEND);  // off, or not known
         if (blend == Blend::Additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
         else
@@ -724,22 +724,19 @@ void GlesRenderer::fillAhead() {
 
 unsigned GlesRenderer::uploadFile(Texture2D& texture, TextureEntry& e) {
     // A picture decoded ahead of its first draw is only uploaded.
-    if (std::optional<RgbaImage> ahead = TextureCache::instance().takeDecoded(texture)) {
-        upload(e, ahead->width, ahead->height, false, ahead->pixels.data());
-        e.opaque = ahead->opaque;
-        return e.id;
+    std::optional<RgbaImage> img = TextureCache::instance().takeDecoded(texture);
+    if (!img) {
+        std::string error = "no file";
+        if (texture.path().empty() || !readPng(texture.path(), img.emplace(), error)) {
+            log("picture \"%s\" could not be decoded (%s); drawn as a placeholder",
+                texture.path().empty() ? texture.name().c_str() : texture.path().c_str(), error.c_str());
+            e.id = checker_;
+            e.owned = false;
+            return e.id;
+        }
     }
-    RgbaImage img;
-    std::string error = "no file";
-    if (texture.path().empty() || !readPng(texture.path(), img, error)) {
-        log("picture \"%s\" could not be decoded (%s); drawn as a placeholder",
-            texture.path().empty() ? texture.name().c_str() : texture.path().c_str(), error.c_str());
-        e.id = checker_;
-        e.owned = false;
-        return e.id;
-    }
-    upload(e, img.width, img.height, false, img.pixels.data());
-    e.opaque = img.opaque;
+    upload(e, img->width, img->height, false, img->pixels.data());
+    e.opaque = img->opaque;
     return e.id;
 }
 

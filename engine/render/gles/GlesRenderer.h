@@ -35,7 +35,7 @@ public:
 
     // For a host whose screen keeps its pixels from one frame to the next (a
     // preserved back buffer, or the off-screen one) and has a depth buffer:
-    // each frame then shades only the 32-pixel tiles whose pictures changed.
+    // each frame then shades only the 16-pixel tiles whose pictures changed.
     // A software rasteriser pays for every pixel it shades, and on a menu
     // where snow, clouds and sparkles move a little everywhere a third of the
     // tiles change in a frame. Which tiles changed is known from what the
