@@ -115,7 +115,82 @@ void drawBalloon(cairo_t* cr, double cx, double cy, double r, RGB c, double stri
 
 namespace {
 
-void drawPigBlock(Canvas& c) { drawPig(c.cr, c.w / 2, c.h / 2 + 4, c.w - 6, c.h - 14, hex(0xf4f4f4)); }
+// The game tints the pig pure red or pure green, so the red pig shows only the
+// picture's red channel and the green pig only its green one. Each channel
+// holds a pig of its own: the red one has spots and a light body, the green
+// one stripes and a darker body, so a child who cannot tell red from green
+// still tells the pigs apart by their markings and their brightness.
+cairo_surface_t* markedPig(double w, double h, bool green) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    cairo_t* cr = cairo_create(s);
+    const double cx = w / 2, cy = h / 2 + 4, pw = w - 6, ph = h - 14, rx = pw / 2 - 4, ry = ph / 2 - 4;
+    const RGB body = green ? hex(0xa8a8a8) : hex(0xffffff), mark = green ? hex(0x4a4a4a) : hex(0x8c8c8c);
+    drawPig(cr, cx, cy, pw, ph, body);
+    cairo_save(cr);
+    roundRect(cr, cx - rx + 3, cy - ry * 0.8 + 3, 2 * rx - 6, ry * 1.8 - 6, ry * 0.7);
+    cairo_clip(cr);
+    if (green) {  // two stripes across the brow
+        for (int i = 0; i < 2; ++i) {
+            cairo_rectangle(cr, 0, cy - ry * 0.78 + i * ry * 0.22, w, ry * 0.12);
+            setColor(cr, mark);
+            cairo_fill(cr);
+        }
+    } else {  // round spots on the cheeks and the brow
+        const double spots[][3] = {{-0.68, 0.35, 0.16}, {0.68, 0.35, 0.16}, {0, -0.6, 0.14}};
+        for (const auto& sp : spots) {
+            circlePath(cr, cx + sp[0] * rx, cy + sp[1] * ry, sp[2] * rx);
+            setColor(cr, mark);
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+// One picture from the two pigs: red from the red pig, green from the green
+// one, blue between them (the tints hide it). The two share their outline, so
+// one alpha serves both.
+void drawPigBlock(Canvas& c) {
+    cairo_surface_t* red = markedPig(c.w, c.h, false);
+    cairo_surface_t* green = markedPig(c.w, c.h, true);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(c.w), int(c.h));
+    const int stride = cairo_image_surface_get_stride(out);
+    unsigned char *r = cairo_image_surface_get_data(red), *g = cairo_image_surface_get_data(green),
+                  *o = cairo_image_surface_get_data(out);
+    for (int y = 0; y < int(c.h); ++y)
+        for (int x = 0; x < int(c.w); ++x) {
+            const int i = y * stride + x * 4;  // B G R A in memory
+            const unsigned a = std::max(r[i + 3], g[i + 3]);
+            o[i + 3] = static_cast<unsigned char>(a);
+            o[i + 2] = std::min<unsigned char>(r[i + 2], a);
+            o[i + 1] = std::min<unsigned char>(g[i + 1], a);
+            o[i + 0] = static_cast<unsigned char>((r[i] + g[i]) / 2);
+        }
+    cairo_surface_mark_dirty(out);
+    cairo_set_source_surface(c.cr, out, 0, 0);
+    cairo_paint(c.cr);
+    for (cairo_surface_t* s : {red, green, out}) cairo_surface_destroy(s);
+}
+
+// The pig as the game shows it under its tint, for the help card.
+void drawTintedPig(cairo_t* cr, double cx, double cy, double w, double h, bool green) {
+    cairo_surface_t* pig = markedPig(w, h, green);
+    const int stride = cairo_image_surface_get_stride(pig);
+    unsigned char* p = cairo_image_surface_get_data(pig);
+    for (int y = 0; y < int(h); ++y)
+        for (int x = 0; x < int(w); ++x) {
+            unsigned char* px = p + y * stride + x * 4;
+            px[0] = 0;
+            if (green) px[2] = 0;
+            else px[1] = 0;
+        }
+    cairo_surface_mark_dirty(pig);
+    cairo_set_source_surface(cr, pig, cx - w / 2, cy - h / 2);
+    cairo_paint(cr);
+    cairo_surface_destroy(pig);
+}
 
 void drawStop(Canvas& c) {
     // A cell of the slide board with walls on the sides named by the stop's type.
@@ -201,7 +276,9 @@ void drawBikeCart(Canvas& c) {
     cairo_move_to(cr, 64, 96);
     cairo_line_to(cr, 80, 126);
     strokeEdged(cr, pal::outline, 12, hex(0x3f6fd0), 8);
-    drawKid(cr, 1, 72, 36, 0.62, Eyes::Open, 30);
+    // In the top lane the cart's upper part lies under the mini-games' top bar:
+    // the rider stays low enough that the head shows there too.
+    drawKid(cr, 1, 74, c.e.num("rider_y", 62), c.e.num("rider_scale", 0.46), Eyes::Open, 30);
 }
 
 void drawTyre(Canvas& c) {
@@ -595,17 +672,15 @@ void drawHint(Canvas& c) {
         roundRect(cr, cx - 70, cy - 120, 140, 56, 16);
         fillOutline(cr, pal::purple, 4);
         text(cr, "7", cx, cy - 92, 40, pal::white, pal::outline, 7);
-        RGB cols[] = {pal::blue, pal::orange, pal::grass};
         const char* nums[] = {"3", "4", "5"};
-        for (int i = 0; i < 3; ++i) {
-            numberBox(cr, cx - 190 + i * 130, cy - 40, 110, 120, cols[i]);
+        for (int i = 0; i < 3; ++i) {  // the game's boxes are all blue
+            numberBox(cr, cx - 190 + i * 130, cy - 40, 110, 120, pal::blue);
             text(cr, nums[i], cx - 135 + i * 130, cy + 14, 56, pal::white, pal::outline, 8);
         }
         text(cr, "3 + 4 = 7", cx, cy + 100, 30, pal::outline, pal::white, 0);
         drawIcon(cr, "star", cx + 220, cy - 90, 60);
     } else if (g == "pig") {
-        for (int i = 0; i < 5; ++i)
-            drawPig(cr, cx - 200 + i * 100, cy + 30, 90, 80, i < 3 ? hex(0xff8a8a) : hex(0x8fe36a));
+        for (int i = 0; i < 5; ++i) drawTintedPig(cr, cx - 200 + i * 100, cy + 30, 99, 88, i >= 3);
         text(cr, "3 in a row: pop!", cx, cy - 80, 34, pal::red, pal::white, 6);
     } else if (g == "slide") {
         roundRect(cr, cx - 200, cy - 30, 70, 70, 12);
@@ -633,8 +708,8 @@ void drawHint(Canvas& c) {
         fillOutline(cr, hex(0xbfeaff), 3);
         drawIcon(cr, "up", cx, cy + 70, 70);
     }
-    text(cr, c.p("text"), c.w / 2, c.h * 0.79, 32, pal::outline, pal::white, 0, c.w * 0.9);
-    text(cr, "tap to start", c.w / 2, c.h - 42, 28, pal::grassDark, pal::white, 0);
+    text(cr, c.p("text"), c.w / 2, c.h * 0.79, 34, pal::outline, pal::white, 0, c.w * 0.9, Face::Reading);
+    text(cr, "tap to start", c.w / 2, c.h - 42, 30, pal::grassDark, pal::white, 0, 0, Face::Reading);
 }
 
 void drawTargetBoard(Canvas& c) {

@@ -231,6 +231,16 @@ void drawPanel(Canvas& c) {
     RGB face = c.color("face", pal::cream), rim = c.color("rim", pal::wood);
     double r = c.e.num("radius", std::min(c.w, c.h) * 0.14);
     board(cr, 4, 4, c.w - 8, c.h - 8, face, rim, r);
+    if (double band = c.e.num("header", 0); band > 0) {  // a caption band in the rim's colour
+        const double m = std::min(c.w - 8, c.h - 8) * 0.05 + 10;
+        cairo_save(cr);
+        roundRect(cr, m, m, c.w - 2 * m, c.h - 2 * m - 8, r * 0.7);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 0, c.w, m + band);
+        setColor(cr, darker(rim, 0.1));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     std::string title = c.p("title");
     if (!title.empty()) {
         double ty = c.e.num("title_y", c.h * 0.12);
@@ -241,7 +251,7 @@ void drawPanel(Canvas& c) {
     if (!body.empty()) {
         double ts = c.e.num("text_size", 30);
         text(cr, body, c.w / 2, c.e.num("text_y", c.h / 2), ts, c.color("text_color", pal::outline), pal::white, 0,
-             c.w * 0.86);
+             c.w * 0.86, Face::Reading);
     }
     std::string icon = c.p("icon");
     if (icon == "coin") coin(cr, c.e.num("icon_x", c.h * 0.5), c.h * 0.46, c.h * 0.3);
@@ -388,11 +398,16 @@ void drawHeart(Canvas& c) {
     cairo_fill(c.cr);
 }
 
+// The pad's keys stand 94 apart from x 48, so a key drawn across its whole
+// picture would run past the window's right edge at the eleventh key. The
+// key's art fills only the span x0 .. x1 of its picture (the face's picture is
+// narrower and centred on the same point), and the touch box stays the picture.
 void drawKeyBack(Canvas& c) {  // the key behind each face of the pad
-    roundRect(c.cr, 3, 6, c.w - 6, c.h - 9, 20);
+    const double x0 = c.e.num("x0", 3), x1 = c.e.num("x1", c.w - 3);
+    roundRect(c.cr, x0, 6, x1 - x0, c.h - 9, 20);
     setColor(c.cr, hex(0x4a3470));
     cairo_fill(c.cr);
-    roundRect(c.cr, 3, 3, c.w - 6, c.h - 10, 20);
+    roundRect(c.cr, x0, 3, x1 - x0, c.h - 10, 20);
     fillOutline(c.cr, hex(0x6f52a8), 3);
 }
 
@@ -405,21 +420,22 @@ void drawKeyFace(Canvas& c) {
     RGB col = label == "X" ? hex(0xe84545) : cols[(n - 1) % 10];
     if (on) col = lighter(col, 0.45);
     double press = on ? 4 : 0;
-    roundRect(cr, 4, 8, c.w - 8, c.h - 12, 18);
+    const double x0 = c.e.num("x0", 4), x1 = c.e.num("x1", c.w - 4), w = x1 - x0, mid = (x0 + x1) / 2;
+    roundRect(cr, x0, 8, w, c.h - 12, 18);
     setColor(cr, darker(col, 0.4));
     cairo_fill(cr);
-    roundRect(cr, 4, 4 + press, c.w - 8, c.h - 16, 18);
+    roundRect(cr, x0, 4 + press, w, c.h - 16, 18);
     fillGradient(cr, 4, lighter(col, 0.3), c.h - 12, col);
-    roundRect(cr, 4, 4 + press, c.w - 8, c.h - 16, 18);
+    roundRect(cr, x0, 4 + press, w, c.h - 16, 18);
     setColor(cr, pal::outline);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    roundRect(cr, 14, 10 + press, c.w - 28, 14, 7);
+    roundRect(cr, x0 + 10, 10 + press, w - 20, 14, 7);
     setColor(cr, pal::white, 0.4);
     cairo_fill(cr);
-    text(cr, label, c.w / 2, c.h / 2 - 4 + press, c.h * 0.56, pal::white, pal::outline, 8);
+    text(cr, label, mid, c.h / 2 - 4 + press, c.h * 0.56, pal::white, pal::outline, 8, w - 10);
     if (on) {
-        sparkle(cr, c.w * 0.8, c.h * 0.22, 9, pal::white);
+        sparkle(cr, x0 + w * 0.8, c.h * 0.22, 9, pal::white);
     }
 }
 
@@ -488,12 +504,28 @@ void drawOperatorTitle(Canvas& c) {
     text(cr, names[n - 1], c.w / 2, y0 + hh / 2, hh * 0.58, pal::white, pal::outline, 9, c.w - 150);
 }
 
+// The lock hangs under its operator button, drawn over the button's lower
+// rim: the picture's upper part stays clear so the child still sees which
+// operation the coins open.
 void drawLockCloud(Canvas& c) {
     cairo_t* cr = c.cr;
-    cloud(cr, c.w / 2, c.h * 0.5, c.w - 10, c.h * 0.84, pal::white, 5);
-    drawIcon(cr, "lock", c.w * 0.24, c.h * 0.58, c.h * 0.5);
-    coin(cr, c.w * 0.47, c.h * 0.64, c.h * 0.14, 3);
-    text(cr, c.p("price"), c.w * 0.7, c.h * 0.64, c.h * 0.27, pal::orange, pal::outline, 5, c.w * 0.4);
+    const double top = c.e.num("clear_top", c.h * 0.5), h = c.h - top - 4, cy = top + h / 2;
+    cloud(cr, c.w / 2, cy, c.w - 10, h, pal::white, 5);
+    drawIcon(cr, "lock", c.w * 0.2, cy + h * 0.02, h * 0.62);
+    coin(cr, c.w * 0.4, cy + h * 0.08, h * 0.17, 3);
+    text(cr, c.p("price"), c.w * 0.68, cy + h * 0.08, h * 0.36, pal::orange, pal::outline, 5, c.w * 0.4);
+}
+
+// A price tag on a character still to buy: a padlock whose body carries the coin.
+void drawPriceLock(Canvas& c) {
+    cairo_t* cr = c.cr;
+    const double s = std::min(c.w, c.h);
+    cairo_new_path(cr);
+    cairo_arc(cr, c.w / 2, s * 0.4, s * 0.22, M_PI, 2 * M_PI);
+    strokeEdged(cr, pal::outline, s * 0.16, hex(0xb8bfd0), s * 0.08);
+    roundRect(cr, s * 0.12, s * 0.36, c.w - s * 0.24, c.h - s * 0.4, s * 0.12);
+    fillOutline(cr, pal::gold, std::max(2.0, s * 0.07));
+    coin(cr, c.w / 2, s * 0.66, s * 0.2, std::max(1.5, s * 0.05));
 }
 
 void drawHintBar(Canvas& c) {
@@ -539,7 +571,8 @@ void drawRewardsPopup(Canvas& c) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    roundRect(cr, W * 0.12, 14, W * 0.76, H * 0.14, H * 0.07);
+    // The banner holds the whole spaced-out title.
+    roundRect(cr, W * 0.025, 12, W * 0.95, H * 0.15, H * 0.075);
     fillOutline(cr, pal::orange, 4);
     cairo_restore(cr);
 }
@@ -568,6 +601,7 @@ void addUiDrawers(DrawerTable& t) {
     t["operator_button"] = drawOperatorButton;
     t["operator_title"] = drawOperatorTitle;
     t["lock_cloud"] = drawLockCloud;
+    t["price_lock"] = drawPriceLock;
     t["hint_bar"] = drawHintBar;
     t["rewards_day"] = drawRewardsDay;
     t["rewards_popup"] = drawRewardsPopup;

@@ -433,6 +433,9 @@ void drawChestArt(Canvas& c) { drawChest(c.cr, c.w / 2, c.h / 2, c.w - 8, c.h - 
 // Explosion frames: a burst grows, flashes and fades into smoke puffs.
 void drawBlastFrame(Canvas& c) {
     cairo_t* cr = c.cr;
+    // The sprite keeps its last frame until the next blast, over the character's
+    // face: that frame is left empty.
+    if (c.e.num("empty", 0)) return;
     int f = c.n();
     double cx = c.w / 2, cy = c.h / 2, R = c.w / 2 - 6;
     double grow = std::min(1.0, f / 5.0);

@@ -201,16 +201,74 @@ int contactSheet(const Manifest& m, const std::string& path, int page) {
     return failures;
 }
 
+// The screenshots of a play-through, one to a cell with its caption: `list`
+// holds one "FILE<TAB>CAPTION" line per screenshot, in the sheet's order.
+int screensSheet(const std::string& list, const std::string& path) {
+    struct Shot {
+        std::string file, caption;
+    };
+    std::vector<Shot> shots;
+    FILE* in = std::fopen(list.c_str(), "r");
+    if (!in) {
+        std::fprintf(stderr, "assetgen: cannot read %s\n", list.c_str());
+        return 1;
+    }
+    for (char line[1024]; std::fgets(line, sizeof line, in);) {
+        std::string l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        auto tab = l.find('\t');
+        if (!l.empty()) shots.push_back({l.substr(0, tab), tab == std::string::npos ? "" : l.substr(tab + 1)});
+    }
+    std::fclose(in);
+    const int cols = 6, thumbW = 320, thumbH = 240, cw = thumbW + 16, ch = thumbH + 48;
+    const int rows = std::max(1, static_cast<int>((shots.size() + cols - 1) / cols));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cw + 16, rows * ch + 16);
+    cairo_t* cr = cairo_create(sheet);
+    setColor(cr, hex(0x2b2240));
+    cairo_paint(cr);
+    int failures = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const double x = 16 + (i % cols) * cw, y = 16 + (i / cols) * ch;
+        cairo_surface_t* s = cairo_image_surface_create_from_png(shots[i].file.c_str());
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            const double sc = std::min(thumbW / double(cairo_image_surface_get_width(s)),
+                                       thumbH / double(cairo_image_surface_get_height(s)));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, sc, sc);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        } else {
+            std::fprintf(stderr, "assetgen: cannot read %s\n", shots[i].file.c_str());
+            ++failures;
+        }
+        cairo_surface_destroy(s);
+        text(cr, std::to_string(i + 1) + "  " + shots[i].caption, x + thumbW / 2.0, y + thumbH + 20, 16, pal::white,
+             pal::white, 0, thumbW, Face::Sans);
+    }
+    cairo_destroy(cr);
+    std::string err;
+    if (!writePng(sheet, path, err)) {
+        std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+        ++failures;
+    }
+    cairo_surface_destroy(sheet);
+    return failures;
+}
+
 void usage() {
     std::fprintf(stderr,
                  "usage: assetgen [--manifest FILE] [--out DIR] [--jobs N] [--only NAME]...\n"
-                 "       assetgen [--manifest FILE] --sheet FILE.png [--page N]\n");
+                 "       assetgen [--manifest FILE] --sheet FILE.png [--page N]\n"
+                 "       assetgen --screens LIST --sheet FILE.png   (LIST: FILE<TAB>CAPTION lines)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifestPath = ASSETGEN_DEFAULT_MANIFEST, out = ASSETGEN_DEFAULT_OUT, sheet;
+    std::string manifestPath = ASSETGEN_DEFAULT_MANIFEST, out = ASSETGEN_DEFAULT_OUT, sheet, screens;
     std::vector<std::string> only;
     int page = 0;
     unsigned jobs = std::max(2u, std::thread::hardware_concurrency());
@@ -227,6 +285,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = value();
         else if (a == "--sheet") sheet = value();
         else if (a == "--only") only.push_back(value());
+        else if (a == "--screens") screens = value();
         else if (a == "--page") page = std::atoi(value().c_str());
         else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
         else {
@@ -235,6 +294,13 @@ int main(int argc, char** argv) {
         }
     }
     std::string error;
+    if (!screens.empty() && !sheet.empty()) {
+        if (!initFonts(error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        return screensSheet(screens, sheet) ? 1 : 0;
+    }
     auto m = loadManifest(manifestPath, error);
     if (!m) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());

@@ -17,11 +17,15 @@ RGB darker(RGB c, double t) { return mix(c, {0, 0, 0.1}, t); }
 
 namespace {
 FT_Library gLib = nullptr;
-cairo_font_face_t* gFaces[2] = {nullptr, nullptr};
-const char* kFontFiles[2][3] = {
+constexpr int kFaces = 3;
+cairo_font_face_t* gFaces[kFaces] = {nullptr, nullptr, nullptr};
+// Round: titles and numbers; Sans: symbols and the sheet's labels; Reading:
+// the sentences a child reads, in a face made for beginning readers.
+const char* kFontFiles[kFaces][3] = {
     {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
      nullptr},
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr, nullptr}};
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr, nullptr},
+    {"/usr/share/fonts/truetype/andika/Andika-Bold.ttf", nullptr, nullptr}};
 }  // namespace
 
 bool initFonts(std::string& error) {
@@ -30,7 +34,7 @@ bool initFonts(std::string& error) {
         error = "FreeType does not start";
         return false;
     }
-    for (int f = 0; f < 2; ++f) {
+    for (int f = 0; f < kFaces; ++f) {
         for (const char* const* p = kFontFiles[f]; *p && !gFaces[f]; ++p) {
             FT_Face face = nullptr;
             if (FT_New_Face(gLib, *p, 0, &face) == 0) gFaces[f] = cairo_ft_font_face_create_for_ft_face(face, 0);
@@ -43,7 +47,7 @@ bool initFonts(std::string& error) {
     return true;
 }
 
-cairo_font_face_t* font(Face f) { return gFaces[f == Face::Round ? 0 : 1]; }
+cairo_font_face_t* font(Face f) { return gFaces[static_cast<int>(f)]; }
 
 void useFont(cairo_t* cr, Face f, double size) {
     cairo_set_font_face(cr, font(f));

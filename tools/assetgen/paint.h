@@ -38,7 +38,7 @@ inline const RGB grey = {0.78, 0.80, 0.86};
 inline const RGB skin = {1.0, 0.835, 0.682};
 }  // namespace pal
 
-enum class Face { Round, Sans };
+enum class Face { Round, Sans, Reading };
 
 // Loads the fonts once, before any thread draws.
 bool initFonts(std::string& error);
