@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Plays the game headless through every moment in scripts/screens.txt and writes
+# a screenshot of each, and one captioned contact sheet of them all:
+#   bash scripts/screens.sh [OUT_DIR]      (default build/screens)
+# BUILD=build/dev uses another build folder (default build/release, built if needed).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${BUILD:-build/release}
+out=$(realpath -m "${1:-build/screens}")
+if [ "$build" = build/release ]; then
+    [ -f build/release/CMakeCache.txt ] || cmake --preset release
+    cmake --build build/release -j"$(nproc)" --target tallydoo_player assets assetgen
+fi
+player="$build/desktop/tallydoo"
+rm -rf "$out"
+mkdir -p "$out/runs"
+: > "$out/sheet.txt"
+
+# One script per run: each moment line becomes a screenshot of its name.
+awk -v out="$out" '
+    /^[[:space:]]*(#|$)/ { next }
+    /^\[/ { run = substr($0, 2, index($0, "]") - 2); file = out "/runs/" run ".txt"; printf "" > file; next }
+    /^= / { n++; shot = sprintf("%s/%02d-%s.png", out, n, $2)
+            caption = $0; sub(/^= [^ ]+ [^ ]+ ?/, "", caption)
+            print "screenshot " shot >> file
+            printf "%s\t%s\n", shot, caption >> (out "/sheet.txt"); next }
+    { print >> file }
+' scripts/screens.txt
+
+for script in "$out"/runs/*.txt; do
+    data="$out/runs/$(basename "$script" .txt).data"
+    "$player" --headless --data "$data" --assets "$build/assets" --clock "2015-03-20 12:00:00" --seed 7 \
+        --script "$script" > /dev/null
+done
+"$build/tools/assetgen/assetgen" --screens "$out/sheet.txt" --sheet "$out/contact-sheet.png"
+echo "screens: $(wc -l < "$out/sheet.txt") moments in $out, contact sheet $out/contact-sheet.png"
