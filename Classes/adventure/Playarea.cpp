@@ -682,6 +682,7 @@ void Playarea::addTypedLabel(const std::string& text) {
     // before the coins' numbers, so clearing them never takes a coin.
     Label_Tag = Label_Tag >= tags::kTypedLabelLast ? tags::kTypedLabel : Label_Tag + 1;
     Answer_Label = st_.place(LabelTTF::create(text, kFont, 150), 512, 384);
+    tallydoo::outlineDigits(Answer_Label, 9);
     addChild(Answer_Label, 0, Label_Tag);
 }
 

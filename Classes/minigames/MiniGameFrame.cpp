@@ -558,6 +558,7 @@ void MiniGameFrame::showOverLabels() {
 void MiniGameFrame::showGetCoinLable() {
     if (state_ == State::Left) return;
     GetCoin_Label = caption("+25", "Brady Bunch Remastered", 100, row_.flightColor);
+    outlineDigits(GetCoin_Label, 7);
     GetCoin_Label->setPosition(st_.at(row_.flightFrom));
     GetCoin_Label->setScale(0);
     game_->addChild(GetCoin_Label, kFlightZ);

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stagekit {
@@ -47,9 +48,26 @@ void LabelTTF::setFontSize(float size) { fontSize_ = size; relayout(); }
 void LabelTTF::setDimensions(Size d) { dims_ = d; relayout(); }
 void LabelTTF::setHorizontalAlignment(TextHAlign h) { h_ = h; relayout(); }
 
+void LabelTTF::setOutline(Color3B color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::max(0.0f, width);
+}
+
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& world) {
     if (text_.empty() || opacity_ == 0) return;
-    renderer.drawText(*Font::get(fontName_, fontSize_), layout_, world, {color_.r, color_.g, color_.b, opacity_});
+    Font& font = *Font::get(fontName_, fontSize_);
+    if (outlineWidth_ > 0) {
+        // The glyphs drawn again round a circle of the outline's width, under
+        // the text: sixteen steps leave no gap at the corners of thick strokes.
+        constexpr int kSteps = 16;
+        const Color4B ring{outlineColor_.r, outlineColor_.g, outlineColor_.b, opacity_};
+        for (int i = 0; i < kSteps; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / kSteps;
+            const AffineTransform shift{1, 0, 0, 1, outlineWidth_ * std::cos(a), outlineWidth_ * std::sin(a)};
+            renderer.drawText(font, layout_, world * shift, ring);
+        }
+    }
+    renderer.drawText(font, layout_, world, {color_.r, color_.g, color_.b, opacity_});
 }
 
 // --- LabelBMFont ---

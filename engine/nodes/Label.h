@@ -24,6 +24,12 @@ public:
     float getFontSize() const { return fontSize_; }
     void setDimensions(Size d);
     void setHorizontalAlignment(TextHAlign h);
+    // A ring of `width` points in `color` drawn round the glyphs under the text,
+    // so light text reads on light and busy backgrounds; 0 draws none. The
+    // label's own colour and its box stay as they are.
+    void setOutline(Color3B color, float width);
+    float outlineWidth() const { return outlineWidth_; }
+    Color3B outlineColor() const { return outlineColor_; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;
     std::string labelText() const override { return text_; }
@@ -38,6 +44,8 @@ private:
     TextHAlign h_ = TextHAlign::Center;
     TextVAlign v_ = TextVAlign::Top;
     TextLayout layout_;
+    Color3B outlineColor_{};
+    float outlineWidth_ = 0;
 };
 
 // Text drawn from a bitmap font (".fnt" with its page pictures).
