@@ -117,26 +117,29 @@ namespace {
 
 // The game tints the pig pure red or pure green, so the red pig shows only the
 // picture's red channel and the green pig only its green one. Each channel
-// holds a pig of its own: the red one has spots and a light body, the green
-// one stripes and a darker body, so a child who cannot tell red from green
-// still tells the pigs apart by their markings and their brightness.
+// holds a pig of its own: the red one has spots, the green one stripes, so a
+// child who cannot tell red from green still tells the pigs apart by their
+// markings (and by brightness: pure green looks far lighter than pure red).
 cairo_surface_t* markedPig(double w, double h, bool green) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     cairo_t* cr = cairo_create(s);
     const double cx = w / 2, cy = h / 2 + 4, pw = w - 6, ph = h - 14, rx = pw / 2 - 4, ry = ph / 2 - 4;
-    const RGB body = green ? hex(0xa8a8a8) : hex(0xffffff), mark = green ? hex(0x4a4a4a) : hex(0x8c8c8c);
+    // Fall-down slide tints the same picture yellow, showing both channels at
+    // once: the bodies stay near in brightness there, so its pig stays yellow
+    // with soft markings.
+    const RGB body = green ? hex(0xe6e6e6) : hex(0xffffff), mark = green ? hex(0x707070) : hex(0x9a9a9a);
     drawPig(cr, cx, cy, pw, ph, body);
     cairo_save(cr);
     roundRect(cr, cx - rx + 3, cy - ry * 0.8 + 3, 2 * rx - 6, ry * 1.8 - 6, ry * 0.7);
     cairo_clip(cr);
-    if (green) {  // two stripes across the brow
-        for (int i = 0; i < 2; ++i) {
-            cairo_rectangle(cr, 0, cy - ry * 0.78 + i * ry * 0.22, w, ry * 0.12);
+    if (green) {  // three stripes down the brow
+        for (int i = -1; i <= 1; ++i) {
+            roundRect(cr, cx + i * rx * 0.42 - rx * 0.1, cy - ry, rx * 0.2, ry * 0.62, rx * 0.08);
             setColor(cr, mark);
             cairo_fill(cr);
         }
     } else {  // round spots on the cheeks and the brow
-        const double spots[][3] = {{-0.68, 0.35, 0.16}, {0.68, 0.35, 0.16}, {0, -0.6, 0.14}};
+        const double spots[][3] = {{-0.7, 0.4, 0.2}, {0.7, 0.4, 0.2}, {0, -0.62, 0.2}};
         for (const auto& sp : spots) {
             circlePath(cr, cx + sp[0] * rx, cy + sp[1] * ry, sp[2] * rx);
             setColor(cr, mark);

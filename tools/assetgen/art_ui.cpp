@@ -237,7 +237,7 @@ void drawPanel(Canvas& c) {
         roundRect(cr, m, m, c.w - 2 * m, c.h - 2 * m - 8, r * 0.7);
         cairo_clip(cr);
         cairo_rectangle(cr, 0, 0, c.w, m + band);
-        setColor(cr, darker(rim, 0.1));
+        setColor(cr, darker(rim, 0.35));  // deep enough for the game's white caption
         cairo_fill(cr);
         cairo_restore(cr);
     }
@@ -373,8 +373,9 @@ void drawBigCoin(Canvas& c) {  // the shop's coin: the count is written on its f
     double r = std::min(c.w, c.h) / 2 - 4;
     circlePath(c.cr, c.w / 2, c.h / 2, r);
     fillOutline(c.cr, pal::gold, 5);
+    // A deep amber face: the white count written on it reads at 3:1.
     circlePath(c.cr, c.w / 2, c.h / 2, r * 0.8);
-    fillOutline(c.cr, hex(0xffe27a), 3, pal::goldDark);
+    fillOutline(c.cr, hex(0xc87800), 3, pal::goldDark);
     gloss(c.cr, c.w / 2 - r, c.h / 2 - r, 2 * r, 2 * r, 0.45);
 }
 
