@@ -8,6 +8,8 @@
 #include "engine/render/ImageInfo.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +151,46 @@ TEST_F(NodesTest, TrueTypeLabelsAreMeasured) {
     EXPECT_GT(two->getContentSize().height, 1.8f * many->getContentSize().height);
     LabelTTF* boxed = LabelTTF::create("x", "Verdana", 30, {200, 50}, TextHAlign::Center);
     EXPECT_EQ(boxed->getContentSize(), Size(200, 50));
+}
+
+// A label with an outline draws its text in the ring's colour all round, the
+// outline's width away, and then itself on top, where it always stood.
+TEST_F(NodesTest, AnOutlinedLabelDrawsItsRingUnderTheText) {
+    struct TextRecorder : NullRenderer {
+        struct Call { Color4B color; float dx, dy; };
+        std::vector<Call> calls;
+        void drawText(Font&, const TextLayout&, const AffineTransform& w, Color4B c) override {
+            calls.push_back({c, w.tx - 100, w.ty - 50});
+        }
+    } rec;
+    LabelTTF* label = LabelTTF::create("7", "Verdana", 150);
+    const AffineTransform at{1, 0, 0, 1, 100, 50};
+    label->draw(rec, at);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    label->setOutline({61, 43, 86}, 9);
+    rec.calls.clear();
+    label->draw(rec, at);
+    ASSERT_GT(rec.calls.size(), 8u);
+    const auto& top = rec.calls.back();
+    EXPECT_EQ(top.color.r, 255);
+    EXPECT_EQ(top.dx, 0);
+    EXPECT_EQ(top.dy, 0);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (std::size_t i = 0; i + 1 < rec.calls.size(); ++i) {
+        const auto& c = rec.calls[i];
+        EXPECT_EQ(c.color.r, 61);
+        EXPECT_EQ(c.color.b, 86);
+        EXPECT_NEAR(std::hypot(c.dx, c.dy), 9, 0.01);
+        minX = std::min(minX, c.dx), maxX = std::max(maxX, c.dx), minY = std::min(minY, c.dy), maxY = std::max(maxY, c.dy);
+    }
+    EXPECT_NEAR(minX, -9, 0.01);  // all the way round
+    EXPECT_NEAR(maxX, 9, 0.01);
+    EXPECT_NEAR(minY, -9, 0.01);
+    EXPECT_NEAR(maxY, 9, 0.01);
+    label->setOutline({}, 0);
+    rec.calls.clear();
+    label->draw(rec, at);
+    EXPECT_EQ(rec.calls.size(), 1u);
 }
 
 TEST_F(NodesTest, BitmapFontsParseAndBadFilesAreLogged) {
