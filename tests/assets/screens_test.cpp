@@ -3,16 +3,20 @@
 // at a moment is one the generator made (none drawn as a placeholder).
 #include <gtest/gtest.h>
 
+#include "engine/base/Value.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using stagekit::Value;
 
 namespace {
 
@@ -23,6 +27,8 @@ struct PlayRun {
     std::string name, script;
     std::vector<Moment> moments;
 };
+
+void PrintTo(const PlayRun& r, std::ostream* os) { *os << r.name; }
 
 std::vector<PlayRun> runs() {
     std::vector<PlayRun> out;
@@ -45,15 +51,17 @@ std::vector<PlayRun> runs() {
     return out;
 }
 
-// Every "key":"value" string in a dump line.
-std::vector<std::string> values(const std::string& dump, const std::string& key) {
-    std::vector<std::string> out;
-    const std::string tag = "\"" + key + "\":\"";
-    for (std::size_t at = dump.find(tag); at != std::string::npos; at = dump.find(tag, at + 1)) {
-        const std::size_t from = at + tag.size();
-        out.push_back(dump.substr(from, dump.find('"', from) - from));
+// Whether the dump shows the moment's screen: a picture drawn at a size
+// (not scaled to nothing, not hidden), or a class (the screen's or an overlay's).
+bool shows(const Value& dump, const std::string& what) {
+    const bool picture = what.find('.') != std::string::npos;
+    for (const Value& n : dump["nodes"].asArray()) {
+        if (!picture && n["class"].asString() == what) return true;
+        if (picture && n["picture"].asString() == what && n["shown"].asBool() && n["box"][2].asDouble() > 1 &&
+            n["box"][3].asDouble() > 1)
+            return true;
     }
-    return out;
+    return false;
 }
 
 class Screens : public ::testing::TestWithParam<PlayRun> {};
@@ -77,21 +85,21 @@ TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
                             "' > '" + (dir / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << run.name << ": the script stopped";
     std::ifstream out(dir / "out.txt");
-    std::vector<std::string> dumps;
-    for (std::string line; std::getline(out, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(line);
+    std::vector<Value> dumps;
+    for (std::string line; std::getline(out, line);) {
+        if (line.empty() || line[0] != '{') continue;
+        auto v = Value::fromJson(line);
+        ASSERT_TRUE(v.has_value()) << run.name << ": a dump is not JSON";
+        dumps.push_back(*v);
+    }
     ASSERT_EQ(dumps.size(), run.moments.size()) << run.name;
     for (std::size_t i = 0; i < dumps.size(); ++i) {
         const Moment& m = run.moments[i];
-        const bool picture = m.shown.find('.') != std::string::npos;
-        bool found = false;
-        // A moment names a picture in the scene, or a class: the screen's or an overlay's.
-        for (const std::string& v : values(dumps[i], picture ? "picture" : "class")) found |= v == m.shown;
-        EXPECT_TRUE(found || dumps[i].find("\"scenes\":[\"" + m.shown + "\"") != std::string::npos)
-            << m.name << ": " << m.shown << " is not on screen";
-        for (const std::string& p : values(dumps[i], "picture")) {
+        EXPECT_TRUE(shows(dumps[i], m.shown)) << m.name << ": " << m.shown << " is not on screen";
+        for (const Value& n : dumps[i]["nodes"].asArray()) {
+            const std::string p = n["picture"].asString();
             if (p.ends_with(".png")) {
-                EXPECT_TRUE(fs::exists(fs::path(ASSET_DIR) / p)) << m.name << " shows " << p;
+                EXPECT_TRUE(fs::exists(fs::path(ASSET_DIR) / p)) << m.name << " shows " << p << ", a placeholder";
             }
         }
     }
