@@ -543,6 +543,16 @@ void drawRewardsDay(Canvas& c) {
     bool today = c.p("today") == "1";
     RGB col = today ? pal::orange : hex(0x8fa7d9);
     board(cr, 4, 4, c.w - 8, c.h - 8, today ? hex(0xfff1b0) : hex(0xe8eefc), col, 24);
+    {  // the coin and the day's amount (light digits) sit on a deep band along the bottom
+        const double m = std::min(c.w - 8, c.h - 8) * 0.05 + 10;
+        cairo_save(cr);
+        roundRect(cr, m, m, c.w - 2 * m, c.h - 2 * m - 8, 24 * 0.7);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, c.h * 0.68, c.w, c.h);
+        setColor(cr, darker(col, 0.45));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     if (today) {
         sparkle(cr, c.w * 0.18, c.h * 0.14, 12, pal::white);
         sparkle(cr, c.w * 0.85, c.h * 0.2, 9, pal::white);
