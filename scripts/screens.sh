@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game headless through every moment in scripts/screens.txt and writes
-# a screenshot of each, and one captioned contact sheet of them all:
+# a screenshot of each (and of the parents' report, where chromium is installed),
+# and one captioned contact sheet of them all:
 #   bash scripts/screens.sh [OUT_DIR]      (default build/screens)
 # BUILD=build/dev uses another build folder (default build/release, built if needed).
 set -euo pipefail
@@ -33,5 +34,16 @@ for script in "$out"/runs/*.txt; do
     "$player" --headless --data "$data" --assets "$build/assets" --clock "2015-03-20 12:00:00" --seed 7 \
         --script "$script" > /dev/null
 done
+# The parents' report of the profile that won world 1, as a browser shows it.
+report="$out/runs/world-1-win.data"
+if [ -d "$report" ] && command -v chromium > /dev/null 2>&1; then
+    "$player" report --data "$report" --out "$out/runs/report.html" > /dev/null
+    sandbox=()
+    [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # root cannot start chromium's sandbox
+    shot="$out/$(printf '%02d' $(($(wc -l < "$out/sheet.txt") + 1)))-report.png"
+    HOME="$out/runs" chromium --headless "${sandbox[@]}" --disable-gpu --hide-scrollbars --window-size=1024,768 \
+        --screenshot="$shot" "file://$out/runs/report.html" > /dev/null 2>&1 &&
+        printf '%s\t%s\n' "$shot" "The parents' report" >> "$out/sheet.txt"
+fi
 "$build/tools/assetgen/assetgen" --screens "$out/sheet.txt" --sheet "$out/contact-sheet.png"
 echo "screens: $(wc -l < "$out/sheet.txt") moments in $out, contact sheet $out/contact-sheet.png"
