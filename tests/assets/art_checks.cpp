@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -184,4 +185,32 @@ TEST(ArtPictures, OutlinedDigitsReadOnEveryWorld) {
         EXPECT_EQ(faint, 0u) << "world " << world << ": " << faint << " of " << all << " pixels hide the digits";
         // Without the ring, white alone is lost on the light worlds' snow and sand.
     }
+}
+
+// The mini-games' top bar: the clock pill at x 260, the target's panel at 450
+// (target mode), the score's at 539 or 620, the pause button at 740 stand
+// apart, and the timer's two digits (MyFont at 0.7, centred at 340) stay
+// inside the pill's white face.
+TEST(ArtInWindow, TheTopBarsPiecesStandApartAndHoldTheirDigits) {
+    const Picture clock = load("Panel_clock.png"), panel = load("Panel_score.png"), pause = load("FallDown_Pause.png");
+    const Span c = placed(clock, 260, 720), target = placed(panel, 450, 700), score = placed(panel, 620, 700),
+               button = placed(pause, 740, 718);
+    EXPECT_LE(c.right, target.left);
+    EXPECT_LE(target.right, score.left);
+    EXPECT_LE(score.right, button.left);
+    EXPECT_LE(placed(panel, 539, 700).right, button.left);
+    std::ifstream fnt(fs::path(ASSET_DIR) / "MyFont.fnt");
+    int widest = 0;
+    for (std::string line; std::getline(fnt, line);) {
+        auto field = [&](const std::string& k) {
+            const auto at = line.find(" " + k + "=");
+            return at == std::string::npos ? -1000 : std::stoi(line.substr(at + k.size() + 2));
+        };
+        const int id = field("id");
+        if (line.rfind("char ", 0) == 0 && id >= '0' && id <= '9') widest = std::max(widest, field("xadvance"));
+    }
+    ASSERT_GT(widest, 0);
+    const double rim = 8, half = widest * 0.7;  // two digits, 0.7 of their size, either side of 340
+    EXPECT_GE(340 - half, c.left + rim + 60) << "the digits run into the clock's face";
+    EXPECT_LE(340 + half, c.right - rim) << "the digits run past the pill";
 }
