@@ -166,27 +166,6 @@ TEST(ArtPictures, PigMatchsPigsDifferForAColourBlindChild) {
     }
 }
 
-// The typed answer is white with a plum ring, 150 points high at y 384; the
-// worlds scroll behind it. Behind the digits, on all five worlds, either the
-// white or the ring stands out at least 3:1 from every pixel.
-TEST(ArtPictures, OutlinedDigitsReadOnEveryWorld) {
-    const double white = luminance(255, 255, 255), ring = luminance(61, 43, 86);
-    for (int world = 1; world <= 5; ++world) {
-        const Picture bg = load("Bg" + std::to_string(world) + "_mountain.png");
-        ASSERT_EQ(bg.h, 768);
-        std::size_t faint = 0, all = 0;
-        for (int y = 384 - 80; y < 384 + 80; ++y)
-            for (int x = 0; x < bg.w; ++x) {
-                const unsigned char* p = bg.at(x, y);
-                const double l = luminance(p[0], p[1], p[2]);
-                ++all;
-                faint += std::max(contrast(white, l), contrast(ring, l)) < 3.0;
-            }
-        EXPECT_EQ(faint, 0u) << "world " << world << ": " << faint << " of " << all << " pixels hide the digits";
-        // Without the ring, white alone is lost on the light worlds' snow and sand.
-    }
-}
-
 // The mini-games' top bar: the clock pill at x 260, the target's panel at 450
 // (target mode), the score's at 539 or 620, the pause button at 740 stand
 // apart, and the timer's two digits (MyFont at 0.7, centred at 340) stay

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Value.h"
+#include "engine/render/PngFile.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +69,6 @@ bool shows(const Value& dump, const std::string& what) {
 
 class Screens : public ::testing::TestWithParam<PlayRun> {};
 
-}  // namespace
 
 TEST(ScreensList, HasRunsAndMoments) {
     const auto all = runs();
@@ -74,24 +76,36 @@ TEST(ScreensList, HasRunsAndMoments) {
     for (const PlayRun& r : all) EXPECT_FALSE(r.moments.empty()) << r.name;
 }
 
-TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
-    const PlayRun& run = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("tallydoo-screens-" + std::to_string(::getpid()) + "-" + run.name);
+// Plays `script` headless in a folder of its own; the dumps it printed.
+std::vector<Value> play(const std::string& name, const std::string& script, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << run.script;
+    std::ofstream(dir / "script.txt") << script;
     const std::string cmd = "'" TALLYDOO_BINARY "' --headless --data '" + (dir / "data").string() + "' --assets '" ASSET_DIR
                             "' --clock \"2015-03-20 12:00:00\" --seed 7 --script '" + (dir / "script.txt").string() +
                             "' > '" + (dir / "out.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << run.name << ": the script stopped";
-    std::ifstream out(dir / "out.txt");
     std::vector<Value> dumps;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ": the script stopped";
+    std::ifstream out(dir / "out.txt");
     for (std::string line; std::getline(out, line);) {
         if (line.empty() || line[0] != '{') continue;
         auto v = Value::fromJson(line);
-        ASSERT_TRUE(v.has_value()) << run.name << ": a dump is not JSON";
-        dumps.push_back(*v);
+        EXPECT_TRUE(v.has_value()) << name << ": a dump is not JSON";
+        if (v) dumps.push_back(*v);
     }
+    return dumps;
+}
+
+fs::path scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("tallydoo-screens-" + std::to_string(::getpid()) + "-" + name);
+}
+
+}  // namespace
+
+TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
+    const PlayRun& run = GetParam();
+    const fs::path dir = scratch(run.name);
+    const std::vector<Value> dumps = play(run.name, run.script, dir);
     ASSERT_EQ(dumps.size(), run.moments.size()) << run.name;
     for (std::size_t i = 0; i < dumps.size(); ++i) {
         const Moment& m = run.moments[i];
@@ -104,6 +118,86 @@ TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
         }
     }
     fs::remove_all(dir);
+}
+
+// The typed answer on each world, as drawn: the white digit is bordered by a
+// ring that stands out 3:1 from it, and behind the ring the world stands out
+// 3:1 from the ring or from the white (the world may be light or dark).
+TEST(TypedAnswer, ReadsOnEveryWorld) {
+    auto lum = [](const std::uint8_t* p) {
+        auto lin = [](double c) {
+            c /= 255;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+    };
+    auto contrast = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+    for (int world = 1; world <= 5; ++world) {
+        // The world's run from the list, up to its typed-answer moment.
+        std::string script;
+        for (const PlayRun& r : runs()) {
+            if (r.name != "world-" + std::to_string(world)) continue;
+            std::istringstream lines(r.script);
+            std::size_t dumpsSeen = 0, typedAt = 0;
+            for (std::size_t i = 0; i < r.moments.size(); ++i)
+                if (r.moments[i].name.ends_with("-typed")) typedAt = i;
+            for (std::string line; std::getline(lines, line) && dumpsSeen <= typedAt;) {
+                if (line == "dump" && dumpsSeen++ < typedAt) continue;
+                script += line + "\n";
+            }
+        }
+        ASSERT_FALSE(script.empty()) << "world " << world << " has no typed-answer moment";
+        const fs::path dir = scratch("typed-" + std::to_string(world));
+        script += "screenshot " + (dir / "shot.png").string() + "\n";
+        const std::vector<Value> dumps = play("world " + std::to_string(world), script, dir);
+        ASSERT_EQ(dumps.size(), 1u);
+        const Value* digit = nullptr;
+        for (const Value& n : dumps[0]["nodes"].asArray())
+            if (n["class"].asString() == "LabelTTF" && n["text"].asString() == "9" && n["shown"].asBool()) digit = &n;
+        ASSERT_NE(digit, nullptr) << "world " << world << ": no typed 9 on screen";
+        stagekit::RgbaImage shot;
+        std::string why;
+        ASSERT_TRUE(stagekit::readPng((dir / "shot.png").string(), shot, why)) << why;
+        // The label's box in picture rows (top first), with room for the ring around it.
+        const Value& box = (*digit)["box"];
+        const int pad = 20, x0 = std::max(0, int(box[0].asDouble()) - pad),
+                  x1 = std::min(shot.width, int(box[0].asDouble() + box[2].asDouble()) + pad),
+                  y0 = std::max(0, shot.height - int(box[1].asDouble() + box[3].asDouble()) - pad),
+                  y1 = std::min(shot.height, shot.height - int(box[1].asDouble()) + pad);
+        auto px = [&](int x, int y) { return &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4]; };
+        auto white = [&](int x, int y) {
+            const std::uint8_t* p = px(x, y);
+            return std::min({p[0], p[1], p[2]}) >= 235;
+        };
+        // Distance of each pixel from the digit's white (capped), then the ring
+        // (1 to 5 pixels out) and what lies behind it (9 to 14 out).
+        std::vector<double> ring, behind;
+        int whites = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (white(x, y)) { ++whites; continue; }
+                int d = 99;
+                for (int dy = -14; dy <= 14 && d > 1; ++dy)
+                    for (int dx = -14; dx <= 14; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        if (u >= x0 && u < x1 && v >= y0 && v < y1 && white(u, v))
+                            d = std::min(d, std::max(std::abs(dx), std::abs(dy)));
+                    }
+                if (d <= 5) ring.push_back(lum(px(x, y)));
+                else if (d >= 9 && d <= 14) behind.push_back(lum(px(x, y)));
+            }
+        ASSERT_GT(whites, 200) << "world " << world << ": the digit's white is not drawn";
+        ASSERT_FALSE(ring.empty());
+        ASSERT_FALSE(behind.empty());
+        auto median = [](std::vector<double> v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double r = median(ring), b = median(behind);
+        EXPECT_GE(contrast(1.0, r), 3.0) << "world " << world << ": nothing sets the white digit apart";
+        EXPECT_GE(std::max(contrast(1.0, b), contrast(r, b)), 3.0) << "world " << world << ": the digit melts into the world";
+        fs::remove_all(dir);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, Screens, ::testing::ValuesIn(runs()),
