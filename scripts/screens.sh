@@ -14,7 +14,10 @@ if [ "$build" = build/release ]; then
     cmake --build build/release -j"$(nproc)" --target tallydoo_player assets assetgen
 fi
 player="$build/desktop/tallydoo"
-rm -rf "$out"
+# Only what an earlier run of this script wrote is cleared: OUT_DIR may hold other files.
+mkdir -p "$out"
+rm -rf "$out/runs"
+rm -f "$out"/[0-9][0-9]-*.png "$out/contact-sheet.png" "$out/sheet.txt"
 mkdir -p "$out/runs"
 : > "$out/sheet.txt"
 
