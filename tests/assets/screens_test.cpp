@@ -47,6 +47,13 @@ std::vector<PlayRun> runs() {
             for (std::size_t at; (at = m.shown.find("%20")) != std::string::npos;) m.shown.replace(at, 3, " ");
             out.back().moments.push_back(m);
             out.back().script += "dump\n";
+        } else if (!out.empty() && line.rfind("@answers ", 0) == 0) {
+            // Every second, each one-digit answer and 10 typed and erased.
+            for (int t = 0, n = std::stoi(line.substr(9)); t < n; ++t) {
+                out.back().script += "wait 1\n";
+                for (int d = 0; d <= 9; ++d) out.back().script += "key " + std::to_string(d) + "\nkey Delete\n";
+                out.back().script += "key 1\nkey 0\nkey Delete\nkey Delete\n";
+            }
         } else if (!out.empty()) {
             out.back().script += line + "\n";
         }
