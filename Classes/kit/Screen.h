@@ -50,13 +50,13 @@ struct Stretch {
     stagekit::ScaleTo* scaleTo(float duration, float factor = 1) const;
 };
 
-// The entry squeeze: four screens open drawn 80 % wide about their centre, a
-// window onto the world; their backgrounds are widened by 0.4 so the sky still
-// reaches both edges.
 // White numbers the child must read (the typed answer, the "+25" flying to the
 // coins) carry a plum ring, so they stay readable on snow, sand and cream.
 inline void outlineDigits(stagekit::LabelTTF* label, float width) { label->setOutline({61, 43, 86}, width); }
 
+// The entry squeeze: four screens open drawn 80 % wide about their centre, a
+// window onto the world; their backgrounds are widened by 0.4 so the sky still
+// reaches both edges.
 inline constexpr float kEntrySqueeze = 0.2f;
 inline constexpr float kBackgroundWiden = 0.4f;
 void entrySqueeze(stagekit::Layer* layer);

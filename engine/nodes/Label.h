@@ -26,7 +26,9 @@ public:
     void setHorizontalAlignment(TextHAlign h);
     // A ring of `width` points in `color` drawn round the glyphs under the text,
     // so light text reads on light and busy backgrounds; 0 draws none. The
-    // label's own colour and its box stay as they are.
+    // label's own colour and its box stay as they are. The ring is the text
+    // drawn again in several passes, so on a half-transparent label it shows
+    // more solid than the text.
     void setOutline(Color3B color, float width);
     float outlineWidth() const { return outlineWidth_; }
     Color3B outlineColor() const { return outlineColor_; }
