@@ -29,11 +29,9 @@ awk -v out="$out" '
             caption = $0; sub(/^= [^ ]+ [^ ]+ ?/, "", caption)
             print "screenshot " shot >> file
             printf "%s\t%s\n", shot, caption >> (out "/sheet.txt"); next }
-    /^@answers / { for (t = 0; t < $2; t++) {
-                       print "wait 1" >> file
-                       for (d = 0; d <= 9; d++) print "key " d "\nkey Delete" >> file
-                       print "key 1\nkey 0\nkey Delete\nkey Delete" >> file }
-                   next }
+    /^@repeat / { times = $2; body = ""; repeating = 1; next }
+    /^@end/ { for (t = 0; t < times; t++) printf "%s", body >> file; repeating = 0; next }
+    repeating { body = body $0 "\n"; next }
     { print >> file }
 ' scripts/screens.txt
 

@@ -36,8 +36,23 @@ void PrintTo(const PlayRun& r, std::ostream* os) { *os << r.name; }
 std::vector<PlayRun> runs() {
     std::vector<PlayRun> out;
     std::ifstream in(SCREENS_FILE);
+    int times = 0;  // inside "@repeat N" ... "@end": N, and the lines so far
+    std::string body;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("@repeat ", 0) == 0) {
+            times = std::stoi(line.substr(8));
+            body.clear();
+            continue;
+        }
+        if (times > 0 && line != "@end") {
+            body += line + "\n";
+            continue;
+        }
+        if (line == "@end") {
+            for (; times > 0; --times) out.back().script += body;
+            continue;
+        }
         if (line[0] == '[') {
             out.push_back({line.substr(1, line.find(']') - 1), "", {}});
         } else if (!out.empty() && line.rfind("= ", 0) == 0) {
@@ -47,13 +62,6 @@ std::vector<PlayRun> runs() {
             for (std::size_t at; (at = m.shown.find("%20")) != std::string::npos;) m.shown.replace(at, 3, " ");
             out.back().moments.push_back(m);
             out.back().script += "dump\n";
-        } else if (!out.empty() && line.rfind("@answers ", 0) == 0) {
-            // Every second, each one-digit answer and 10 typed and erased.
-            for (int t = 0, n = std::stoi(line.substr(9)); t < n; ++t) {
-                out.back().script += "wait 1\n";
-                for (int d = 0; d <= 9; ++d) out.back().script += "key " + std::to_string(d) + "\nkey Delete\n";
-                out.back().script += "key 1\nkey 0\nkey Delete\nkey Delete\n";
-            }
         } else if (!out.empty()) {
             out.back().script += line + "\n";
         }
@@ -124,7 +132,7 @@ TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
             }
         }
     }
-    fs::remove_all(dir);
+    if (!HasFailure()) fs::remove_all(dir);  // kept for a look when a moment was missed
 }
 
 // The typed answer on each world, as drawn: the white digit is bordered by a
