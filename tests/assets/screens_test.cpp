@@ -138,7 +138,10 @@ TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
 // The typed answer on each world, as drawn: the white digit is bordered by a
 // ring that stands out 3:1 from it, and behind the ring the world stands out
 // 3:1 from the ring or from the white (the world may be light or dark).
-TEST(TypedAnswer, ReadsOnEveryWorld) {
+class TypedAnswer : public ::testing::TestWithParam<int> {};
+
+TEST_P(TypedAnswer, ReadsOnItsWorld) {
+    const int world = GetParam();
     auto lum = [](const std::uint8_t* p) {
         auto lin = [](double c) {
             c /= 255;
@@ -147,7 +150,7 @@ TEST(TypedAnswer, ReadsOnEveryWorld) {
         return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
     };
     auto contrast = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
-    for (int world = 1; world <= 5; ++world) {
+    {
         // The world's run from the list, up to its typed-answer moment.
         std::string script;
         for (const PlayRun& r : runs()) {
@@ -214,6 +217,8 @@ TEST(TypedAnswer, ReadsOnEveryWorld) {
         fs::remove_all(dir);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, TypedAnswer, ::testing::Range(1, 6));
 
 INSTANTIATE_TEST_SUITE_P(Moments, Screens, ::testing::ValuesIn(runs()),
                          [](const ::testing::TestParamInfo<PlayRun>& info) {
