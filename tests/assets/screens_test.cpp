@@ -125,6 +125,11 @@ TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
     for (std::size_t i = 0; i < dumps.size(); ++i) {
         const Moment& m = run.moments[i];
         EXPECT_TRUE(shows(dumps[i], m.shown)) << m.name << ": " << m.shown << " is not on screen";
+        for (const Value& logged : dumps[i]["log"].asArray()) {  // a picture drawn as a placeholder, a file not found
+            const std::string line = logged.asString();
+            EXPECT_TRUE(line.find("placeholder") == std::string::npos && line.find("missing asset") == std::string::npos)
+                << m.name << ": " << line;
+        }
         for (const Value& n : dumps[i]["nodes"].asArray()) {
             const std::string p = n["picture"].asString();
             if (p.ends_with(".png")) {
