@@ -25,7 +25,7 @@ void caption(cairo_t* cr, double w, double h, const std::string& s) {
     setColor(cr, pal::outline);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    text(cr, s, w / 2, h - ch / 2 - 14, ch * 0.55, pal::outline, pal::white, 0, w - 70);
+    text(cr, s, w / 2, h - ch / 2 - 14, ch * 0.58, pal::outline, pal::white, 0, w - 70, Face::Reading);
 }
 
 void ground(cairo_t* cr, double w, double h, double y, RGB c) {
@@ -94,11 +94,11 @@ void drawStory(Canvas& c) {
             drawVehicle(cr, 3, w * 0.8, h * 0.62, 1.0);
             caption(cr, w, h, "Tally, Dolly and Zap set off to get them back!");
             break;
-        case 4:  // signs ask sums
+        case 4:  // signs ask sums (low on the panel: panel 6 hangs over its upper right)
             ground(cr, w, h, h * 0.78, pal::grass);
-            roundRect(cr, w * 0.45, h * 0.18, w * 0.44, h * 0.3, 16);
+            roundRect(cr, w * 0.45, h * 0.47, w * 0.44, h * 0.27, 16);
             fillOutline(cr, pal::cream, 5, pal::wood);
-            text(cr, "2 + 1", w * 0.67, h * 0.33, 46, pal::outline, pal::white, 0);
+            text(cr, "2 + 1", w * 0.67, h * 0.605, 46, pal::outline, pal::white, 0);
             drawKid(cr, 1, w * 0.24, h * 0.48, 1.0, Eyes::Open, -1);
             caption(cr, w, h, "Sums ride towards you...");
             break;
