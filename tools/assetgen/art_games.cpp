@@ -637,8 +637,8 @@ void drawTile(Canvas& c) {
         fillOutline(cr, pal::sun, 3);
         drawIcon(cr, "right", cx + 2, cy + 36, 36);
     } else if (g == "pig") {
-        drawPig(cr, cx - 44, cy + 8, 70, 62, hex(0xff9a9a));
-        drawPig(cr, cx + 30, cy + 8, 70, 62, hex(0x9be37a));
+        drawTintedPig(cr, cx - 40, cy + 8, 77, 68, false);  // the game's two pigs
+        drawTintedPig(cr, cx + 34, cy + 8, 77, 68, true);
     } else if (g == "cycle") {
         for (int side = -1; side <= 1; side += 2) {
             circlePath(cr, cx + side * 40, cy + 22, 24);
@@ -650,7 +650,7 @@ void drawTile(Canvas& c) {
         drawBalloon(cr, cx + 30, cy - 14, 24, pal::blue, 36);
     } else if (g == "sumon") {
         numberBox(cr, cx - 80, cy - 30, 56, 62, pal::blue);
-        numberBox(cr, cx + 24, cy - 30, 56, 62, pal::orange);
+        numberBox(cr, cx + 24, cy - 30, 56, 62, pal::blue);  // blue like the game's boxes
         text(cr, "3", cx - 52, cy, 34, pal::white, pal::outline, 6);
         text(cr, "+", cx, cy, 34, pal::outline, pal::white, 0);
         text(cr, "4", cx + 52, cy, 34, pal::white, pal::outline, 6);
