@@ -49,13 +49,25 @@ struct Window {
 };
 
 // The keys a screen may answer: the top-row and keypad digits are one digit
-// to the game; Delete erases. (Esc and Backspace are the back key.)
+// to the game; Delete erases; the arrows, Enter, Space, P and Esc are commands
+// (Esc that no screen takes is the back key, as Backspace always is).
 std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
+    using stagekit::Key;
+    struct Row {
+        SDL_Keycode sym;
+        Key key;
+    };
+    static constexpr Row kCommands[] = {
+        {SDLK_DELETE, Key::Delete}, {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},   {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},   {SDLK_RETURN, Key::Enter},   {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, Key::Space},   {SDLK_p, Key::P},            {SDLK_ESCAPE, Key::Escape},
+    };
     if (sym >= SDLK_0 && sym <= SDLK_9) return stagekit::digitKey(sym - SDLK_0);
     // SDL numbers the keypad 1 ... 9, then 0.
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return stagekit::digitKey(1 + (sym - SDLK_KP_1));
-    if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
-    if (sym == SDLK_DELETE) return stagekit::Key::Delete;
+    if (sym == SDLK_KP_0) return Key::Digit0;
+    for (const Row& r : kCommands)
+        if (r.sym == sym) return r.key;
     return std::nullopt;
 }
 
@@ -188,7 +200,7 @@ bool Player::handle(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+        if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             stagekit::Director::instance().getTouchDispatcher().queueBackKey();
         else if (auto key = gameKey(e.key.keysym.sym))
             stagekit::Director::instance().getTouchDispatcher().queueKey(*key);

@@ -156,7 +156,9 @@ bool runTouch(ScriptRunner& r, const Args& a, std::string& why) {
 
 bool runKey(ScriptRunner& r, const Args& a, std::string& why) {
     const auto key = stagekit::keyFromName(a.words[0]);
-    if (!key) return fail(why, "key \"" + a.words[0] + "\" is not one of 0-9 or Delete");
+    if (!key)
+        return fail(why, "key \"" + a.words[0] + "\" is not one of 0-9, Delete, Up, Down, Left, Right, Enter, Space, P "
+                             "or Escape");
     r.driver.key(*key);
     return true;
 }
@@ -217,7 +219,12 @@ const Command kCommands[] = {
     {"tap", "X Y", 2, 2, false, "touch down at design point (X, Y), up one frame\nlater", runTap},
     {"touch", "down|move|up X Y [ID]", 3, 4, false, "one touch event", runTouch},
     {"back", "", 0, 0, false, "the device back key", runEvent<&stagekit::Driver::back>},
-    {"key", "NAME", 1, 1, false, "a keyboard key: 0 ... 9 or Delete", runKey},
+    {"key", "NAME", 1, 1, false,
+     "a keyboard key: 0 ... 9, Delete, Up, Down, Left,\n"
+     "Right, Enter, Space, P or Escape (the arrows move the\n"
+     "focus, Enter and Space press it, Escape no screen\n"
+     "takes is the back key)",
+     runKey},
     {"background", "", 0, 0, false, "the app goes to the background", runEvent<&stagekit::Driver::background>},
     {"foreground", "", 0, 0, false, "the app comes back", runEvent<&stagekit::Driver::foreground>},
     {"surface", "", 0, 0, false, "the drawing surface is recreated", runEvent<&stagekit::Driver::surface>},

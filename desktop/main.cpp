@@ -145,8 +145,10 @@ void printHelp() {
                 [--seed N] [--draw demand|every] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
-Esc or Backspace is the device back key, the digit keys (top row and keypad) and
-Delete are keys the screen may answer, F11 toggles full screen.
+Backspace (and Esc, where the screen has no use for it) is the device back key,
+the digit keys (top row and keypad) and Delete type answers, the arrow keys move
+the focus between a screen's buttons and Enter or Space press the focused one,
+P or Esc pause a mini-game, F11 toggles full screen.
 
 With --headless, plays the real game with no window and no display, one script
 line at a time (a '#' starts a comment):

@@ -294,6 +294,8 @@ void Playarea::addLives() {
 void Playarea::addKeypad() {
     for (int k = 1; k <= kKeys; ++k) {
         Key_Sprite[k] = st_.sprite("Press_Btn.png", 48, 160);
+        // On a keyboard the digits answer; the arrows and Enter can press the pad too.
+        Key_Sprite[k]->setFocusRole(k == 1 ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         addChild(Key_Sprite[k], zorder::kAdventureFront);
     }
     for (int k = 1; k <= kKeys; ++k) {

@@ -87,6 +87,8 @@ void Choose_Character::addCharacters() {
     for (std::size_t i = 0; i < kSpots.size(); ++i) {
         std::snprintf(file, sizeof file, "choose_char_character-%zu.png", i + 1);
         Char_Sprite[i] = st_.sprite(file, kSpots[i].character.x, kSpots[i].character.y);
+        // Character 1 is always the child's; a locked one still opens the shop.
+        Char_Sprite[i]->setFocusRole(i == 0 ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         addChild(Char_Sprite[i]);
         Char_Sprite[i]->runAction(RepeatForever::create(JumpBy::create(3, Vec2(0, 0), 5, 2)));
     }
@@ -109,6 +111,7 @@ void Choose_Character::addPrices() {
 
 void Choose_Character::addButtons() {
     Back_Btn = st_.sprite("choose_char_back.png", 841, 693);
+    Back_Btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     addChild(Back_Btn);
 
     const tallydoo::MiniGameButton mini = tallydoo::addMiniGameButton(this, st_, {80, 635}, "Pleasantly Plump");

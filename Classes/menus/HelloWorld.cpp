@@ -155,12 +155,14 @@ void HelloWorld::addTitle() {
 
 void HelloWorld::addButtons() {
     Play_btn = st_.sprite("Play.png", 512, -200);
+    Play_btn->setFocusRole(stagekit::Node::FocusRole::First);
     Play_btn->setVisible(false);
     addChild(Play_btn, 2);
     Play_btn->runAction(Sequence::create({DelayTime::create(1.5f), Show::create(), st_.moveTo(0.3f, 512, 183),
                                           DelayTime::create(0.2f), CallFunc::create(this, &HelloWorld::Play_Shake)}));
 
     Minigame_btn = st_.sprite("minigames.png", 1200, 183);
+    Minigame_btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     Minigame_btn->setVisible(false);
     addChild(Minigame_btn, 2);
     Minigame_btn->runAction(Sequence::create({DelayTime::create(2), Show::create(), st_.moveTo(0.3f, 692, 183),

@@ -71,6 +71,7 @@ bool Level_Screen::init() {
 
     // The back button drops in from above and bounces to rest.
     Back_Btn = st_.sprite(kBackButton, 48, 1500);
+    Back_Btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     addChild(Back_Btn);
     Back_Btn->runAction(EaseBounceOut::create(st_.moveTo(1, 48, 700)));
 
@@ -126,6 +127,20 @@ void Level_Screen::showStars() {
         const std::size_t i = static_cast<std::size_t>(k - 1);
         for (int s = 0; s < stars; ++s) Level_Star[i][static_cast<std::size_t>(s)]->setVisible(true);
         if (k < kLevels) Level_Btn[i + 1]->setOpacity(255);
+    }
+    markFocus();
+}
+
+// A closed level does nothing when tapped, so the keys pass it by; the focus
+// starts on the first open level the child has not yet got three stars on.
+void Level_Screen::markFocus() {
+    bool first = true;
+    for (int k = 1; k <= kLevels; ++k) {
+        Sprite* b = Level_Btn[static_cast<std::size_t>(k - 1)];
+        if (b->getOpacity() == kClosedOpacity) continue;
+        const bool done = Store::shared().getInt(starsKey(Which_Operator, k)) == kStars;
+        b->setFocusRole(first && !done ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
+        first = first && done;
     }
 }
 

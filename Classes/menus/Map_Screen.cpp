@@ -118,6 +118,8 @@ void Map_Screen::addOperators() {
         ActionInterval* hop = JumpBy::create(5, Vec2(0, 0), 10, 2);
         if (spot.rest > 0) hop = Sequence::create({DelayTime::create(spot.rest), hop});
         b->runAction(RepeatForever::create(hop));
+        // Addition is always open; a locked operator still opens the shop.
+        b->setFocusRole(i == 0 ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         Operator_Btn[i] = b;
     }
 }
@@ -147,6 +149,7 @@ void Map_Screen::addClouds() {
 void Map_Screen::addButtons() {
     // The back button unrolls from a flat line half a second in.
     Back_Btn = Sprite::create("choose_char_back.png");
+    Back_Btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     Back_Btn->setPosition(st_.at(65, 706));
     Back_Btn->setScaleX(st_.sx);
     Back_Btn->setScaleY(0);

@@ -41,6 +41,7 @@ CoinBoard addCoinBoard(Layer* screen, const Stretch& st, Vec2 boardAt, Vec2 labe
 MiniGameButton addMiniGameButton(Layer* screen, const Stretch& st, Vec2 at, const std::string& badgeFont) {
     MiniGameButton m;
     m.button = Sprite::create("minigames.png");
+    m.button->setFocusRole(stagekit::Node::FocusRole::Focusable);
     m.button->setPosition(st.at(at));
     m.button->setScale(kMiniGameScale * st.avg);
     screen->addChild(m.button);

@@ -22,6 +22,7 @@ bool SplashActivity::init() {
     addChild(Splash_Sprite);
 
     Play_Sprite = st_.sprite("play_portrait.png", 538, 203);
+    Play_Sprite->setFocusRole(stagekit::Node::FocusRole::First);
     addChild(Play_Sprite);
     return true;
 }

@@ -80,6 +80,7 @@ bool Story_View::init() {
         Story_Panel[i] = panel;
     }
     Next_Btn = st_.sprite(kNextButton, 965, 709);
+    Next_Btn->setFocusRole(stagekit::Node::FocusRole::First);
     addChild(Next_Btn);
 
     runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(this, &Story_View::Display_Story1)}));

@@ -273,6 +273,23 @@ void Boo_Slide::Reset_Intersect(float) { canCollect = true; }
 
 void Boo_Slide::keyBackClicked() { Frame.keyBackClicked(); }
 
+bool Boo_Slide::keyCommand(Key key) {
+    struct Arrow {
+        Key key;
+        Direction way;
+    };
+    static constexpr Arrow kArrows[] = {
+        {Key::Up, Direction::Up}, {Key::Down, Direction::Down}, {Key::Left, Direction::Left}, {Key::Right, Direction::Right}};
+    if (Frame.state() == tallydoo::MiniGameFrame::State::Playing)
+        for (const Arrow& a : kArrows)
+            if (a.key == key) {
+                // As a swipe: one slide at a time, none while the block still moves.
+                if (Boo->numberOfRunningActions() == 0) slide(a.way);
+                return true;
+            }
+    return Layer::keyCommand(key);
+}
+
 Value Boo_Slide::liveState() const {
     Value v = Frame.liveState();
     const Vec2 boo = Boo->getPosition();

@@ -58,6 +58,8 @@ public:
     void ccTouchesMoved(const stagekit::TouchSet& touches) override;
     void ccTouchesEnded(const stagekit::TouchSet& touches) override;
     void keyBackClicked() override;
+    // The arrow keys are the four swipes on a keyboard.
+    bool keyCommand(stagekit::Key key) override;
     stagekit::Value liveState() const override;
 
     std::array<std::array<stagekit::Vec2, kCols>, kRows> Row_Points{};

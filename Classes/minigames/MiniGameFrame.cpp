@@ -171,6 +171,7 @@ void MiniGameFrame::open(Layer* game, MiniGameHooks hooks) {
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
     game_->setKeypadEnabled(true);
     game_->setTouchEnabled(true);
+    game_->setKeyCommand([this](Key key) { return keyCommand(key); });
     isPlaying = true;
     st_ = Stretch::current();
     centre_ = st_.at(512, 384);
@@ -310,6 +311,7 @@ void MiniGameFrame::addHelp() {
     item->setPosition(centre_);
     item->setScaleX(st_.sx + row_.hintGrow);
     item->setScaleY(st_.sy + row_.hintGrow);
+    item->setFocusRole(Node::FocusRole::First);  // "top to start"
     Hint_Menu = Menu::create({item});
     Hint_Menu->setPosition(0, 0);
     Hint_Menu->addChild(st_.sprite(row_.hintPicture, 512, 384 + row_.hintRaise), 1);
@@ -590,6 +592,22 @@ bool MiniGameFrame::coinRunHolds() const {
 // ---------------------------------------------------------------- leaving
 
 void MiniGameFrame::keyBackClicked() { leave(false); }
+
+// On a keyboard, P or Esc is the pause button while the game runs, and Esc
+// closes the pause popup again; at any other moment Esc is the back key.
+bool MiniGameFrame::keyCommand(Key key) {
+    if (state_ == State::Playing && (key == Key::P || key == Key::Escape)) {
+        Audio::playEffect(row_.buttonSound);
+        pauseGame();
+        return true;
+    }
+    if (state_ == State::Paused && key == Key::Escape) {
+        Audio::playEffect(row_.buttonSound);
+        Close_Pause_Screen();
+        return true;
+    }
+    return false;
+}
 
 void MiniGameFrame::leave(bool byQuit) {
     if (state_ == State::Left) return;

@@ -138,6 +138,8 @@ public:
     // play it pauses the game. True when it did.
     bool pauseTouch(const stagekit::TouchSet& touches, TouchStage stage);
     void keyBackClicked();
+    // The keyboard's pause: installed on the game's layer by open().
+    bool keyCommand(stagekit::Key key);
 
     // --- the frame's own steps (named as the games have always named them) ---
     void Hint_Method(stagekit::Ref* sender);

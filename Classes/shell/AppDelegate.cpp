@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "kit/FocusGlow.h"
 #include "kit/Wallet.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
@@ -168,6 +169,7 @@ void setUpEngine() {
     // The board every screen is laid out on, stretched over the whole window.
     stagekit::Director::instance().setDesignResolution({tallydoo::kDesignWidth, tallydoo::kDesignHeight});
     stagekit::Director::instance().setViewScaleHook(applyViewScale);
+    stagekit::Director::instance().getTouchDispatcher().focus().setRingMaker(tallydoo::focusGlow);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
         {"wait -1", "\"-1\" is not a number of seconds"},
         {"frames 10000001", "\"10000001\" is not a number of frames from 0 to 10000000"},
         {"clock \"2027-02-30 10:00:00\"", "clock \"2027-02-30 10:00:00\" is not a real date: February 2027 has 28 days"},
-        {"key F1", "key \"F1\" is not one of 0-9 or Delete"},
+        {"key F1", "key \"F1\" is not one of 0-9, Delete, Up, Down, Left, Right, Enter, Space, P or Escape"},
         {"key", "usage: key NAME"},
         {"seed -3", "seed \"-3\" is not a whole number"},
         {"open Nowhere", "open Nowhere: no screen \"Nowhere\" (screens: SplashActivity, HelloWorld"},
@@ -165,6 +165,24 @@ TEST_F(CliTest, OnAVirtualDisplayThePlayerDrawsItsFirstFrameAndClosesWhenInterru
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("first frame drawn"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("cannot"), std::string::npos) << r.err;
+}
+
+// A machine with no sound card: the player says so in one line of its own,
+// and nothing of the sound libraries' own complaints reaches the terminal.
+TEST_F(CliTest, WithoutASoundDeviceThePlayerSaysSoInOneLine) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
+    Outcome r = play("", "--data data",
+                     "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null "
+                     "xvfb-run -a timeout --preserve-status -s INT 4");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.err.find("first frame drawn"), std::string::npos) << r.err;
+    std::istringstream lines(r.err);
+    int aboutSound = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << line;
+        aboutSound += line.find("audio:") != std::string::npos;
+    }
+    EXPECT_EQ(aboutSound, 1) << r.err;
 }
 
 } // namespace
