@@ -158,8 +158,10 @@ TEST_F(StoreLaunchTable, EveryStoreFileReachesTheMenuWithASoundWallet) {
          storeFile(R"("Coin_store":{"int":85})"), 0, 185, 335, "key \"deep\" holds a value nested", {{"Coin_store", "335"}},
          {"deep"}},
         {"values nested too deep under keys and in arrays",
-         storeFile(R"("a":)" + nestedObjects(3000) + R"(,"Coin_store":{"int":185},"b\u00e9":[)" + nestedArrays(2500) + "]"),
-         "", 0, 185, 335, "key \"b\u00e9\" holds a value nested", {{"Coin_store", "335"}}, {"a", "b\u00e9"}},
+         storeFile(R"("a":)" + nestedObjects(3000) + R"(,"Coin_store":{"int":185},"note":{"string":"\"}]{"},)" +
+                   R"("b\u00e9":[)" + nestedArrays(2500) + "]"),
+         "", 0, 185, 335, "key \"b\u00e9\" holds a value nested", {{"Coin_store", "335"}, {"note", "\"}]{"}},
+         {"a", "b\u00e9"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
