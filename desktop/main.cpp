@@ -164,8 +164,9 @@ line at a time (a '#' starts a comment):
         tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
                                o.help, 17);
     tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
-    std::cout << "\nA script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
-                 "run stops with exit status 1.\n";
+    std::cout << "\nA script is UTF-8 text in lines of at most " << tallydoo::ScriptRunner::kLongestLine
+              << " bytes. A script line that cannot be\n"
+                 "carried out is reported as \"FILE:LINE: why\" and the run stops with exit status 1.\n";
 }
 
 int listProfiles() {
