@@ -84,8 +84,9 @@ std::vector<ProfileInfo> listProfiles() {
         const std::string name = e->d_name;
         struct stat st {};
         if (!isProfileName(name) || ::stat((root + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        ProfileInfo p{name, std::nullopt, ""};
         const std::string file = root + "/" + name + "/store.json";
+        if (::lstat(file.c_str(), &st) != 0) continue;  // a folder made but never played in
+        ProfileInfo p{name, std::nullopt, ""};
         stagekit::Store store;
         if (std::string why; store.openReadOnly(file, why)) p.coins = store.getInt(Keys::Coin_store);
         if (::stat(file.c_str(), &st) == 0) {

@@ -1,10 +1,10 @@
 #include "ProgressReport.h"
 
 #include "DataFolder.h"
+#include "ReportFile.h"
 #include "shell/Globals.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 using stagekit::Store;
@@ -78,9 +78,10 @@ Value rewardDays(const Store& s) {
     return days;
 }
 
+// A profile named by its folder may carry any bytes: the page stays UTF-8.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (char c : stagekit::validUtf8(text)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -186,9 +187,13 @@ std::string progressHtml(const Value& f) {
 
 int runReport(int argc, char** argv) {
     std::string profile = kDefaultProfile, dataDir, out, format = "html";
-    bool profileGiven = false;
+    bool profileGiven = false, dataGiven = false, force = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--force") {
+            force = true;
+            continue;
+        }
         std::string* target = arg == "--profile" ? &profile
                               : arg == "--data"  ? &dataDir
                               : arg == "--out"   ? &out
@@ -196,17 +201,23 @@ int runReport(int argc, char** argv) {
                                                   : nullptr;
         if (!target || i + 1 >= argc) {
             std::cerr << "tallydoo report: " << (target ? arg + " needs a value" : "unknown option \"" + arg + "\"")
-                      << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE] [--format html|json])\n";
+                      << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE [--force]] "
+                         "[--format html|json])\n";
             return 2;
         }
         *target = argv[++i];
         profileGiven = profileGiven || target == &profile;
+        dataGiven = dataGiven || target == &dataDir;
+    }
+    if (dataGiven && dataDir.empty()) {
+        std::cerr << "tallydoo report: --data \"\" is not a folder\n";
+        return 2;
     }
     if (format != "html" && format != "json") {
         std::cerr << "tallydoo report: --format \"" << format << "\" is not \"html\" or \"json\"\n";
         return 2;
     }
-    if (profileGiven && !dataDir.empty()) {
+    if (profileGiven && dataGiven) {
         std::cerr << "tallydoo report: give --profile or --data, not both\n";
         return 2;
     }
@@ -235,9 +246,8 @@ int runReport(int argc, char** argv) {
         std::cout << page;
         return 0;
     }
-    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-    if (!(f << page) || !f.flush()) {
-        std::cerr << "tallydoo report: cannot write \"" << out << "\"\n";
+    if (std::string why; !writeReportFile(out, page, force, why)) {
+        std::cerr << "tallydoo report: " << why << "\n";
         return 1;
     }
     return 0;

@@ -63,31 +63,29 @@ void seedRewardCalendar(const GameDate& today) {
             }
         } else {
             store().setBool(Keys::isMonthChange, true);
-            store().flush();
             ++g;
         }
         store().setBool(Keys::isRewardsOpenToday(g), true);
         store().setInt(Keys::isEnabled(g), i);
     }
     store().setInt(Keys::LastDate, g);
-    store().flush();
 }
 
+// Everything a first launch seeds reaches the disk in one flush, the "done"
+// flag with it: a launch cut short anywhere leaves either the whole calendar
+// or none of it, and then the next launch seeds it again.
 void seedFirstLaunch(const GameDate& today) {
-    for (int n = 1; n <= kMiniGames; ++n) {
-        store().setInt(Keys::RemainingMiniGameToPlay_(n), 0);
-        store().flush();
-    }
+    for (int n = 1; n <= kMiniGames; ++n) store().setInt(Keys::RemainingMiniGameToPlay_(n), 0);
     store().setInt(Keys::RemainingMinigameToPlay, kMiniGames);
     store().setInt(Keys::Speed_def, 3);
-    store().setBool(Keys::isGameLaunchFirstTime, true);
-    store().flush();
     store().setInt(Keys::RewardDate, today.getDay());
     store().setInt(Keys::RewardMonth, today.getMonth());
     store().setInt(Keys::RewardYear, today.getYear());
     store().setInt(Keys::CurrentLevel, 1);
     store().setInt(Keys::NoofDay, 0);
     seedRewardCalendar(today);
+    store().setBool(Keys::isGameLaunchFirstTime, true);
+    store().flush();
 }
 
 // n when `key` is the number n written plainly ("1000", not "01000" or "+1000").
