@@ -5,6 +5,7 @@
 // stars once won are never lost; a bought item stays bought; the count of
 // mini-games left to try never goes up; there is always a screen. Pictures and
 // nodes stay within bounds that only a leak would cross.
+#include "engine/automation/EngineTables.h"
 #include "engine/automation/Monkey.h"
 
 #include <cstddef>
@@ -31,7 +32,15 @@ public:
     static stagekit::Monkey::Game monkeyGame();
 
     struct Size {
-        std::size_t nodes = 0, textureBytes = 0, pictures = 0;
+        std::size_t nodes = 0;       // on the running scene
+        std::size_t held = 0;        // on every scene the director holds
+        std::size_t scenes = 0;      // on the scene stack
+        std::size_t textureBytes = 0;
+        stagekit::EngineTables tables;
+        // The larger of each size.
+        Size peak(const Size& other) const;
+        // "58 nodes (61 held), 2 scenes, 0 texture bytes; 5 action targets, ..."
+        std::string text() const;
     };
     static Size size();
     const Size& start() const { return start_; }

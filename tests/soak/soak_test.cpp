@@ -19,11 +19,6 @@ long eventsPerSeed() {
     return env && std::atol(env) > 0 ? std::atol(env) : 5000;
 }
 
-std::string sizeText(const tallydoo::SoakChecks::Size& s) {
-    return std::to_string(s.nodes) + " nodes, " + std::to_string(s.pictures) + " pictures, " +
-           std::to_string(s.textureBytes) + " texture bytes";
-}
-
 class SoakTest : public GameFixture, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
@@ -44,8 +39,8 @@ TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
         kinds += std::string(k ? ", " : "") + stagekit::Monkey::kindName(static_cast<stagekit::Monkey::Kind>(k)) + " " +
                  std::to_string(monkey.kindCounts()[k]);
     std::cout << monkey.eventsPlayed() << " events, " << monkey.framesPlayed() << " frames (" << kinds << ")\n"
-              << "start: " << sizeText(checks.start()) << "\nend:   " << sizeText(end)
-              << "\npeak:  " << sizeText(checks.peak()) << "\nscreens:";
+              << "start: " << checks.start().text() << "\nend:   " << end.text()
+              << "\npeak:  " << checks.peak().text() << "\nscreens:";
     for (const auto& [name, n] : screens) std::cout << ' ' << name << ' ' << n;
     std::cout << "\n";
 }
