@@ -84,6 +84,8 @@ std::optional<std::string> SoakChecks::check() {
     peak_ = peak_.peak(now);
     if (now.nodes > kMaxNodes) return std::to_string(now.nodes) + " nodes on screen";
     if (now.textureBytes > kMaxTextureBytes) return std::to_string(now.textureBytes) + " bytes of pictures alive";
+    if (now.scenes > kMaxScenes) return "the scene stack is " + std::to_string(now.scenes) + " scenes deep";
+    if (std::string over = now.tables.overBound(now.held, kTableSlack, kMaxTextures); !over.empty()) return over;
     return std::nullopt;
 }
 

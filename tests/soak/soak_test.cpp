@@ -47,6 +47,30 @@ TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u));
 
+// The checks see scenes left on the stack, and entries of the engine's tables
+// that outnumber the nodes the scenes hold.
+TEST_F(GameFixture, TheSoakFindsScenesAndTableEntriesLeftBehind) {
+    launch();
+    frames(1);
+    tallydoo::SoakChecks checks;
+    ASSERT_FALSE(checks.check());
+    for (int i = 0; i < 3; ++i) director().pushScene(stagekit::Scene::create());
+    frames(1);
+    EXPECT_EQ(checks.check(), "the scene stack is 4 scenes deep");
+    director().popToRootScene();
+    frames(1);
+    ASSERT_FALSE(checks.check());
+
+    // Nodes kept off the stage with a timer each: a few are a screen's own, many a leak.
+    std::vector<stagekit::RefPtr<stagekit::Node>> kept;
+    while (!checks.check() && kept.size() < 1000) {
+        kept.emplace_back(stagekit::Node::create());
+        kept.back()->scheduleKey(stagekit::SelectorKey{}, [](float) {}, 1.0f);
+    }
+    EXPECT_GT(kept.size(), tallydoo::SoakChecks::kTableSlack);
+    EXPECT_NE(checks.check().value_or("").find("timer targets with"), std::string::npos) << checks.check().value_or("");
+}
+
 // A failure is replayed from its seed: the same seed on a fresh first launch
 // plays the same events to the same store.
 class MonkeyReplayTest : public GameFixture {
