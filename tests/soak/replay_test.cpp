@@ -41,8 +41,8 @@ TEST_F(MiniGameFixture, AScreenOpenedWhileRestartFadesLeavesNoBoardTakingTouches
 // Seed 1, events 133 to 196: a screen opened by name over a mini-game that the
 // chooser had pushed on a menu. The menu stayed paused below for good, with an
 // action and a timer entry for each of its nodes that every frame walked, and
-// each such opening left one more: after 200,000 events frames cost eight
-// times what they did at first.
+// each such opening left one more: a long monkey run slowed down to a
+// fraction of its first speed.
 TEST_F(MiniGameFixture, AScreenOpenedOverAMiniGameLeavesNoSceneOrTableEntryBehind) {
     openChooser();
     std::vector<stagekit::EngineTables> afterRound;
