@@ -86,7 +86,12 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         if (now < s.lowest || now > s.highest) setGlobal(global, stagekit::Value(s.lowest));
     }
     for (const auto& [global, v] : values) setGlobal(global, stagekit::Value(v));
-    stagekit::Director::instance().replaceScene(screen->scene());
+    // The screen takes the place of the whole stack, as it would for a child
+    // arriving there: opened over a mini-game pushed on a menu, the menu would
+    // otherwise stay paused below for good, and every opening would leave one more.
+    stagekit::Director& director = stagekit::Director::instance();
+    director.popToRootScene();
+    director.replaceScene(screen->scene());
     return true;
 }
 

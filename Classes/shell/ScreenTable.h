@@ -30,7 +30,7 @@ std::span<const ScreenRow> screenTable();
 std::span<const ScreenSetting> screenSettingTable();
 
 // Checks every setting, sets them, and puts the named screen in place of the
-// running one at once (no transition). False, with why, for an unknown screen
+// running one and of every scene below it at once (no transition). False, with why, for an unknown screen
 // or setting or a value out of range; nothing is changed then.
 bool openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why);
 

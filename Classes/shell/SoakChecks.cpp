@@ -5,7 +5,6 @@
 
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/store/Store.h"
 
 #include <algorithm>
@@ -43,8 +42,24 @@ SoakChecks::SoakChecks() {
 }
 
 SoakChecks::Size SoakChecks::size() {
-    return {stagekit::Driver::allNodes().size(), stagekit::Director::instance().getRenderer().liveTextureBytes(),
-            stagekit::TextureCache::instance().size()};
+    stagekit::Director& director = stagekit::Director::instance();
+    Size s;
+    s.nodes = stagekit::Driver::allNodes().size();
+    s.held = stagekit::Driver::heldNodes().size();
+    s.scenes = director.sceneStack().size();
+    s.textureBytes = director.getRenderer().liveTextureBytes();
+    s.tables = stagekit::EngineTables::now();
+    return s;
+}
+
+SoakChecks::Size SoakChecks::Size::peak(const Size& o) const {
+    return {std::max(nodes, o.nodes), std::max(held, o.held), std::max(scenes, o.scenes),
+            std::max(textureBytes, o.textureBytes), tables.peak(o.tables)};
+}
+
+std::string SoakChecks::Size::text() const {
+    return std::to_string(nodes) + " nodes (" + std::to_string(held) + " held), " + std::to_string(scenes) +
+           " scenes, " + std::to_string(textureBytes) + " texture bytes; " + tables.text();
 }
 
 std::optional<std::string> SoakChecks::check() {
@@ -66,10 +81,11 @@ std::optional<std::string> SoakChecks::check() {
     if (badge > badge_) return "the mini-games left to try rose from " + std::to_string(badge_) + " to " + std::to_string(badge);
     badge_ = badge;
     const Size now = size();
-    peak_ = {std::max(peak_.nodes, now.nodes), std::max(peak_.textureBytes, now.textureBytes),
-             std::max(peak_.pictures, now.pictures)};
+    peak_ = peak_.peak(now);
     if (now.nodes > kMaxNodes) return std::to_string(now.nodes) + " nodes on screen";
     if (now.textureBytes > kMaxTextureBytes) return std::to_string(now.textureBytes) + " bytes of pictures alive";
+    if (now.scenes > kMaxScenes) return "the scene stack is " + std::to_string(now.scenes) + " scenes deep";
+    if (std::string over = now.tables.overBound(now.held, kTableSlack, kMaxTextures); !over.empty()) return over;
     return std::nullopt;
 }
 

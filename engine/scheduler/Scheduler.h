@@ -65,6 +65,10 @@ public:
     void update(float dt);
 
     std::size_t timerCount() const;
+    // Targets with an entry (timers, an update or paused), forgotten ones
+    // included until the sweep frees them: what every frame walks.
+    std::size_t targetCount() const { return table_.size(); }
+    std::size_t updateCount() const { return updates_.size(); }
     std::size_t timerCount(Ref* target) const;
     // Whether `target` has a per-frame update.
     bool hasUpdate(Ref* target) const;
