@@ -128,8 +128,8 @@ std::string barChart(const char* id, const char* title, const Value& days, const
         const double height = most > 0 ? value / most * (kBase - kTop) : 0;
         const double x = static_cast<double>(i) * bar;
         std::snprintf(buf, sizeof buf,
-                      "<rect class=\"day\" data-date=\"%s\" data-value=\"%g\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
-                      "height=\"%.1f\" fill=\"#9ecae1\"><title>%s: %g</title></rect>\n",
+                      "<rect class=\"day\" data-date=\"%s\" data-value=\"%.3g\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
+                      "height=\"%.1f\" fill=\"#9ecae1\"><title>%s: %.3g</title></rect>\n",
                       d["date"].asString().c_str(), value, x + 1, kBase - height, bar - 2, height,
                       d["date"].asString().c_str(), value);
         h += buf;
@@ -145,7 +145,7 @@ std::string barChart(const char* id, const char* title, const Value& days, const
         h += "<text x=\"0\" y=\"117\" font-size=\"9\">" + days[0]["date"].asString() + "</text>";
         h += "<text x=\"300\" y=\"117\" font-size=\"9\" text-anchor=\"end\">" + days[n - 1]["date"].asString() + "</text>";
     }
-    std::snprintf(buf, sizeof buf, "<text x=\"0\" y=\"10\" font-size=\"9\">most in a day: %g</text>\n", most);
+    std::snprintf(buf, sizeof buf, "<text x=\"0\" y=\"10\" font-size=\"9\">most in a day: %.3g</text>\n", most);
     h += buf;
     return h + "</svg><figcaption>" + title + "</figcaption></figure>\n";
 }
