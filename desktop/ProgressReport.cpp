@@ -2,6 +2,10 @@
 
 #include "DataFolder.h"
 #include "ReportFile.h"
+#include "PracticeReport.h"
+#include "record/PracticeRecord.h"
+#include "record/PracticeSummary.h"
+#include "engine/base/Clock.h"
 #include "shell/Globals.h"
 
 #include <cstdio>
@@ -101,6 +105,8 @@ std::string starsText(std::int64_t n) {
 
 } // namespace
 
+std::string htmlEscaped(const std::string& text) { return escaped(text); }
+
 Value progressFacts(const Store& s, const std::string& profile) {
     Value facts = Value::map();
     facts.set("profile", Value(profile));
@@ -152,8 +158,8 @@ std::string progressHtml(const Value& f) {
          "#stars td{width:64px;height:28px}\n"
          "#below{margin-top:260px}\n"
          "#stars td.closed{background:#d0d4dc;color:#666}\n"
-         "#stars td.s1{background:#fde9a6}#stars td.s2{background:#fbd35a}#stars td.s3{background:#f5b700}\n"
-         "</style></head><body>\n";
+         "#stars td.s1{background:#fde9a6}#stars td.s2{background:#fbd35a}#stars td.s3{background:#f5b700}\n" +
+         std::string(practiceStyle()) + "</style></head><body>\n";
     h += "<h1>Progress of " + escaped(f["profile"].asString()) + "</h1>\n";
     h += "<table id=\"stars\"><tr><th>Operation</th>";
     for (int level = 1; level <= 10; ++level) h += "<th>" + std::to_string(level) + "</th>";
@@ -181,12 +187,14 @@ std::string progressHtml(const Value& f) {
     h += "</table>\n<p id=\"rewards\">Reward days used: " + std::to_string(f["rewardDaysUsed"].asInt()) + ". ";
     for (const Value& d : f["rewardDays"].asArray())
         h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
-    h += "</p>\n</div>\n</body></html>\n";
+    h += "</p>\n";
+    if (f.contains("practice")) h += practiceHtml(f["practice"]);
+    h += "</div>\n</body></html>\n";
     return h;
 }
 
 int runReport(int argc, char** argv) {
-    std::string profile = kDefaultProfile, dataDir, out, format = "html";
+    std::string profile = kDefaultProfile, dataDir, out, format = "html", clock;
     bool profileGiven = false, dataGiven = false, force = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -198,11 +206,12 @@ int runReport(int argc, char** argv) {
                               : arg == "--data"  ? &dataDir
                               : arg == "--out"   ? &out
                               : arg == "--format" ? &format
+                              : arg == "--clock"  ? &clock
                                                   : nullptr;
         if (!target || i + 1 >= argc) {
             std::cerr << "tallydoo report: " << (target ? arg + " needs a value" : "unknown option \"" + arg + "\"")
                       << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE [--force]] "
-                         "[--format html|json])\n";
+                         "[--format html|json] [--clock TEXT])\n";
             return 2;
         }
         *target = argv[++i];
@@ -216,6 +225,12 @@ int runReport(int argc, char** argv) {
     if (format != "html" && format != "json") {
         std::cerr << "tallydoo report: --format \"" << format << "\" is not \"html\" or \"json\"\n";
         return 2;
+    }
+    if (!clock.empty()) {
+        if (std::string why; !stagekit::Clock::setLocal(clock, &why)) {
+            std::cerr << "tallydoo report: --clock \"" << clock << "\" " << why << "\n";
+            return 2;
+        }
     }
     if (profileGiven && dataGiven) {
         std::cerr << "tallydoo report: give --profile or --data, not both\n";
@@ -240,7 +255,15 @@ int runReport(int argc, char** argv) {
         std::cerr << "tallydoo report: cannot read the progress in \"" << file << "\": " << why << "\n";
         return 1;
     }
-    const Value facts = progressFacts(store, profile);
+    Value facts = progressFacts(store, profile);
+    const std::string recordFile = dataDir + "/" + PracticeRecord::kFile;
+    std::string why;
+    // A record that cannot be read costs the page only its practice part.
+    if (Value practice; practiceSummary(recordFile, stagekit::Clock::localText().substr(0, 10), practice, why))
+        facts.set("practice", practice);
+    else
+        std::cerr << "tallydoo report: the practice record \"" << recordFile << "\" cannot be read (" << why
+                  << "); the report leaves it out\n";
     const std::string page = format == "json" ? facts.toJson() + "\n" : progressHtml(facts);
     if (out.empty()) {
         std::cout << page;

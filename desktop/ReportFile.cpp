@@ -1,5 +1,7 @@
 #include "ReportFile.h"
 
+#include "record/PracticeRecord.h"
+
 #include "engine/base/Value.h"
 #include "engine/platform/Boot.h"
 
@@ -61,9 +63,14 @@ bool writeAll(int fd, const std::string& text) {
 
 } // namespace
 
+// The store and the practice record, their backups, set-aside copies and the
+// record's log and index files.
 bool isStoreFileName(std::string_view name) {
-    return name.substr(0, kStoreFile.size()) == kStoreFile &&
-           (name.size() == kStoreFile.size() || name[kStoreFile.size()] == '.');
+    for (const std::string_view kept : {kStoreFile, std::string_view(PracticeRecord::kFile)})
+        if (name.substr(0, kept.size()) == kept &&
+            (name.size() == kept.size() || name[kept.size()] == '.' || name[kept.size()] == '-'))
+            return true;
+    return false;
 }
 
 bool isReport(std::string_view text) {

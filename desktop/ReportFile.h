@@ -10,8 +10,9 @@
 
 namespace tallydoo {
 
-// "store.json" and every file the store keeps beside it under that name (its
-// backup, the copies set aside, the temporary files of a write).
+// "store.json" and "practice.sqlite", and every file kept beside them under
+// those names (backups, copies set aside, temporary files of a write, the
+// record's log and index files).
 bool isStoreFileName(std::string_view name);
 
 // True when `text` is a page or JSON this command writes.

@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "Forget.h"
 #include "HelpText.h"
 #include "Options.h"
 #include "ProgressReport.h"
@@ -142,7 +143,8 @@ const Option kOptions[] = {
 void printHelp() {
     std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats]
        tallydoo --list-profiles
-       tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json]
+       tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
+       tallydoo forget [--profile NAME | --data DIR] [--yes]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
                 [--seed N] [--draw demand|every] [--script FILE|-]
 
@@ -202,6 +204,7 @@ bool useProfileFolder(Options& o) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "report") return tallydoo::runReport(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "forget") return tallydoo::runForget(argc - 1, argv + 1);
     Options o;
     o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {

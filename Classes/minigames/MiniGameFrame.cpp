@@ -3,6 +3,7 @@
 #include "kit/Screen.h"
 #include "kit/Tags.h"
 #include "menus/ZelRewards.h"
+#include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/demoClass.h"
@@ -11,6 +12,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/render/TextureCache.h"
@@ -386,6 +388,8 @@ void MiniGameFrame::START_THE_GAME() {
         Semi_Menu->setEnabled(false);
         Semi_Menu->setPosition(54564, 645564);
     }
+    playStarted_ = stagekit::Clock::now();
+    ticksRun_ = 0;
     startClock(row_.tickInterval);
 }
 
@@ -404,6 +408,7 @@ void MiniGameFrame::restartClock(float interval) {
 
 void MiniGameFrame::TimerMethod(float) {
     if (isOver()) return;
+    ++ticksRun_;
     setTicks(ticks() - 1);
     if (ticks() <= 0) endGame();
 }
@@ -519,6 +524,7 @@ void MiniGameFrame::Open_Game_Complete() {
     Audio::playEffect("pop up_2.mp3");
     Store& store = Store::shared();
     if (store.getInt(row_.highScoreKey) < score()) storeNumber(row_.highScoreKey, score());
+    recordPlayed();
 
     // The popup keeps its own clock whatever the game's pause stopped: the
     // award's delays run on it.
@@ -547,6 +553,15 @@ void MiniGameFrame::Open_Game_Complete() {
     }
     Quit_Menu->setPositionY(210 * st_.sy);
     showOverLabels();
+}
+
+// What a parent reads later: which game, how it was played, and how far.
+void MiniGameFrame::recordPlayed() const {
+    PracticeRecord::shared().add(PlayedMiniGame{.game = game_->className(),
+                                                .mode = targetMode_ ? "target" : "highscore",
+                                                .score = score(),
+                                                .ticks = ticksRun_,
+                                                .seconds = static_cast<double>(stagekit::Clock::now() - playStarted_)});
 }
 
 void MiniGameFrame::showOverLabels() {

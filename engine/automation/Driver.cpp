@@ -211,6 +211,8 @@ Value Driver::dumpValue() {
     d.set("clock", Value(Clock::localText()));
     Value globals = app_ ? app_->globalsForDump() : Value();
     d.set("globals", globals.isNull() ? Value::map() : globals);
+    const Value sections = app_ ? app_->sectionsForDump() : Value();
+    for (const auto& [name, section] : sections.asMap()) d.set(name, section);
     Value store = Value::map();
     for (const auto& [k, v] : Store::shared().entries()) store.set(k, storeValue(v));
     d.set("store", store);
