@@ -36,7 +36,7 @@ const Color3B kBrown{133, 64, 33};
 
 bool bought(int k) {
     const char* flag = kSpots[static_cast<std::size_t>(k - 1)].boughtFlag;
-    return !flag || Store::shared().getBool(flag);
+    return !flag || tallydoo::Progress::shared().bought(flag);
 }
 
 } // namespace

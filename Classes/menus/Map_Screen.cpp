@@ -171,7 +171,7 @@ void Map_Screen::GetCoins(float) { ZelRewards::CountTriedMiniGames({MiniGame_Bad
 
 bool Map_Screen::isOpen(int k) const {
     const char* flag = kOperatorSpots[static_cast<std::size_t>(k - 1)].boughtFlag;
-    return !flag || Store::shared().getBool(flag);
+    return !flag || tallydoo::Progress::shared().bought(flag);
 }
 
 void Map_Screen::Lock_Check(float) {

@@ -95,7 +95,9 @@ TEST_F(GameFixture, APurchaseTakesThePriceAndItsFlagInOneFlushOrNothing) {
         EXPECT_EQ(p.coins(), c.left);
         EXPECT_EQ(store().writeCount(), writes + (c.bought ? 1u : 0u));
         EXPECT_EQ(told.calls, c.bought ? 1 : 0);
-        if (c.bought) EXPECT_EQ(Coin_earned, c.left);
+        if (c.bought) {
+            EXPECT_EQ(Coin_earned, c.left);
+        }
         EXPECT_FALSE(store().dirty());
     }
 }
