@@ -94,13 +94,15 @@ bool MiniGame_LevelScreen::init() {
 
 void MiniGame_LevelScreen::Menu(Ref* sender) {
     const int tag = static_cast<Node*>(sender)->getTag();
+    const bool tile = tag >= tallydoo::tags::kChooserGameFirst && tag <= tallydoo::tags::kChooserGameLast;
+    if (!tile && tag != tallydoo::tags::kChooserClose) return;  // the backdrop and the board
     if (!getParent() || !firstInFrame()) return;
-    if (tag >= tallydoo::tags::kChooserGameFirst && tag <= tallydoo::tags::kChooserGameLast) {
+    if (tile) {
         const int n = tag - tallydoo::tags::kChooserGameFirst;
         tallydoo::Progress::shared().markStarted(n + 1);
         Audio::playEffect("Button_Select.mp3");
         Director::instance().pushScene(kTiles[n].scene());
-    } else if (tag == tallydoo::tags::kChooserClose) {
+    } else {
         close();
     }
 }

@@ -182,3 +182,25 @@ TEST_F(GameFixture, ACoinBoardLabelShowsTheBalanceAsTheGameCountsIt) {
     for (int i = 0; i < 100; ++i) ZelRewards::SyncCoins(label.get());
     EXPECT_EQ(store().writeCount(), writes);  // showing the balance writes nothing
 }
+
+// A stored badge far below nothing, with a game started before the last
+// close: the menu opens, counts it and shows no badge, and the count stays.
+TEST_F(MenuFixture, ABadgeStoredBelowNothingOpensTheMenuAtNone) {
+    launch(kRewardDay);
+    for (const double stored : {static_cast<double>(kIntMin), -std::numeric_limits<double>::infinity(), -1e300}) {
+        SCOPED_TRACE(stored);
+        if (stored == kIntMin) store().setInt("RemainingMinigameToPlay", kIntMin);
+        else store().setDouble("RemainingMinigameToPlay", stored);
+        store().setInt(tryKey(1), 1);
+        store().flush();
+        restart(kPlainDay);
+        passSplash();
+        frames(2);
+        stagekit::Node* badge = picture("minigameCounter.png");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_FALSE(badge->isVisible());
+        EXPECT_EQ(badge->getChildren().front()->labelText(), "0");
+        EXPECT_EQ(store().getInt("RemainingMinigameToPlay"), 0);
+        EXPECT_EQ(store().getInt(tryKey(1)), 2);
+    }
+}
