@@ -94,16 +94,17 @@ void Progress::markStarted(int n) {
 }
 
 void Progress::countTriedMiniGames() {
-    int left = badge();
-    bool counted = false;
+    // Run every frame by the adventure's badge: reads the try states only,
+    // and the count once something was started.
+    int started = 0;
     for (const std::string& key : tryKeys()) {
         if (store_.getInt(key) != kStarted) continue;
         store_.setInt(key, kCounted);
-        left = std::max(0, left - 1);
-        counted = true;
+        ++started;
     }
+    if (started == 0) return;
+    const int left = std::max(0, badge() - started);
     RemainingMinigameToPlay = left;
-    if (!counted) return;
     store_.setInt(Keys::RemainingMinigameToPlay, left);
     store_.flush();
     changed();

@@ -62,6 +62,7 @@ ZelRewards::MiniGameBadge ZelRewards::AddMiniGameBadge(Node* button, const std::
     const Size size = b.badge->getContentSize();
     b.label->setPosition(size.width / 2, size.height / 2 + 3);
     b.badge->addChild(b.label, 3);
+    RemainingMinigameToPlay = tallydoo::Progress::shared().badge();
     CountTriedMiniGames(b);
     tallydoo::Progress::shared().listen(b.label, [b] { showBadge(b); });
     return b;
