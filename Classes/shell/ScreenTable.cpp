@@ -80,7 +80,11 @@ stagekit::Scene* newScene(std::string_view name) {
 stagekit::Layer* openOverlay(std::string_view name, stagekit::Node* parent, int z, OverlayStack::OnClose onClose) {
     const OverlayRow* row = findRow(kOverlays, name);
     OverlayStack* stack = OverlayStack::of(parent);
-    if (!row || !stack || !stack->mayOpen()) return nullptr;
+    if (!row || !stack) {
+        stagekit::log("no overlay \"%.*s\" opens here", static_cast<int>(name.size()), name.data());
+        return nullptr;
+    }
+    if (!stack->mayOpen()) return nullptr;
     stagekit::Layer* overlay = row->create();
     return stack->push(overlay, parent, z, std::move(onClose)) ? overlay : nullptr;
 }
