@@ -13,7 +13,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
-#include "engine/store/Store.h"
 
 #include <cstdio>
 

@@ -8,6 +8,7 @@
 #include "engine/nodes/Scene.h"
 
 #include <array>
+#include <cstdint>
 
 // The mini-game chooser: an overlay listing the six games, opened from the
 // mini-games buttons and from the shop. A tile pushes its game over the
