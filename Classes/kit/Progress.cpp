@@ -121,11 +121,17 @@ void Progress::reload() {
 }
 
 void Progress::listen(stagekit::Node* owner, std::function<void()> changed) {
-    if (owner && changed) listeners_.push_back({owner, std::move(changed)});
+    if (!owner || !changed) return;
+    dropGone();  // screens come and go many times between two changes
+    listeners_.push_back({owner, std::move(changed)});
+}
+
+void Progress::dropGone() {
+    std::erase_if(listeners_, [](const Listener& l) { return !l.owner.get(); });
 }
 
 void Progress::changed() {
-    std::erase_if(listeners_, [](const Listener& l) { return !l.owner.get(); });
+    dropGone();
     // A listener may add listeners (a screen built in a callback): run the ones there were.
     const std::vector<Listener> now = listeners_;
     for (const Listener& l : now)

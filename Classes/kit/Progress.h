@@ -68,6 +68,7 @@ public:
 
 private:
     void changed();
+    void dropGone();
 
     struct Listener {
         stagekit::WeakRef<stagekit::Node> owner;
