@@ -6,6 +6,7 @@
 #include "record/PracticeRecord.h"
 #include "record/PracticeSummary.h"
 #include "engine/base/Clock.h"
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 
 #include <cstdio>
@@ -51,10 +52,7 @@ const MiniGame kMiniGames[] = {
 std::string starsKey(int op, int level) { return op == 5 ? Keys::Misc_Score(level) : Keys::Level(op, level); }
 
 // As the level select reads it: 1-3 are stars, anything else is none.
-int starsOf(const Store& s, int op, int level) {
-    const int v = s.getInt(starsKey(op, level));
-    return v >= 1 && v <= 3 ? v : 0;
-}
+int starsOf(const Store& s, int op, int level) { return Progress::stars(s, starsKey(op, level)); }
 
 Value levelsOf(const Store& s, int op) {
     Value levels = Value::array();
@@ -75,7 +73,7 @@ Value rewardDays(const Store& s) {
         if (!s.has(Keys::isEnabled(day))) continue;
         Value d = Value::map();
         d.set("dayOfMonth", Value(day));
-        d.set("rewardDay", Value(s.getInt(Keys::isEnabled(day)) + 1));
+        d.set("rewardDay", Value(Progress::rewardDay(s, day)));
         d.set("taken", Value(!s.getBool(Keys::isRewardsOpenToday(day))));
         days.push(d);
     }
@@ -110,7 +108,7 @@ std::string htmlEscaped(const std::string& text) { return escaped(text); }
 Value progressFacts(const Store& s, const std::string& profile) {
     Value facts = Value::map();
     facts.set("profile", Value(profile));
-    facts.set("coins", Value(s.getInt(Keys::Coin_store)));
+    facts.set("coins", Value(Progress::coins(s)));
     Value ops = Value::array();
     for (const Operation& o : kOperations) {
         Value v = Value::map();
@@ -133,13 +131,13 @@ Value progressFacts(const Store& s, const std::string& profile) {
     for (const MiniGame& g : kMiniGames) {
         Value v = Value::map();
         v.set("name", Value(g.name));
-        v.set("bestScore", Value(s.getInt(g.highScoreKey)));
+        v.set("bestScore", Value(Progress::count(s, g.highScoreKey)));
         v.set("tried", Value(s.getInt(Keys::RemainingMiniGameToPlay_(n++)) > 0));
         games.push(v);
     }
     facts.set("miniGames", games);
     facts.set("rewardDays", rewardDays(s));
-    facts.set("rewardDaysUsed", Value(s.getInt(Keys::NoofDay)));
+    facts.set("rewardDaysUsed", Value(Progress::count(s, Keys::NoofDay)));
     return facts;
 }
 

@@ -2,7 +2,7 @@
 
 #include "kit/Screen.h"
 #include "kit/Tags.h"
-#include "menus/ZelRewards.h"
+#include "kit/Progress.h"
 #include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
@@ -591,10 +591,10 @@ void MiniGameFrame::addCoin() {
 void MiniGameFrame::payOwedAward() {
     if (award_ != Award::Owed) return;
     award_ = Award::Paid;
-    ZelRewards::EarnCoins(kAward);
+    Progress::shared().earn(kAward);
 }
 
-int MiniGameFrame::coinBalance() const { return row_.coinLabelFromWallet ? Coin_earned : ZelRewards::getCoins(); }
+int MiniGameFrame::coinBalance() const { return row_.coinLabelFromWallet ? Coin_earned : Progress::shared().coins(); }
 
 bool MiniGameFrame::coinRunHolds() const {
     if (!GetCoin_Label) return false;

@@ -1,5 +1,6 @@
 #include "shell/SoakChecks.h"
 
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 #include "shell/ScreenTable.h"
 
@@ -35,9 +36,9 @@ stagekit::Store& store() { return stagekit::Store::shared(); }
 } // namespace
 
 SoakChecks::SoakChecks() {
-    for (const std::string& key : starKeys()) stars_[key] = store().getInt(key);
+    for (const std::string& key : starKeys()) stars_[key] = Progress::stars(store(), key);
     for (const char* key : kBoughtKeys) bought_[key] = store().getBool(key);
-    badge_ = store().getInt(Keys::RemainingMinigameToPlay);
+    badge_ = Progress::badge(store());
     start_ = peak_ = size();
 }
 
@@ -65,10 +66,11 @@ std::string SoakChecks::Size::text() const {
 std::optional<std::string> SoakChecks::check() {
     if (stagekit::Director::instance().sceneStack().empty()) return "the scene stack is empty";
     if (Coin_earned < 0) return "the coin balance is " + std::to_string(Coin_earned);
-    if (const int stored = store().getInt(Keys::Coin_store); stored != Coin_earned)
-        return "Coin_earned is " + std::to_string(Coin_earned) + " but the store holds " + std::to_string(stored);
+    // The balance as the game counts it, and the one it shows.
+    if (const int held = Progress::coins(store()); held != Coin_earned)
+        return "Coin_earned is " + std::to_string(Coin_earned) + " but the store holds " + std::to_string(held);
     for (auto& [key, best] : stars_) {
-        const int now = store().getInt(key);
+        const int now = Progress::stars(store(), key);
         if (now < best) return key + " fell from " + std::to_string(best) + " to " + std::to_string(now);
         best = now;
     }
@@ -77,7 +79,7 @@ std::optional<std::string> SoakChecks::check() {
         if (was && !now) return key + " was bought and is no longer";
         was = now;
     }
-    const int badge = store().getInt(Keys::RemainingMinigameToPlay);
+    const int badge = Progress::badge(store());
     if (badge > badge_) return "the mini-games left to try rose from " + std::to_string(badge_) + " to " + std::to_string(badge);
     badge_ = badge;
     const Size now = size();
