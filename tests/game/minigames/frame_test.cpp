@@ -135,6 +135,26 @@ TEST_F(MiniGameFixture, RestartSkipsTheHelpAndQuitOrBackBringItBack) {
     EXPECT_EQ(frame()->state(), State::Help);
 }
 
+// The back key pressed during Restart's fade: the fresh board takes it when
+// the fade hands over and leaves, as the back key does at any other moment.
+TEST_F(MiniGameFixture, TheBackKeyDuringRestartsFadeLeavesTheGame) {
+    openChooser();
+    startFromChooser(MiniGame::Matching);
+    playFromHelp();
+    tapPauseButton();
+    tapPopup(tags::kPauseRestart);
+    wait(0.2);
+    ASSERT_TRUE(director().isInTransition());
+    back();
+    wait(0.6);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(screenName(), "HelloWorld");
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_TRUE(store().getBool("MatchingHelp"));
+    wait(6);
+    EXPECT_EQ(screenName(), "HelloWorld") << "no countdown goes on below";
+}
+
 TEST_F(MiniGameFixture, PauseButtonIsTestedOnTouchBeganOrEndedPerGame) {
     const std::pair<MiniGame, bool> onBegan[] = {
         {MiniGame::Boo_Slide, false},      {MiniGame::Matching, false},      {MiniGame::Bicycle_Playarea, true},
