@@ -252,6 +252,9 @@ Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const
     }
     Menu* menu = Menu::create({item});
     menu->setPosition(st_.at(at));
+    // The menu grows about the button itself: from the first frame of the
+    // pop-in the button is where the child sees it and taps it.
+    menu->setAnchorPoint({0, 0});
     Pause_Layer->addChild(menu);
     return menu;
 }
