@@ -482,10 +482,11 @@ void MiniGameFrame::Close_Pause_Screen() {
     const float resumed = row_.laterTickInterval > 0 ? row_.laterTickInterval : row_.tickInterval;
     if (row_.pauseStopsOnlyClock) {
         startClock(resumed);
-        return;
+    } else {
+        thaw(game_);
+        if (row_.pauseRestartsClock) startClock(resumed);
     }
-    thaw(game_);
-    if (row_.pauseRestartsClock) startClock(resumed);
+    if (hooks_.afterClose) hooks_.afterClose();
 }
 
 void MiniGameFrame::PauseGameMethods(Ref* sender) {
