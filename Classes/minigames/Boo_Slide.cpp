@@ -116,10 +116,10 @@ void Boo_Slide::addStops() {
         Stop_Sprite[i]->setPosition(Row_Points[s.row][s.col]);
         addChild(Stop_Sprite[i]);
     }
-    // The star waits off screen, pulsing, until play places it.
     // Some star places lie where no slide from Boo's start ever reaches in
     // this layout: a star there would leave the child nothing to do.
     Star_Reachable = reachable(Stop_Layout[Layout_No], kStart);
+    // The star waits off screen, pulsing, until play places it.
     Star_Sprite = Sprite::create("Boo_Star_1.png");
     Star_Sprite->setScale(st_.avg);
     Star_Sprite->setPosition(tallydoo::tags::kParkedX, tallydoo::tags::kParkedY);

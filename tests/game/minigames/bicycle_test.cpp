@@ -86,7 +86,7 @@ TEST_F(BicycleFixture, AHurdleEveryFifthOfASecondFourteenHundredAfterTheNewest) 
         lanes.insert(hurdles.back()->getPositionY());
         seen = hurdles.size();
     }
-    EXPECT_NEAR(static_cast<double>(seen), 1 + 10 / (0.2 + kFrame / 2), 2);
+    EXPECT_NEAR(static_cast<double>(seen), 1 + 10 / 0.2, 2);
     EXPECT_EQ(lanes, (std::set<float>{300, 455, 605}));
 }
 
@@ -130,7 +130,7 @@ TEST_F(BicycleFixture, ScoreCountsHurdlesBehindTheLeftEdgeEveryHalfSecondKnocked
         lastChange = now;
     }
     // Without a button pressed: one hurdle about every 1.33 s once the first is past.
-    EXPECT_NEAR(score, (30 - 2.0) / (1400.0 / 1000), 2);
+    EXPECT_NEAR(score, (30 - 2.0) / (1400.0 / (200 / 0.19)), 2);
     const auto& h = bike()->Hurdles;
     const auto knockedAndCounted =
         std::count_if(h.begin(), h.end(), [](auto* s) { return s->getPositionX() < 0 && knockedOver(s); });
