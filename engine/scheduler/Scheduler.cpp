@@ -1,7 +1,6 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace stagekit {
 
@@ -88,14 +87,18 @@ bool Scheduler::isTargetPaused(Ref* target) const {
 
 void Scheduler::fire(Timer& t, float dt) {
     t.elapsed += dt;
-    t.sinceFired += dt;
     const float due = t.useDelay ? t.delay : t.interval;
     // Due within a microsecond is due: an interval written as a float (1.2) may
     // lie a hair above the frames that make it up.
     if (t.elapsed + 1e-6 < due) return;
-    const auto elapsed = static_cast<float>(t.sinceFired);
-    t.sinceFired = 0;
-    t.elapsed = carriedOver(t.elapsed - due, t.interval);
+    const auto elapsed = static_cast<float>(t.elapsed - t.carried);  // the frames since the last firing
+    // The time past this firing counts towards the next one (a hair below zero
+    // stays too, so intervals written as floats do not drift). After a stall of
+    // a whole interval or more the next one starts afresh: one firing, not a
+    // burst. A timer of every frame carries nothing.
+    double left = t.elapsed - due;
+    if (!(left < t.interval)) left = 0;
+    t.elapsed = t.carried = left;
     t.useDelay = false;
     ++t.fired;
     // A timer that has fired its first time plus `repeat` more is done; removing it
@@ -105,13 +108,6 @@ void Scheduler::fire(Timer& t, float dt) {
         table_.markPending();
     }
     t.fn(elapsed);  // timers are freed only after the pass, so the callback may unschedule itself
-}
-
-double Scheduler::carriedOver(double past, float interval) {
-    if (interval <= 0) return 0;  // every frame: nothing to carry
-    // Whole intervals missed in a stall are dropped (one firing, not a burst);
-    // a hair below zero stays, so intervals written as floats do not drift.
-    return past < interval ? past : std::fmod(past, static_cast<double>(interval));
 }
 
 void Scheduler::update(float dt) {

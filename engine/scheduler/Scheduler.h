@@ -38,9 +38,9 @@ inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 // Timers and per-frame updates. A timer fires at most once per frame. A
 // repeating timer carries the time past its interval into the next one, so a
 // 0.19 s interval averages 0.19 s at 60 frames a second instead of rounding up
-// to 12 frames (0.2 s); after a long stall it fires once and keeps only the
-// part of an interval that is left, so it never bursts. Its callback is given
-// the time since it last fired. Everything may be changed from inside a callback.
+// to 12 frames (0.2 s); after a stall of a whole interval or more it fires
+// once and starts the next interval afresh, so it never bursts. Its callback is
+// given the time since it last fired. Everything may be changed from inside a callback.
 class Scheduler {
 public:
     Scheduler() = default;
@@ -76,17 +76,19 @@ private:
     struct Timer {
         SelectorKey key;
         TimerCallback fn;
-        float interval = 0;
-        // Summed in double: sixty frames of 1/60 s summed in float fall just short
-        // of a second, and a one-second timer would fire a frame late.
         // Time counted towards the next firing: what was left past the last one
-        // plus the frames since.
+        // plus the frames since. Summed in double: sixty frames of 1/60 s summed
+        // in float fall just short of a second, and a one-second timer would
+        // fire a frame late.
         double elapsed = 0;
-        double sinceFired = 0;  // what the callback is given
+        double carried = 0;  // the part of `elapsed` left from the last firing
+        // The floats, counts and flags together: a timer takes no more room than
+        // before the carry (10,000 of them are walked every frame).
+        float interval = 0;
         float delay = 0;
-        bool useDelay = false;
         unsigned repeat = kRepeatForever;
         unsigned fired = 0;
+        bool useDelay = false;
         bool removed = false;
     };
     struct Update {
@@ -104,8 +106,6 @@ private:
 
     Timer* find(Ref* target, const SelectorKey& key) const;
     void fire(Timer& t, float dt);
-    // What a repeating timer keeps towards its next firing, `past` its due time.
-    static double carriedOver(double past, float interval);
     // Drops removed timers; true when the target has nothing scheduled any more.
     static bool tidy(Entry& e);
     static std::size_t liveTimers(const Entry& e);

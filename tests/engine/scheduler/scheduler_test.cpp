@@ -38,17 +38,17 @@ Counter* runningCounter(stagekit::Layer* layer) {
 
 class SchedulerTest : public EngineTest {};
 
-TEST_F(SchedulerTest, ALongFrameFiresOnceAndKeepsOnlyThePartIntervalLeft) {
+TEST_F(SchedulerTest, ALongFrameFiresOnceAndTheNextIntervalStartsAfresh) {
     Counter* c = runningCounter(runLayer());
     c->schedule(&Counter::tick, 0.1f);
     frames(1, 0.35f);  // one long frame: a single call, given the whole time since scheduling
     EXPECT_EQ(c->ticks, 1);
     EXPECT_NEAR(c->dts.back(), 0.35f, 1e-5);
-    frames(2);  // 0.05 s left over + 2/60 < 0.1: the missed intervals do not burst out
+    frames(5);  // 5/60 < 0.1: the missed intervals do not burst out
     EXPECT_EQ(c->ticks, 1);
-    frames(2);
+    frames(1);
     EXPECT_EQ(c->ticks, 2);
-    EXPECT_NEAR(c->dts.back(), 3.0f / 60, 1e-5);  // the time since the last call, not the carry
+    EXPECT_NEAR(c->dts.back(), 0.1f, 1e-5);
 }
 
 // A 0.19 s interval is 11.4 frames of 1/60 s: firings come 11 or 12 frames
