@@ -254,6 +254,9 @@ Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const
     }
     Menu* menu = Menu::create({item});
     menu->setPosition(st_.at(at));
+    // The menu grows about the button itself: from the first frame of the
+    // pop-in the button is where the child sees it and taps it.
+    menu->setAnchorPoint({0, 0});
     Pause_Layer->addChild(menu);
     return menu;
 }
@@ -484,10 +487,11 @@ void MiniGameFrame::Close_Pause_Screen() {
     const float resumed = row_.laterTickInterval > 0 ? row_.laterTickInterval : row_.tickInterval;
     if (row_.pauseStopsOnlyClock) {
         startClock(resumed);
-        return;
+    } else {
+        thaw(game_);
+        if (row_.pauseRestartsClock) startClock(resumed);
     }
-    thaw(game_);
-    if (row_.pauseRestartsClock) startClock(resumed);
+    if (hooks_.afterClose) hooks_.afterClose();
 }
 
 void MiniGameFrame::PauseGameMethods(Ref* sender) {

@@ -115,6 +115,7 @@ struct MiniGameHooks {
     std::function<void()> start;            // the game's START_THE_GAME / startGame
     stagekit::Scene* (*scene)() = nullptr;  // a fresh scene of the same game, for Restart
     std::function<void()> beforeOver;       // e.g. the jellies hide before the popup
+    std::function<void()> afterClose{};     // play is back on after the pause popup's Close
 };
 
 class MiniGameFrame {

@@ -36,7 +36,11 @@ void TouchDispatcher::deliverQueued() {
     events.swap(queue_);
     if (Director::instance().isInTransition()) {
         // A child tapping during a slide would act on a screen that is leaving.
+        // The back key waits instead, one press of it, for the screen coming in:
+        // it leaves then as it does at any other moment.
         cancelAll();
+        if (std::any_of(events.begin(), events.end(), [](const Event& e) { return e.kind == EventKind::Back; }))
+            queueBackKey();
         return;
     }
     for (const Event& e : events) {

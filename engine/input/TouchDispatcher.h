@@ -18,7 +18,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // Queues touches, back-key and keyboard presses from the host and delivers them
 // at the start of the next frame: touches to menus first (topmost first in
 // drawing order), the rest to every touch-enabled layer of the running scene;
-// keys to every layer with the keypad enabled, as the back key goes.
+// keys to every layer with the keypad enabled, as the back key goes. During a
+// scene transition touches and keys are dropped, but a back key is held and
+// delivered once the incoming scene has taken over.
 class TouchDispatcher {
 public:
     ~TouchDispatcher();
