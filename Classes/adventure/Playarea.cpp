@@ -599,10 +599,7 @@ void Playarea::pressKey(int k) {
     Key_Face[k]->setTexture(format("Btn_On%d.png", k));
 }
 
-void Playarea::showEntry() {
-    const adventure::Round& r = *Round_;
-    addTypedLabel(r.Digit_Count == 1 ? std::to_string(r.First_Digit) : format("%d%d", r.First_Digit, r.Second_Digit));
-}
+void Playarea::showEntry() { addTypedLabel(Round_->shown()); }
 
 void Playarea::addTypedLabel(const std::string& text) {
     // Typed labels take their tags from their own series, wrapping round

@@ -136,6 +136,7 @@ bool Round::press(int key) {
     if (Digit_Count == 2) Answer_String = std::to_string(First_Digit) + std::to_string(Second_Digit);
     if (key == kEraseKey) Digit_Count = 0;
     record(key);
+    Shown = entryText();
 
     if (!Question_Open) return false;
     // One digit for an answer below 10, two for the others: "07" is never 7.
@@ -145,6 +146,9 @@ bool Round::press(int key) {
     answered_ = current_;
     Answer = 0;
     Question_Open = false;
+    // The next question starts from an empty entry, even while the digits
+    // just typed are still shown growing and shrinking away.
+    Digit_Count = 0;
     if (answered_.object >= 0 && rides_[static_cast<std::size_t>(answered_.object)] == Ride::Riding)
         rides_[static_cast<std::size_t>(answered_.object)] = Ride::Answered;
     resolve(asked_.back(), Outcome::Right);

@@ -133,6 +133,9 @@ public:
     void erase(int why);
     void clearEntry() { Digit_Count = 0; }
     const Question& answered() const { return answered_; }
+    // What the pad shows after the last key: the digits that were right stay
+    // on screen while the entry itself starts afresh.
+    const std::string& shown() const { return Shown; }
     // What the answer just given scores, with the character in `lane`.
     Score score(int lane, bool oneDigit);
 
@@ -187,6 +190,7 @@ public:
     int First_Digit = 0, Second_Digit = 0;
     int Digit_Count = 0;
     std::string Answer_String;
+    std::string Shown;
     int Keypad_Open = 1;
     int Right_Count = 0;
     int Target_Count = 0;
