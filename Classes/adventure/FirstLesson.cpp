@@ -58,6 +58,7 @@ void FirstLesson::open(const char* questionHint) {
     house.lane = adventure::kLowerLane;
     p_.round().open(house, false);
     p_.round().Coin_Count = 4;
+    p_.scheduleUpdate();
     p_.scheduleOnce(&Playarea::Pause_Game, 2);
 }
 
@@ -91,6 +92,7 @@ void FirstLesson::resume() {
         Asking = true;
     } else {
         Asking = false;
+        p_.unscheduleUpdate();
         p_.Hud_Menu->setEnabled(true);
         p_.Create_Objects();
         p_.schedule(&Playarea::Create_Objects, p_.Spawn_Time);

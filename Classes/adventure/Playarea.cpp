@@ -165,9 +165,9 @@ void Playarea::registerHostMessage() {
 void Playarea::startRound() {
     Round_ = std::make_unique<adventure::Round>(
         adventure::Round::Setup{Operator_Mode, Which_Operator, level_no, Which_Character}, makePolicy());
-    scheduleUpdate();
 }
 
+// The round's clock runs with the lesson; in play the position check keeps it.
 void Playarea::update(float dt) { Round_->tick(dt); }
 
 void Playarea::resetCounters() {
@@ -394,7 +394,10 @@ int Playarea::standingLane() const {
     return Character->getPositionY() > kLaneLine * st_.sy ? adventure::kUpperLane : adventure::kLowerLane;
 }
 
-void Playarea::Check_Position(float) { Round_->setLane(standingLane()); }
+void Playarea::Check_Position(float dt) {
+    Round_->tick(dt);
+    Round_->setLane(standingLane());
+}
 
 void Playarea::startBob() {
     const float lift = 5 * st_.sy;

@@ -60,7 +60,7 @@ public:
     // On the desktop the digit keys press pad keys 1-10 and Delete the erase key.
     void keyPressed(stagekit::Key key) override;
     stagekit::Value liveState() const override;
-    // The round's own clock.
+    // The round's clock while the first lesson runs.
     void update(float dt) override;
 
     static int targetFor(int level) { return adventure::Round::targetFor(level); }
