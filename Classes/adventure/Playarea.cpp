@@ -855,6 +855,8 @@ void Playarea::loseLife() {
 }
 
 void Playarea::knockBack(int lane, int kind) {
+    // A hit stops any move between the lanes: the character stays where it was struck.
+    Round_->arrived();
     const CharacterRow& row = rowFor(Which_Character);
     const bool rocket = kind == 2 || kind == 3;
     const bool house = lane == 2 && !rocket;

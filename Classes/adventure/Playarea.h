@@ -187,7 +187,6 @@ private:
     void playAnswerLabel(int answer);
     bool touchesAccepted() const;
     void pauseForHint();
-    void applyScore(const adventure::Score& s);
 
     // collisions
     void hit(const adventure::Contact& c);
