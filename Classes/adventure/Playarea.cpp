@@ -2,6 +2,7 @@
 
 #include "adventure/AdventurePopup.h"
 #include "adventure/FirstLesson.h"
+#include "adventure/RoundRecord.h"
 #include "kit/Tags.h"
 #include "menus/Map_Screen.h"
 #include "shell/Globals.h"
@@ -165,6 +166,7 @@ void Playarea::registerHostMessage() {
 void Playarea::startRound() {
     Round_ = std::make_unique<adventure::Round>(
         adventure::Round::Setup{Operator_Mode, Which_Operator, level_no, Which_Character}, makePolicy());
+    adventure::keepRecordOf(*Round_, Operator_Mode);
 }
 
 // The round's clock runs with the lesson; in play the position check keeps it.

@@ -36,11 +36,12 @@ struct AnsweredQuestion {
     int level = 1;
     int character = 1;
     int operand1 = 0, operand2 = 0;
-    char sign = '+';  // '+', '-', 'x' or '/': the question's own sign
+    char sign = '+';  // '+', '-', 'x' or '/': the question's own sign; '#' for a coin count
     int kind = 0;     // the question object's kind
     int expected = 0;
-    // Every entry the child typed for it, in order, as the entry stood after
-    // each key: "4,47,4,45" typed 4, 7, erased, 5. Empty when nothing was typed.
+    // Every key the child pressed for it, in order, with the entry it left:
+    // "4:4 7:47 X: 5:5" (X erases, T is a tap on the stage, C a collision that
+    // wiped the entry). Empty when nothing was typed.
     std::string entries;
     Resolution resolution = Resolution::Right;
     // From the question opening to the right answer; -1 when not answered right.

@@ -44,7 +44,11 @@ struct Day {
     double seconds = 0;
 };
 
-std::string operationOf(int op, const std::string& sign) { return op == 5 ? "mixed" : sign; }
+// Questions count under the adventure they were asked in; a coin count ("#")
+// is part of its adventure but no fact of an operation.
+constexpr const char* kOperations[] = {"+", "-", "x", "/", "mixed"};
+const char* operationOf(int op) { return op >= 1 && op <= 5 ? kOperations[op - 1] : "mixed"; }
+bool isFact(const std::string& sign) { return sign != "#"; }
 
 // The 30 dates up to and including `today`, oldest first.
 std::vector<std::string> lastDays(const std::string& today) {
@@ -74,8 +78,8 @@ void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::
         const std::string question = std::to_string(sqlite3_column_int(row, 2)) + " " + sign + " " +
                                      std::to_string(sqlite3_column_int(row, 3));
         ++answers;
-        byOp[operationOf(sqlite3_column_int(row, 0), sign)].add(outcome, row, 5);
-        facts[question].add(outcome, row, 5);
+        byOp[operationOf(sqlite3_column_int(row, 0))].add(outcome, row, 5);
+        if (isFact(sign)) facts[question].add(outcome, row, 5);
         Day& day = days[sql::text(row, 6)];
         ++day.answers;
         if (outcome == "right") ++day.right;
@@ -133,7 +137,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     out = Value::map();
     out.set("answers", Value(answers));
     Value ops = Value::map();
-    for (const char* op : {"+", "-", "x", "/", "mixed"}) ops.set(op, tallyValue(byOp[op]));
+    for (const char* op : kOperations) ops.set(op, tallyValue(byOp[op]));
     out.set("byOperation", ops);
     std::vector<std::pair<std::string, Tally*>> order;
     for (auto& [question, tally] : facts) order.emplace_back(question, &tally);

@@ -9,8 +9,9 @@
 //   minigames                     [{game, played, best}]
 //
 // medianMs is the median time to a right answer, null when never right.
-// Questions of the mixed adventure count under "mixed" by operation and under
-// their own sign as facts.
+// Questions count by operation under the adventure they were asked in (those
+// of the mixed adventure under "mixed") and as facts under their own sign; a
+// coin cluster's count (sign "#") counts by operation but is no fact.
 #include "engine/base/Value.h"
 
 #include <string>

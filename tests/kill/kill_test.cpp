@@ -7,6 +7,8 @@
 #include "adventure/AdventureSteps.h"
 #include "minigames/MiniGameSteps.h"
 #include "menus/ZelRewards.h"
+#include "record/PracticeRecord.h"
+#include "record/PracticeSummary.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -65,6 +67,8 @@ protected:
     // and whether it finished.
     std::pair<std::chrono::microseconds, bool> playInChild(const Flow& flow,
                                                            std::optional<std::chrono::microseconds> killAfter) {
+        // No database connection is carried across the fork.
+        tallydoo::PracticeRecord::shared().close();
         std::filesystem::remove_all(this->dataDir());
         std::filesystem::create_directories(this->dataDir());
         int fds[2];
@@ -265,6 +269,20 @@ protected:
         if (store().getInt(Keys::Coin_store) < 0) return "a negative balance";
         return {};
     }
+    // The practice record opens after the kill with every row it had taken:
+    // a level row of the win comes after its ten right answers (and the coin
+    // counts answered besides), never alone, and no row is there twice.
+    std::string recordAgrees() {
+        stagekit::Value p;
+        std::string why;
+        if (!tallydoo::practiceSummary(dataDir() + "/" + tallydoo::PracticeRecord::kFile, "2015-03-05", p, why))
+            return "the practice record cannot be read: " + why;
+        const std::int64_t right = p["byOperation"]["+"]["right"].asInt();
+        if (p["answers"].asInt() > 30) return std::to_string(p["answers"].asInt()) + " questions recorded for one level";
+        if (tallydoo::PracticeRecord::shared().counts().levels > 0 && right < 10)
+            return "the level's row without its right answers (" + std::to_string(right) + ")";
+        return {};
+    }
 };
 
 TEST_F(KillFixture, AKillDuringRewardClaimsPaysEachShownDayAtMostOnce) {
@@ -282,6 +300,9 @@ TEST_F(KillFixture, AKillDuringPurchasesLeavesEachPaidAndGrantedOrNeither) {
 }
 TEST_F(LevelKillFixture, AKillDuringAWonLevelKeepsItsStarsWholeAndTheWalletInStep) {
     killAtRandom([this](const Ready& r) { wonLevel(r); }, [this] { return levelAgrees(); }, 4);
+}
+TEST_F(LevelKillFixture, AKillDuringALevelLeavesThePracticeRecordReadableWithItsRows) {
+    killAtRandom([this](const Ready& r) { wonLevel(r); }, [this] { return recordAgrees(); }, 6);
 }
 
 } // namespace

@@ -25,9 +25,10 @@ std::string slurp(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-AnsweredQuestion question(int a, char sign, int b, Resolution r, std::int64_t ms = -1, int op = 1) {
+// A question of the adventure of its own sign, unless `op` names another (5: mixed).
+AnsweredQuestion question(int a, char sign, int b, Resolution r, std::int64_t ms = -1, int op = 0) {
     AnsweredQuestion q;
-    q.op = op;
+    q.op = op ? op : 1 + static_cast<int>(std::string("+-x/").find(sign));
     q.operand1 = a;
     q.operand2 = b;
     q.sign = sign;
