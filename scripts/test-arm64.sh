@@ -25,9 +25,6 @@ native_only=(
   # draws every frame of a long script with the software rasteriser inside the
   # emulator: three minutes here, one second natively
   'CliTest.AScreenshotAfterUndrawnFramesShowsWhatEveryFrameDrawnShows'
-  # still open on arm64: the physics library's own arithmetic leaves the middle
-  # column of every three-column SumOn board sunk 14 px into the box below it
-  'SumOnFixture.BoardsOfThreeAndFourColumnsHangWhereDealtUntilPlayStarts'
 )
 exclude=$(IFS='|'; echo "^(${native_only[*]})\$")
 
