@@ -207,7 +207,7 @@ TEST_F(ProfilesTest, TheInstalledPlayerPlaysFromItsPrefixAlone) {
     fs::rename(first, moved);
     fs::remove(moved / "share/tallydoo/assets/Main_bg.png");
     std::ofstream(dir_ / "script.txt") << "open HelloWorld\nwait 1\ndump\n";
-    const std::string cmd = "cd '" + dir_.string() + "' && " + env() + " '" + (moved / "bin/tallydoo").string() +
+    const std::string cmd = "cd '" + dir_.string() + "' && " + env() + " " TALLYDOO_RUNNER " '" + (moved / "bin/tallydoo").string() +
                             "' --headless --script script.txt > out.txt 2> err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir_ / "err.txt");
     const std::string out = slurp(dir_ / "out.txt");

@@ -120,12 +120,17 @@ TEST_F(SumOnFixture, BoardsOfThreeAndFourColumnsHangWhereDealtUntilPlayStarts) {
         wait(5.0);
         EXPECT_EQ(g->Frame.state(), State::CountingDown);
         EXPECT_EQ(box(0)->getPosition(), dealt);
-        // Play starts: the bottom row drops onto the floor (y 90) and the others onto it.
+        // Play starts: the bottom row drops onto the floor (y 90) and the others
+        // onto it, and the stacks stay so: no box sinks into the one below.
         wait(2.0);
         ASSERT_EQ(g->Frame.state(), State::Playing);
-        for (int k = 0; k < g->Box_Cols; ++k) EXPECT_NEAR(box(k)->worldBoundingBox().minY(), 90, 1.5);
-        for (int k = g->Box_Cols; k < g->Box_Count; ++k)
-            EXPECT_NEAR(box(k)->getPositionY(), box(k - g->Box_Cols)->getPositionY() + 150.4f, 1.5);
+        for (double later : {0.0, 4.0}) {
+            SCOPED_TRACE(later);
+            wait(later);
+            for (int k = 0; k < g->Box_Cols; ++k) EXPECT_NEAR(box(k)->worldBoundingBox().minY(), 90, 1.5);
+            for (int k = g->Box_Cols; k < g->Box_Count; ++k)
+                EXPECT_NEAR(box(k)->getPositionY(), box(k - g->Box_Cols)->getPositionY() + 150.4f, 1.5);
+        }
         back();
         frames(1);
     }
