@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 
 #include "engine/store/Store.h"
@@ -84,10 +85,11 @@ std::vector<ProfileInfo> listProfiles() {
         const std::string name = e->d_name;
         struct stat st {};
         if (!isProfileName(name) || ::stat((root + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        ProfileInfo p{name, std::nullopt, ""};
         const std::string file = root + "/" + name + "/store.json";
+        if (::lstat(file.c_str(), &st) != 0) continue;  // a folder made but never played in
+        ProfileInfo p{name, std::nullopt, ""};
         stagekit::Store store;
-        if (std::string why; store.openReadOnly(file, why)) p.coins = store.getInt(Keys::Coin_store);
+        if (std::string why; store.openReadOnly(file, why)) p.coins = Progress::coins(store);
         if (::stat(file.c_str(), &st) == 0) {
             std::tm local {};
             const std::time_t when = st.st_mtime;

@@ -39,7 +39,7 @@ struct ProfileInfo {
     std::optional<std::int64_t> coins;  // unset when the store cannot be read
     std::string lastPlayed;             // "YYYY-MM-DD" of the store's last write, or ""
 };
-// Every profile folder under the root, by name.
+// Every profile folder under the root that holds a store file, by name.
 std::vector<ProfileInfo> listProfiles();
 
 } // namespace tallydoo

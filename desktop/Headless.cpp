@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/gles/HeadlessRenderer.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,7 +26,13 @@ int runHeadless(const Options& o) {
     std::istream* in = &std::cin;
     const std::string scriptName = o.script == "-" ? std::string("<stdin>") : o.script;
     if (o.script != "-" && o.monkey == 0) {
-        file.open(o.script);
+        // A folder opens like a file and reads as nothing: a run that
+        // played nothing must not look like one that passed.
+        if (std::error_code ec; std::filesystem::is_directory(o.script, ec)) {
+            std::cerr << "tallydoo: the script " << ScriptRunner::quoted(o.script) << " is a folder, not a file\n";
+            return 2;
+        }
+        file.open(o.script, std::ios::binary);
         if (!file) {
             std::cerr << "tallydoo: cannot read the script \"" << o.script << "\"\n";
             return 2;
@@ -57,7 +64,7 @@ int runHeadless(const Options& o) {
                                     // Draw what the child sees now, without moving time on.
                                     stagekit::Director::instance().drawScene();
                                     if (renderer.saveSurface(path)) return true;
-                                    why = "cannot write the screenshot \"" + path + "\"";
+                                    why = "cannot write the screenshot " + ScriptRunner::quoted(path);
                                     return false;
                                 },
                                 std::cout, std::cerr};

@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "Forget.h"
 #include "HelpText.h"
 #include "Options.h"
 #include "ProgressReport.h"
@@ -86,7 +87,9 @@ const Option kOptions[] = {
     {"--data", "DIR",
      "folder of the store and the writable files (default: the\n"
      "profile's folder); a second run on the same folder is a restart",
-     [](Options& o, const std::string& v, std::string&) {
+     [](Options& o, const std::string& v, std::string& why) {
+         // An empty folder name would quietly mean the default profile.
+         if (v.empty()) return why = "\"\" is not a folder", false;
          o.dataDir = v;
          return true;
      }},
@@ -140,7 +143,8 @@ const Option kOptions[] = {
 void printHelp() {
     std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats]
        tallydoo --list-profiles
-       tallydoo report [--profile NAME | --data DIR] [--out FILE.html] [--format html|json]
+       tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
+       tallydoo forget [--profile NAME | --data DIR] [--yes]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
                 [--seed N] [--draw demand|every] [--script FILE|-]
 
@@ -164,13 +168,14 @@ line at a time (a '#' starts a comment):
         tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
                                o.help, 17);
     tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
-    std::cout << "\nA script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
-                 "run stops with exit status 1.\n";
+    std::cout << "\nA script is UTF-8 text in lines of at most " << tallydoo::ScriptRunner::kLongestLine
+              << " bytes. A script line that cannot be\n"
+                 "carried out is reported as \"FILE:LINE: why\" and the run stops with exit status 1.\n";
 }
 
 int listProfiles() {
     for (const tallydoo::ProfileInfo& p : tallydoo::listProfiles()) {
-        std::cout << p.name << '\t' << (p.coins ? std::to_string(*p.coins) + " coins" : std::string("no store"))
+        std::cout << p.name << '\t' << (p.coins ? std::to_string(*p.coins) + " coins" : std::string("store cannot be read"))
                   << '\t' << (p.lastPlayed.empty() ? std::string("never played") : "last played " + p.lastPlayed)
                   << '\n';
     }
@@ -201,6 +206,7 @@ bool useProfileFolder(Options& o) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "report") return tallydoo::runReport(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "forget") return tallydoo::runForget(argc - 1, argv + 1);
     Options o;
     o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {

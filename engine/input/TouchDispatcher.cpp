@@ -43,7 +43,14 @@ void TouchDispatcher::deliverQueued() {
     events.swap(queue_);
     if (Director::instance().isInTransition()) {
         // A child tapping during a slide would act on a screen that is leaving.
+        // The back key waits instead, one press of it, for the screen coming in:
+        // it leaves then as it does at any other moment.
         cancelAll();
+        // Esc is that key on a keyboard: no screen is there to take it for itself.
+        if (std::any_of(events.begin(), events.end(), [](const Event& e) {
+                return e.kind == EventKind::Back || (e.kind == EventKind::Key && e.key == Key::Escape);
+            }))
+            queueBackKey();
         return;
     }
     for (const Event& e : events) {

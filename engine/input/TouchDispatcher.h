@@ -21,7 +21,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // drawing order), the rest to every touch-enabled layer of the running scene;
 // keys to every layer with the keypad enabled, as the back key goes. A command
 // key no layer takes moves or presses the keyboard focus; Escape left alone is
-// the back key.
+// the back key. During a scene transition touches and keys are dropped, but a
+// back key is held and delivered once the incoming scene has taken over.
 class TouchDispatcher {
 public:
     TouchDispatcher();
