@@ -161,8 +161,7 @@ bool runTouch(ScriptRunner& r, const Args& a, std::string& why) {
 bool runKey(ScriptRunner& r, const Args& a, std::string& why) {
     const auto key = stagekit::keyFromName(a.words[0]);
     if (!key)
-        return fail(why, "key " + quoted(a.words[0]) +
-                             " is not one of 0-9, Delete, Up, Down, Left, Right, Enter, Space, P or Escape");
+        return fail(why, "key " + quoted(a.words[0]) + " is not the name of a key (--help lists them)");
     r.driver.key(*key);
     return true;
 }

@@ -87,7 +87,7 @@ TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
         {"wait -1", "\"-1\" is not a number of seconds"},
         {"frames 10000001", "\"10000001\" is not a number of frames from 0 to 10000000"},
         {"clock \"2027-02-30 10:00:00\"", "clock \"2027-02-30 10:00:00\" is not a real date: February 2027 has 28 days"},
-        {"key F1", "key \"F1\" is not one of 0-9, Delete, Up, Down, Left, Right, Enter, Space, P or Escape"},
+        {"key F1", "key \"F1\" is not the name of a key (--help lists them)"},
         {"key", "usage: key NAME"},
         {"seed -3", "seed \"-3\" is not a whole number"},
         {"open Nowhere", "open Nowhere: no screen \"Nowhere\" (screens: SplashActivity, HelloWorld"},
