@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,29 @@ std::vector<ProfileInfo> listProfiles() {
     ::closedir(dir);
     std::sort(out.begin(), out.end(), [](const ProfileInfo& a, const ProfileInfo& b) { return a.name < b.name; });
     return out;
+}
+
+std::optional<std::string> commandFolder(const char* command, const std::string& profile, bool profileGiven,
+                                         const std::string& dataDir, bool dataGiven) {
+    const std::string me = std::string("tallydoo ") + command + ": ";
+    if (dataGiven && dataDir.empty()) {
+        std::cerr << me << "--data \"\" is not a folder\n";
+        return std::nullopt;
+    }
+    if (profileGiven && dataGiven) {
+        std::cerr << me << "give --profile or --data, not both\n";
+        return std::nullopt;
+    }
+    if (dataGiven) return dataDir;
+    if (!isProfileName(profile)) {
+        std::cerr << me << "\"" << profile << "\" is not a profile name (1 to 32 letters, digits, - or _)\n";
+        return std::nullopt;
+    }
+    if (profilesRoot().empty()) {
+        std::cerr << me << "no home folder to find profiles in; use --data DIR\n";
+        return std::nullopt;
+    }
+    return profileFolder(profile);
 }
 
 } // namespace tallydoo

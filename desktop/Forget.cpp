@@ -33,7 +33,7 @@ bool confirmed(const std::string& what) {
 
 int runForget(int argc, char** argv) {
     std::string profile = kDefaultProfile, dataDir;
-    bool yes = false, profileGiven = false;
+    bool yes = false, profileGiven = false, dataGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--yes") {
@@ -48,26 +48,12 @@ int runForget(int argc, char** argv) {
         }
         *target = argv[++i];
         profileGiven = profileGiven || target == &profile;
+        dataGiven = dataGiven || target == &dataDir;
     }
-    if (profileGiven && !dataDir.empty()) {
-        std::cerr << "tallydoo forget: give --profile or --data, not both\n";
-        return 2;
-    }
-    if (!isProfileName(profile)) {
-        std::cerr << "tallydoo forget: \"" << profile << "\" is not a profile name (1 to 32 letters, digits, - or _)\n";
-        return 2;
-    }
-    std::string what = "profile \"" + profile + "\"";
-    if (dataDir.empty()) {
-        if (profilesRoot().empty()) {
-            std::cerr << "tallydoo forget: no home folder to find profiles in; use --data DIR\n";
-            return 2;
-        }
-        dataDir = profileFolder(profile);
-    } else {
-        what = "\"" + dataDir + "\"";
-    }
-    const std::string file = dataDir + "/" + PracticeRecord::kFile;
+    const std::optional<std::string> folder = commandFolder("forget", profile, profileGiven, dataDir, dataGiven);
+    if (!folder) return 2;
+    const std::string what = dataGiven ? "\"" + dataDir + "\"" : "profile \"" + profile + "\"";
+    const std::string file = *folder + "/" + PracticeRecord::kFile;
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) {
         std::cout << "tallydoo forget: " << what << " has no practice record\n";

@@ -216,10 +216,6 @@ int runReport(int argc, char** argv) {
         profileGiven = profileGiven || target == &profile;
         dataGiven = dataGiven || target == &dataDir;
     }
-    if (dataGiven && dataDir.empty()) {
-        std::cerr << "tallydoo report: --data \"\" is not a folder\n";
-        return 2;
-    }
     if (format != "html" && format != "json") {
         std::cerr << "tallydoo report: --format \"" << format << "\" is not \"html\" or \"json\"\n";
         return 2;
@@ -230,23 +226,10 @@ int runReport(int argc, char** argv) {
             return 2;
         }
     }
-    if (profileGiven && dataGiven) {
-        std::cerr << "tallydoo report: give --profile or --data, not both\n";
-        return 2;
-    }
-    if (!isProfileName(profile)) {
-        std::cerr << "tallydoo report: \"" << profile << "\" is not a profile name (1 to 32 letters, digits, - or _)\n";
-        return 2;
-    }
-    if (dataDir.empty()) {
-        if (profilesRoot().empty()) {
-            std::cerr << "tallydoo report: no home folder to find profiles in; use --data DIR\n";
-            return 2;
-        }
-        dataDir = profileFolder(profile);
-    } else {
-        profile = dataDir;
-    }
+    const std::optional<std::string> folder = commandFolder("report", profile, profileGiven, dataDir, dataGiven);
+    if (!folder) return 2;
+    if (dataGiven) profile = dataDir;
+    dataDir = *folder;
     const std::string file = dataDir + "/store.json";
     stagekit::Store store;
     if (std::string why; !store.openReadOnly(file, why)) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,15 +48,6 @@ const char* const kDropOldest = "DELETE FROM answers WHERE id <= ?1";
 bool exists(const std::string& file) {
     struct stat st {};
     return ::lstat(file.c_str(), &st) == 0;
-}
-
-std::string asideName(const std::string& file) {
-    std::string aside;
-    for (int n = 1; n <= 100000; ++n) {
-        aside = file + ".corrupt-" + std::to_string(n);
-        if (!exists(aside)) break;
-    }
-    return aside;
 }
 
 void bindText(sqlite3_stmt* s, int i, const std::string& t) {
@@ -152,7 +144,7 @@ bool PracticeRecord::openFile() {
 void PracticeRecord::setAside(const std::string& why) {
     db_.reset();
     counts_ = {};
-    const std::string aside = asideName(path_);
+    const std::string aside = stagekit::FileUtils::asideName(path_);
     if (::rename(path_.c_str(), aside.c_str()) != 0) {
         stagekit::logTagged("record", "practice record %s is unreadable (%s) and could not be set aside: %s",
                             path_.c_str(), why.c_str(), std::strerror(errno));

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -281,24 +282,10 @@ FileRead readStoreFile(const std::string& file, const Store::OpenForReading& ope
     return r;
 }
 
-bool exists(const std::string& file) {
-    struct stat st {};
-    return ::lstat(file.c_str(), &st) == 0;
-}
-
-std::string asideName(const std::string& file) {
-    std::string aside;
-    for (int n = 1; n <= 100000; ++n) {
-        aside = file + ".corrupt-" + std::to_string(n);
-        if (!exists(aside)) break;
-    }
-    return aside;
-}
-
 // Moves an unreadable file out of the way under a new name, so nothing a
 // child earned is thrown away and the next flush does not overwrite it.
 void setAside(const std::string& file, const std::string& why) {
-    const std::string aside = asideName(file);
+    const std::string aside = FileUtils::asideName(file);
     if (::rename(file.c_str(), aside.c_str()) == 0)
         logTagged("store", "%s is unreadable (%s); set aside as %s", file.c_str(), why.c_str(), aside.c_str());
     else
@@ -338,7 +325,7 @@ void copyAside(const std::string& file, const FileRead& r) {
     if (r.dropped.size() > kNamedAtMost)
         logTagged("store", "%s: %zu more keys cannot be read and are dropped", file.c_str(),
                   r.dropped.size() - kNamedAtMost);
-    const std::string aside = asideName(file);
+    const std::string aside = FileUtils::asideName(file);
     if (writeDurably(aside, r.text))
         logTagged("store", "%s: the file as it was is copied to %s", file.c_str(), aside.c_str());
     else
