@@ -1,6 +1,20 @@
 #include "engine/render/Renderer.h"
 
+#include <utility>
+
 namespace stagekit {
+namespace {
+std::function<void(Renderer&)>& destroyObserver() {
+    static std::function<void(Renderer&)> observer;
+    return observer;
+}
+} // namespace
+
+Renderer::~Renderer() {
+    if (destroyObserver()) destroyObserver()(*this);
+}
+
+void Renderer::setDestroyObserver(std::function<void(Renderer&)> observer) { destroyObserver() = std::move(observer); }
 
 void Renderer::drawRect(const AffineTransform& world, const Rect& r, Color4B color) {
     auto corner = [&](float x, float y) {
