@@ -1,20 +1,16 @@
 #include "engine/render/Renderer.h"
 
-#include <utility>
-
 namespace stagekit {
 namespace {
-std::function<void(Renderer&)>& destroyObserver() {
-    static std::function<void(Renderer&)> observer;
-    return observer;
-}
+// A plain pointer: renderers that outlive every other static still find it.
+void (*destroyObserver)(Renderer&) = nullptr;
 } // namespace
 
 Renderer::~Renderer() {
-    if (destroyObserver()) destroyObserver()(*this);
+    if (destroyObserver) destroyObserver(*this);
 }
 
-void Renderer::setDestroyObserver(std::function<void(Renderer&)> observer) { destroyObserver() = std::move(observer); }
+void Renderer::setDestroyObserver(void (*observer)(Renderer&)) { destroyObserver = observer; }
 
 void Renderer::drawRect(const AffineTransform& world, const Rect& r, Color4B color) {
     auto corner = [&](float x, float y) {

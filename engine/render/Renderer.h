@@ -3,7 +3,6 @@
 #include "engine/base/Geometry.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace stagekit {
@@ -59,7 +58,7 @@ public:
     virtual void recreateContext() {}
 
     // Called as any renderer goes, so whoever draws through it lets go of it.
-    static void setDestroyObserver(std::function<void(Renderer&)> observer);
+    static void setDestroyObserver(void (*observer)(Renderer&));
 };
 
 // Draws nothing; counts what it was asked to draw.

@@ -1,0 +1,201 @@
+#include "engine/render/cpu/Compositor.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace stagekit {
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+Point place(const Vertex& v, const Placement& at) {
+    return {static_cast<double>(v.x) * at.scaleX, (static_cast<double>(at.height) - v.y) * at.scaleY};
+}
+
+// Premultiplied, 16 bits a channel.
+pixman_color_t colour(Color4B c) {
+    auto ch = [&](std::uint8_t v) { return static_cast<std::uint16_t>((v * c.a + 127) / 255 * 257); };
+    return {ch(c.r), ch(c.g), ch(c.b), static_cast<std::uint16_t>(c.a * 257)};
+}
+
+// The quad's colour: its corners' (they are the same for a sprite or a spark).
+Color4B quadColour(const Vertex* q) {
+    if (q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color) return q[0].color;
+    int sum[4] = {};
+    for (int i = 0; i < 4; ++i) sum[0] += q[i].color.r, sum[1] += q[i].color.g, sum[2] += q[i].color.b, sum[3] += q[i].color.a;
+    return {static_cast<std::uint8_t>(sum[0] / 4), static_cast<std::uint8_t>(sum[1] / 4), static_cast<std::uint8_t>(sum[2] / 4),
+            static_cast<std::uint8_t>(sum[3] / 4)};
+}
+
+// A solid image, kept while the colour repeats (a run of one tint).
+class Solid {
+public:
+    ~Solid() {
+        if (image_) pixman_image_unref(image_);
+    }
+    pixman_image_t* get(Color4B c, bool componentAlpha) {
+        if (!image_ || !(c == colour_) || componentAlpha != ca_) {
+            if (image_) pixman_image_unref(image_);
+            const pixman_color_t pc = colour(c);
+            image_ = pixman_image_create_solid_fill(&pc);
+            pixman_image_set_component_alpha(image_, componentAlpha);
+            colour_ = c;
+            ca_ = componentAlpha;
+        }
+        return image_;
+    }
+
+private:
+    pixman_image_t* image_ = nullptr;
+    Color4B colour_;
+    bool ca_ = false;
+};
+
+pixman_op_t opFor(const Batch& b, bool upright) {
+    if (b.blend == Blend::Additive) return PIXMAN_OP_ADD;
+    // An opaque picture at full opacity, upright, covers its pixels whole.
+    return b.opaque && upright ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+}
+
+pixman_triangle_t triangle(const Point& a, const Point& b, const Point& c) {
+    auto p = [](const Point& q) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(q.x), pixman_double_to_fixed(q.y)};
+    };
+    return {p(a), p(b), p(c)};
+}
+
+// The first pixel whose centre lies past `from`. A GPU fills the pixels whose
+// centres a quad covers, a centre on its left edge or its bottom edge (rows
+// counted from the top) included: [x0, x1) across, (y0, y1] down.
+int firstCentre(double from) { return static_cast<int>(std::ceil(from - 0.5)); }
+int firstRow(double from) { return static_cast<int>(std::floor(from + 0.5)); }
+
+class QuadPainter {
+public:
+    QuadPainter(pixman_image_t* dst, const CpuTextures::Source& src, const Batch& b, const Placement& at)
+        : dst_(dst), src_(src), batch_(b), at_(at) {
+        if (src_.image) {
+            srcW_ = pixman_image_get_width(src_.image);
+            srcH_ = pixman_image_get_height(src_.image);
+            pixman_image_set_filter(src_.image, src_.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+            // An alpha-only picture is black ink, as a GPU samples it.
+            alphaOnly_ = PIXMAN_FORMAT_TYPE(pixman_image_get_format(src_.image)) == PIXMAN_TYPE_A;
+        }
+    }
+    ~QuadPainter() {
+        if (src_.image) {
+            pixman_image_set_transform(src_.image, nullptr);
+            pixman_image_set_repeat(src_.image, PIXMAN_REPEAT_NONE);
+        }
+    }
+
+    void paint(const Vertex* q) {  // bl, br, tl, tr
+        corners_[0] = place(q[0], at_), corners_[1] = place(q[1], at_), corners_[2] = place(q[2], at_),
+        corners_[3] = place(q[3], at_);
+        const Point &bl = corners_[0], &br = corners_[1], &tl = corners_[2];
+        const double e1x = br.x - bl.x, e1y = br.y - bl.y, e2x = tl.x - bl.x, e2y = tl.y - bl.y;
+        const double det = e1x * e2y - e1y * e2x;
+        if (std::abs(det) < 1e-9) return;  // no area
+        constexpr double kFlat = 1e-4;
+        upright_ = (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
+        const Color4B c = quadColour(q);
+        const pixman_op_t op = opFor(batch_, upright_);
+        if (!src_.image) return cover(op, solid_.get(c, false), nullptr, false);
+
+        // Destination pixels to texels: the affine map that takes the quad's
+        // corners to its texture coordinates.
+        const double tx0 = q[0].u * srcW_, ty0 = q[0].v * srcH_;
+        const double f1x = q[1].u * srcW_ - tx0, f1y = q[1].v * srcH_ - ty0;
+        const double f2x = q[2].u * srcW_ - tx0, f2y = q[2].v * srcH_ - ty0;
+        const double i00 = e2y / det, i01 = -e2x / det, i10 = -e1y / det, i11 = e1x / det;  // [e1 e2] inverted
+        const double a = f1x * i00 + f2x * i10, b = f1x * i01 + f2x * i11;
+        const double cc = f1y * i00 + f2y * i10, d = f1y * i01 + f2y * i11;
+        pixman_f_transform ft;
+        pixman_f_transform_init_identity(&ft);
+        ft.m[0][0] = a, ft.m[0][1] = b, ft.m[0][2] = tx0 - a * bl.x - b * bl.y;
+        ft.m[1][0] = cc, ft.m[1][1] = d, ft.m[1][2] = ty0 - cc * bl.x - d * bl.y;
+        pixman_transform t;
+        if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return;
+        pixman_image_set_transform(src_.image, &t);
+        // Upright: clamped at the picture's edges, as a GPU samples it. Turned:
+        // transparent past them, so the outline comes out smooth.
+        pixman_image_set_repeat(src_.image, upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+        whole_ = std::min({q[0].u, q[1].u, q[2].u, q[3].u}) <= 0.0f && std::max({q[0].u, q[1].u, q[2].u, q[3].u}) >= 1.0f &&
+                 std::min({q[0].v, q[1].v, q[2].v, q[3].v}) <= 0.0f && std::max({q[0].v, q[1].v, q[2].v, q[3].v}) >= 1.0f;
+
+        // Glyphs: the colour, through their coverage.
+        if (src_.coverage) return cover(op, solid_.get(c, false), src_.image, true);
+        const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
+        if (!tinted) return cover(op, src_.image, c.a == 255 ? nullptr : solid_.get(c, false), false);
+        // The tint multiplies each channel (a mask of component alpha), which
+        // is all of it where the picture is added or copied. Laid over, the
+        // picture's alpha takes away from what is below first.
+        if (op == PIXMAN_OP_OVER) {
+            cover(PIXMAN_OP_OUT_REVERSE, src_.image, c.a == 255 ? nullptr : solid_.get(c, false), false);
+            return cover(PIXMAN_OP_ADD, src_.image, tint_.get(c, true), false);
+        }
+        cover(op, src_.image, tint_.get(c, true), false);
+    }
+
+private:
+    // Composites over the quad's pixels; `maskIsPicture`: the picture goes in
+    // as the mask (glyph coverage), the colour as the source.
+    void cover(pixman_op_t op, pixman_image_t* s, pixman_image_t* m, bool maskIsPicture) {
+        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
+        for (const Point& p : corners_)
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        int x0, y0, x1, y1;
+        if (upright_) {
+            x0 = firstCentre(minX), x1 = firstCentre(maxX), y0 = firstRow(minY), y1 = firstRow(maxY);
+        } else if (!src_.image || (!whole_ && !m && !maskIsPicture)) {
+            // A solid shape, or part of a bigger picture: cut out by its triangles.
+            const pixman_triangle_t tris[2] = {triangle(corners_[0], corners_[1], corners_[2]),
+                                               triangle(corners_[2], corners_[1], corners_[3])};
+            pixman_composite_triangles(op, s, dst_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+            return;
+        } else {
+            x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+            x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        // Transformed images are sampled at destination coordinates.
+        const bool srcMapped = s == src_.image, maskMapped = m == src_.image;
+        pixman_image_composite32(op, s, m, dst_, srcMapped ? x0 : 0, srcMapped ? y0 : 0, maskMapped ? x0 : 0,
+                                 maskMapped ? y0 : 0, x0, y0, x1 - x0, y1 - y0);
+    }
+
+    pixman_image_t* dst_;
+    CpuTextures::Source src_;
+    const Batch& batch_;
+    const Placement& at_;
+    Point corners_[4] = {};
+    bool upright_ = false, whole_ = false;
+    int srcW_ = 1, srcH_ = 1;
+    bool alphaOnly_ = false;
+    Solid solid_, tint_;
+};
+
+} // namespace
+
+void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::Source& src, bool triangles,
+                    const Placement& at) {
+    if (triangles) {
+        Solid solid;
+        for (std::size_t k = 0; k + 3 <= batch.indices.size(); k += 3) {
+            const Vertex& a = batch.vertices[batch.indices[k]];
+            const Vertex& b = batch.vertices[batch.indices[k + 1]];
+            const Vertex& c = batch.vertices[batch.indices[k + 2]];
+            const pixman_triangle_t tri = triangle(place(a, at), place(b, at), place(c, at));
+            pixman_composite_triangles(PIXMAN_OP_OVER, solid.get(a.color, false), dst, PIXMAN_a8, 0, 0, 0, 0, 1, &tri);
+        }
+        return;
+    }
+    QuadPainter painter(dst, src, batch, at);
+    for (std::size_t k = 0; k + 4 <= batch.vertices.size(); k += 4) painter.paint(&batch.vertices[k]);
+}
+
+} // namespace stagekit
