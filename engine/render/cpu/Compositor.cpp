@@ -81,7 +81,7 @@ public:
         if (src_.image) {
             srcW_ = pixman_image_get_width(src_.image);
             srcH_ = pixman_image_get_height(src_.image);
-            pixman_image_set_filter(src_.image, src_.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+            setFilter(src_.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
             // An alpha-only picture is black ink, as a GPU samples it.
             alphaOnly_ = PIXMAN_FORMAT_TYPE(pixman_image_get_format(src_.image)) == PIXMAN_TYPE_A;
         }
@@ -123,7 +123,15 @@ public:
         pixman_image_set_transform(src_.image, &t);
         // Upright: clamped at the picture's edges, as a GPU samples it. Turned:
         // transparent past them, so the outline comes out smooth.
-        pixman_image_set_repeat(src_.image, upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+        const pixman_repeat_t repeat = upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        if (repeat != repeat_) pixman_image_set_repeat(src_.image, repeat_ = repeat);
+        // A spark or a snowflake added at half its picture's size or less: the
+        // GPU's filter (no smaller copies of the picture) takes four of the
+        // texels a pixel covers, the nearest takes one, and either misses most;
+        // the nearest costs a third as much, and thousands of sparks are drawn.
+        const bool small = std::max(std::abs(a) + std::abs(b), std::abs(cc) + std::abs(d)) >= 2;
+        setFilter(src_.smooth && !(small && batch_.blend == Blend::Additive) ? PIXMAN_FILTER_BILINEAR
+                                                                             : PIXMAN_FILTER_NEAREST);
         whole_ = std::min({q[0].u, q[1].u, q[2].u, q[3].u}) <= 0.0f && std::max({q[0].u, q[1].u, q[2].u, q[3].u}) >= 1.0f &&
                  std::min({q[0].v, q[1].v, q[2].v, q[3].v}) <= 0.0f && std::max({q[0].v, q[1].v, q[2].v, q[3].v}) >= 1.0f;
 
@@ -168,12 +176,18 @@ private:
                                  maskMapped ? y0 : 0, x0, y0, x1 - x0, y1 - y0);
     }
 
+    void setFilter(pixman_filter_t f) {
+        if (f != filter_) pixman_image_set_filter(src_.image, filter_ = f, nullptr, 0);
+    }
+
     pixman_image_t* dst_;
     CpuTextures::Source src_;
     const Batch& batch_;
     const Placement& at_;
     Point corners_[4] = {};
     bool upright_ = false, whole_ = false;
+    pixman_repeat_t repeat_ = PIXMAN_REPEAT_NONE;
+    pixman_filter_t filter_ = PIXMAN_FILTER_FAST;
     int srcW_ = 1, srcH_ = 1;
     bool alphaOnly_ = false;
     Solid solid_, tint_;
