@@ -113,7 +113,6 @@ bool sameLitArea(const Contest& c) {
     SDL_RenderReadPixels(c.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.pixels.data(), kW * 4);
     c.ours();
     const long a = litPixels(c.readOurs()), b = litPixels(theirs);
-    if (std::getenv("VS_SDL_LIT")) std::printf("lit: ours %ld, SDL's %ld\n", a, b);
     return b > 0 && a > 0 && std::abs(a - b) <= std::max(a, b) / 50;
 }
 
