@@ -423,6 +423,50 @@ TEST_P(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
     EXPECT_THAT(at(600, 200), IsColour(255, 255, 0));
 }
 
+#ifdef RENDER_TESTS_CPU
+// A window's surface: the compositor draws into the host's rows (wider than the
+// picture here, as a window system's may be), and a frame names only the tiles
+// it changed, for the host to send on.
+TEST_P(RenderTest, TheWindowSurfaceGetsEveryPixelAndOnlyTheRectanglesThatChanged) {
+    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
+    constexpr int kPitchWords = 1024 + 8;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kPitchWords) * 768, 0xdeadbeef);
+    cpu.drawInto(window.data(), 1024, 768, kPitchWords * 4);
+    sprite("quad.png", 512, 384)->setScale(30);
+    Sprite* mover = sprite("green.png", 100, 100);
+    frame();
+    ASSERT_EQ(cpu.changedLastFrame().size(), 1u);  // the first frame: all of it
+    EXPECT_EQ(cpu.changedLastFrame()[0].width * cpu.changedLastFrame()[0].height, 1024 * 768);
+    auto windowMatches = [&] {
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const std::uint32_t w = window[static_cast<std::size_t>(y) * kPitchWords + static_cast<std::size_t>(x)];
+                const std::uint8_t* p = &image_.pixels[static_cast<std::size_t>(y * 1024 + x) * 4];
+                if ((w & 0xffffff) != (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2])) return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(windowMatches());
+    EXPECT_EQ(window[1024], 0xdeadbeefu) << "past the picture's width the host's row is left alone";
+
+    mover->setPosition(300, 200);
+    frame();
+    int changed = 0;
+    bool coversOld = false, coversNew = false;
+    for (const auto& r : cpu.changedLastFrame()) {
+        changed += r.width * r.height;
+        // Rows from the top: design (100, 100) is pixel (100, 668).
+        coversOld |= r.x <= 100 && 100 < r.x + r.width && r.y <= 668 && 668 < r.y + r.height;
+        coversNew |= r.x <= 300 && 300 < r.x + r.width && r.y <= 568 && 568 < r.y + r.height;
+    }
+    EXPECT_TRUE(coversOld && coversNew);
+    EXPECT_LE(changed, 2 * 9 * 16 * 16) << "a 32-point picture touches 3 x 3 tiles at most";
+    EXPECT_TRUE(windowMatches());
+    frame();
+    EXPECT_TRUE(cpu.changedLastFrame().empty()) << "a still frame sends nothing";
+}
+#endif
+
 TEST_P(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {
     sprite("white.png", 50, 700);
     for (float x : {5000.f, -400.f, 64564.f}) sprite("green.png", x, 700);  // off screen: no batch of their own

@@ -125,10 +125,11 @@ public:
         // transparent past them, so the outline comes out smooth.
         const pixman_repeat_t repeat = upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
         if (repeat != repeat_) pixman_image_set_repeat(src_.image, repeat_ = repeat);
-        // A spark or a snowflake added at half its picture's size or less: the
+        // A spark (added light) drawn at half its picture's size or less: the
         // GPU's filter (no smaller copies of the picture) takes four of the
         // texels a pixel covers, the nearest takes one, and either misses most;
-        // the nearest costs a third as much, and thousands of sparks are drawn.
+        // the nearest costs a third as much, and sparks come by the thousand.
+        // Pictures laid over keep the filter: their outlines show it.
         const bool small = std::max(std::abs(a) + std::abs(b), std::abs(cc) + std::abs(d)) >= 2;
         setFilter(src_.smooth && !(small && batch_.blend == Blend::Additive) ? PIXMAN_FILTER_BILINEAR
                                                                              : PIXMAN_FILTER_NEAREST);
