@@ -465,6 +465,34 @@ TEST_P(RenderTest, TheWindowSurfaceGetsEveryPixelAndOnlyTheRectanglesThatChanged
     frame();
     EXPECT_TRUE(cpu.changedLastFrame().empty()) << "a still frame sends nothing";
 }
+
+// A still picture drawn scaled and between pixels is filtered once into a copy
+// the next frames draw from: the pixels are the very same, tinted or not.
+TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels) {
+    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
+    Sprite* big = sprite("quad.png", 300.3f, 400.6f);
+    big->setScaleX(7.3f);
+    big->setScaleY(5.1f);
+    Sprite* tinted = sprite("quad.png", 700.45f, 300.2f);
+    tinted->setScale(4.7f);
+    tinted->setColor({200, 100, 50});
+    tinted->setOpacity(180);
+    frame();
+    const RgbaImage direct = image_;
+    const std::size_t before = renderer_->liveTextureBytes();
+    for (int i = 0; i < 2; ++i) {
+        cpu.repaintWhole();
+        frame();
+        EXPECT_TRUE(image_.pixels == direct.pixels) << "frame " << i;
+    }
+    EXPECT_GT(renderer_->liveTextureBytes(), before) << "the copies were made";
+    tinted->setVisible(false);
+    frame();
+    frame();
+    // The big one's copy (about 146 x 102 pixels) stays; the hidden one's (94 x 94) goes.
+    EXPECT_GT(renderer_->liveTextureBytes(), before + 140u * 100 * 4);
+    EXPECT_LT(renderer_->liveTextureBytes(), before + 150u * 105 * 4) << "a copy no frame draws goes";
+}
 #endif
 
 TEST_P(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {

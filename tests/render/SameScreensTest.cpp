@@ -91,6 +91,9 @@ TEST_F(SameScreensTest, EveryScreenLooksTheSameDrawnByEitherRenderer) {
         std::string why;
         ASSERT_TRUE(driver().open(name, {}, &why)) << why;
         wait(2.5);  // past each screen's entrance
+        // Drawn whole a second time, a picture drawn the same way again comes from its filtered copy.
+        drawnBy(*cpu_);
+        cpu_->repaintWhole();
         const stagekit::RgbaImage cpu = drawnBy(*cpu_), gles = drawnBy(*gles_);
         ASSERT_EQ(cpu.width, gles.width);
         ASSERT_EQ(cpu.height, gles.height);

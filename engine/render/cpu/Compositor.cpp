@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace stagekit {
 namespace {
@@ -74,10 +75,14 @@ pixman_triangle_t triangle(const Point& a, const Point& b, const Point& c) {
 int firstCentre(double from) { return static_cast<int>(std::ceil(from - 0.5)); }
 int firstRow(double from) { return static_cast<int>(std::floor(from + 0.5)); }
 
+// Below this many pixels a filtered copy saves less than its bookkeeping.
+constexpr int kCopyArea = 64 * 64;
+
 class QuadPainter {
 public:
-    QuadPainter(pixman_image_t* dst, const CpuTextures::Source& src, const Batch& b, const Placement& at)
-        : dst_(dst), src_(src), batch_(b), at_(at) {
+    QuadPainter(pixman_image_t* dst, const CpuTextures::Source& src, const Batch& b, const Placement& at,
+                FilteredCopies* copies)
+        : dst_(dst), src_(src), batch_(b), at_(at), copies_(copies) {
         if (src_.image) {
             srcW_ = pixman_image_get_width(src_.image);
             srcH_ = pixman_image_get_height(src_.image);
@@ -104,6 +109,7 @@ public:
         upright_ = (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
         const Color4B c = quadColour(q);
         const pixman_op_t op = opFor(batch_, upright_);
+        copy_ = nullptr;
         if (!src_.image) return cover(op, solid_.get(c, false), nullptr, false);
 
         // Destination pixels to texels: the affine map that takes the quad's
@@ -138,19 +144,53 @@ public:
 
         // Glyphs: the colour, through their coverage.
         if (src_.coverage) return cover(op, solid_.get(c, false), src_.image, true);
+        if (upright_ && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t);
+        pixman_image_t* const pic = copy_ ? copy_ : src_.image;
         const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
-        if (!tinted) return cover(op, src_.image, c.a == 255 ? nullptr : solid_.get(c, false), false);
+        if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
         // The tint multiplies each channel (a mask of component alpha), which
         // is all of it where the picture is added or copied. Laid over, the
         // picture's alpha takes away from what is below first.
         if (op == PIXMAN_OP_OVER) {
-            cover(PIXMAN_OP_OUT_REVERSE, src_.image, c.a == 255 ? nullptr : solid_.get(c, false), false);
-            return cover(PIXMAN_OP_ADD, src_.image, tint_.get(c, true), false);
+            cover(PIXMAN_OP_OUT_REVERSE, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
+            return cover(PIXMAN_OP_ADD, pic, tint_.get(c, true), false);
         }
-        cover(op, src_.image, tint_.get(c, true), false);
+        cover(op, pic, tint_.get(c, true), false);
     }
 
 private:
+    // The pixels an upright quad covers, as cover() fills them.
+    void uprightRect(int& x0, int& y0, int& x1, int& y1) const {
+        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
+        for (const Point& p : corners_)
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        x0 = firstCentre(minX), x1 = firstCentre(maxX), y0 = firstRow(minY), y1 = firstRow(maxY);
+    }
+    // A picture filtered on the way (scaled, or between pixels) and big enough
+    // is drawn from its filtered copy where it has one.
+    void useCopy(const pixman_transform& t) {
+        int x0, y0, x1, y1;
+        uprightRect(x0, y0, x1, y1);
+        if ((x1 - x0) * (y1 - y0) < kCopyArea) return;
+        FilteredCopies::Key key;
+        key.texture = batch_.texture;
+        key.width = x1 - x0;
+        key.height = y1 - y0;
+        // From the copy's corner: the same map wherever the picture stands by
+        // whole pixels. Moved by whole pixels in fixed point, every sample
+        // lands where the quad's own would, to the last bit.
+        for (int row = 0; row < 2; ++row) {
+            const std::int64_t m0 = t.matrix[row][0], m1 = t.matrix[row][1];
+            key.matrix[row * 3] = t.matrix[row][0];
+            key.matrix[row * 3 + 1] = t.matrix[row][1];
+            key.matrix[row * 3 + 2] = static_cast<std::int32_t>(t.matrix[row][2] + m0 * x0 + m1 * y0);
+        }
+        const bool filtered = key.matrix[0] != pixman_fixed_1 || key.matrix[4] != pixman_fixed_1 || key.matrix[1] != 0 ||
+                              key.matrix[3] != 0 || pixman_fixed_frac(key.matrix[2]) != 0 ||
+                              pixman_fixed_frac(key.matrix[5]) != 0;
+        if (filtered) copy_ = copies_->copyFor(key, src_.image);
+    }
+
     // Composites over the quad's pixels; `maskIsPicture`: the picture goes in
     // as the mask (glyph coverage), the colour as the source.
     void cover(pixman_op_t op, pixman_image_t* s, pixman_image_t* m, bool maskIsPicture) {
@@ -171,7 +211,8 @@ private:
             x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
         }
         if (x1 <= x0 || y1 <= y0) return;
-        // Transformed images are sampled at destination coordinates.
+        // Transformed images are sampled at destination coordinates; a filtered
+        // copy starts at the quad's corner.
         const bool srcMapped = s == src_.image, maskMapped = m == src_.image;
         pixman_image_composite32(op, s, m, dst_, srcMapped ? x0 : 0, srcMapped ? y0 : 0, maskMapped ? x0 : 0,
                                  maskMapped ? y0 : 0, x0, y0, x1 - x0, y1 - y0);
@@ -185,6 +226,8 @@ private:
     CpuTextures::Source src_;
     const Batch& batch_;
     const Placement& at_;
+    FilteredCopies* copies_;
+    pixman_image_t* copy_ = nullptr;
     Point corners_[4] = {};
     bool upright_ = false, whole_ = false;
     pixman_repeat_t repeat_ = PIXMAN_REPEAT_NONE;
@@ -197,7 +240,7 @@ private:
 } // namespace
 
 void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::Source& src, bool triangles,
-                    const Placement& at) {
+                    const Placement& at, FilteredCopies* copies) {
     if (triangles) {
         Solid solid;
         for (std::size_t k = 0; k + 3 <= batch.indices.size(); k += 3) {
@@ -209,8 +252,63 @@ void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::
         }
         return;
     }
-    QuadPainter painter(dst, src, batch, at);
+    QuadPainter painter(dst, src, batch, at, copies);
     for (std::size_t k = 0; k + 4 <= batch.vertices.size(); k += 4) painter.paint(&batch.vertices[k]);
+}
+
+// --- filtered copies ---
+
+bool FilteredCopies::Key::operator==(const Key& k) const {
+    return texture == k.texture && width == k.width && height == k.height &&
+           std::equal(std::begin(matrix), std::end(matrix), std::begin(k.matrix));
+}
+
+std::size_t FilteredCopies::Hash::operator()(const Key& k) const {
+    std::size_t h = k.texture * 1000003u ^ static_cast<std::size_t>(k.width) * 31u ^ static_cast<std::size_t>(k.height);
+    for (std::int32_t v : k.matrix) h = h * 1099511628211ull ^ static_cast<std::uint32_t>(v);
+    return h;
+}
+
+FilteredCopies::~FilteredCopies() {
+    for (auto& [key, copy] : copies_) pixman_image_unref(copy.image);
+}
+
+pixman_image_t* FilteredCopies::copyFor(const Key& key, pixman_image_t* src) {
+    if (auto it = copies_.find(key); it != copies_.end()) {
+        it->second.used = true;
+        return it->second.image;
+    }
+    seenNow_[key] = true;
+    if (!seen_.contains(key)) return nullptr;
+    // The source's filter and edge are set for the quad: the copy takes the
+    // pixels the quad would, from its own corner (the quad draws from the copy).
+    pixman_image_t* copy = pixman_image_create_bits(pixman_image_get_format(src), key.width, key.height, nullptr, 0);
+    if (!copy) return nullptr;
+    pixman_transform t;
+    pixman_transform_init_identity(&t);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) t.matrix[row][col] = key.matrix[row * 3 + col];
+    pixman_image_set_transform(src, &t);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, copy, 0, 0, 0, 0, 0, 0, key.width, key.height);
+    copies_[key] = {copy, true};
+    bytes_ += static_cast<std::size_t>(pixman_image_get_stride(copy)) * static_cast<std::size_t>(key.height);
+    return copy;
+}
+
+void FilteredCopies::endFrame() {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        bytes_ -= static_cast<std::size_t>(pixman_image_get_stride(it->second.image)) *
+                  static_cast<std::size_t>(it->first.height);
+        pixman_image_unref(it->second.image);
+        it = copies_.erase(it);
+    }
+    seen_.swap(seenNow_);
+    seenNow_.clear();
 }
 
 } // namespace stagekit

@@ -119,6 +119,8 @@ void CpuRenderer::endFrame() {
     if (screen_) pixman_image_set_clip_region32(screen_, nullptr);
     inFrame_ = false;
     if (stack_.empty()) textures_.makeAhead();
+    // A frame that composited nothing (it showed already) leaves the copies be.
+    if (drawCalls_ > 0) copies_.endFrame();
     lastDrawCalls_ = drawCalls_;
 }
 
@@ -151,9 +153,14 @@ void CpuRenderer::prepareScreen(bool endOfFrame) {
                              surfaceH_ - row * kTile});
             i = end;
         }
+        // The region joins runs of the same width in rows one above the other:
+        // fewer, taller rectangles to clip to and to send.
         pixman_region32_t region;
         pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
         pixman_image_set_clip_region32(screen_, &region);
+        int n = 0;
+        const pixman_box32_t* joined = pixman_region32_rectangles(&region, &n);
+        boxes.assign(joined, joined + n);
         pixman_region32_fini(&region);
     }
     fill(screen_, kClearColour, boxes);
@@ -171,7 +178,7 @@ void CpuRenderer::flush(bool endOfFrame) {
         const Batch& b = batcher_[i];
         const CpuTextures::Source src = textures_.source(b.texture);
         if (src.image == t.image) continue;  // a target drawn into itself shows nothing new
-        compositeBatch(t.image, b, src, b.texture == CpuTextures::kTriangles, t.at);
+        compositeBatch(t.image, b, src, b.texture == CpuTextures::kTriangles, t.at, &copies_);
         ++drawCalls_;
     }
     batcher_.clear();

@@ -57,7 +57,7 @@ public:
     void endRenderTexture(RenderTexture& target) override;
     bool saveRenderTexture(RenderTexture& target, const std::string& path) override;
     bool isDrawing() const override { return true; }
-    std::size_t liveTextureBytes() const override { return textures_.liveBytes(); }
+    std::size_t liveTextureBytes() const override { return textures_.liveBytes() + copies_.bytes(); }
     std::size_t drawCallsLastFrame() const override { return lastDrawCalls_; }
     void recreateContext() override { tiles_.forget(); }
 
@@ -95,6 +95,7 @@ private:
     TileRepaint tiles_;
     CpuTextures textures_{tiles_, [this](unsigned id) { flushUses(id); }};
     std::map<const Font*, FontAtlas> atlases_;
+    FilteredCopies copies_;
     pixman_image_t* screen_ = nullptr;
     void* hostPixels_ = nullptr;
     int hostPitch_ = 0;

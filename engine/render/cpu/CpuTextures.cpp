@@ -88,7 +88,7 @@ CpuTextures::Source CpuTextures::source(unsigned id) const {
 
 unsigned CpuTextures::adopt(pixman_image_t* image, std::size_t bytes, bool coverage) {
     const unsigned id = nextId_++;
-    images_[id] = {{image, coverage, true}, bytes};
+    images_[id] = {{image, coverage, true, !coverage}, bytes};
     tiles_.pixelsChanged(id);
     return id;
 }
@@ -184,6 +184,7 @@ pixman_image_t* CpuTextures::targetImage(Texture2D& texture) {
         pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
         if (!img) return nullptr;
         place(e, img, bytesOf(img));
+        images_[e.id].source.still = false;
         e.target = true;
         e.opaque = false;
         texture.rendererId = e.id;

@@ -28,6 +28,7 @@ public:
         pixman_image_t* image = nullptr;
         bool coverage = false;  // white ink whose alpha is the coverage: drawn in the quad's colour
         bool smooth = true;     // filtered bilinear; else the nearest pixel (the checker's hard squares)
+        bool still = true;      // its pixels never change under its name (not a drawing target or an atlas)
     };
 
     // Names that are no picture file: a solid colour, and untextured triangles.
