@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace {
 
 using tallydoo::Options;
+using tallydoo::RendererChoice;
 
 // One command-line option: its name, the value it takes (empty for a switch),
 // its help line, and what it does to the options; `why` follows the option's
@@ -67,6 +69,27 @@ bool setFps(Options& o, const std::string& v, std::string& why) {
     }
     o.fps = fps;
     return true;
+}
+
+// "cpu" or "gles"; `why` says what else was given.
+bool parseRenderer(const std::string& v, RendererChoice& choice, std::string& why) {
+    if (v != "cpu" && v != "gles") {
+        why = "\"" + v + "\" is not \"cpu\" or \"gles\"";
+        return false;
+    }
+    choice = v == "cpu" ? RendererChoice::Cpu : RendererChoice::Gles;
+    return true;
+}
+
+bool setRenderer(Options& o, const std::string& v, std::string& why) { return parseRenderer(v, o.renderer, why); }
+
+// Without --renderer, TALLYDOO_RENDERER in the environment chooses; a value it
+// does not know is named and left to the automatic choice.
+void rendererFromEnvironment(Options& o) {
+    const char* v = std::getenv("TALLYDOO_RENDERER");
+    if (o.renderer != RendererChoice::Automatic || !v || !*v) return;
+    if (std::string why; !parseRenderer(v, o.renderer, why))
+        std::fprintf(stderr, "tallydoo: TALLYDOO_RENDERER %s; the renderer is chosen as without it\n", why.c_str());
 }
 
 bool setProfile(Options& o, const std::string& v, std::string& why) {
@@ -133,6 +156,11 @@ const Option kOptions[] = {
      "window: at most N frames a second (1 to 240, default 60)\n"
      "where the display does not hold the swap to its refresh",
      setFps},
+    {"--renderer", "WHO",
+     "\"cpu\" draws with the processor alone, \"gles\" through OpenGL ES 2\n"
+     "(also TALLYDOO_RENDERER); by default the window uses cpu where\n"
+     "the GL driver is a software rasteriser, headless always cpu",
+     setRenderer},
     {"--stats", "", "window: on closing, print the frames shown and how many a second",
      [](Options& o, const std::string&, std::string&) {
          o.stats = true;
@@ -141,12 +169,12 @@ const Option kOptions[] = {
 };
 
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats]
+    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles]
        tallydoo --list-profiles
        tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
        tallydoo forget [--profile NAME | --data DIR] [--yes]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
-                [--seed N] [--draw demand|every] [--script FILE|-]
+                [--seed N] [--draw demand|every] [--renderer cpu|gles] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
 Backspace (and Esc, where the screen has no use for it) is the device back key,
@@ -236,6 +264,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.listProfiles) return listProfiles();
+    rendererFromEnvironment(o);
     o.title = "Tallydoo \u2014 " + (o.dataDir.empty() ? o.profile : o.dataDir);
     if (o.dataDir.empty() && !useProfileFolder(o)) return 2;
     return o.headless ? tallydoo::runHeadless(o) : tallydoo::runPlayer(o);
