@@ -1,5 +1,5 @@
 // scene_bench: the frames of every moment in the table (see SceneBench.h), on
-// the GLES renderer and on the renderer that draws nothing.
+// the GLES renderer, on the CPU compositor and on the renderer that draws nothing.
 #include "SceneBench.h"
 
 #include "ScriptRunner.h"
@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/cpu/CpuRenderer.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/HeadlessContext.h"
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace tallydoo::bench {
@@ -54,11 +56,15 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The off-screen context and its renderer, made once for the whole run.
+enum class Drawn { Gles, Cpu, Nothing };
+
+// The off-screen context and the renderers, made once for the whole run.
 struct Stage {
     bool threads = rasteriserOnItsOwnThreads();
     stagekit::HeadlessContext context;
     std::unique_ptr<stagekit::GlesRenderer> renderer;
+    // As in a window: only the tiles whose pictures changed are composited.
+    stagekit::CpuRenderer cpu;
     Stage() {
         if (!context.ok()) return;
         renderer = std::make_unique<stagekit::GlesRenderer>();
@@ -124,11 +130,17 @@ private:
     std::unique_ptr<AppDelegate> app_;
 };
 
-void measure(benchmark::State& state, const SceneMoment& m, bool draw) {
+void measure(benchmark::State& state, const SceneMoment& m, Drawn drawn) {
     auto& director = stagekit::Director::instance();
     stagekit::GlesRenderer* gles = Stage::get().renderer.get();
-    if (draw && !gles) return state.SkipWithError("no EGL surfaceless OpenGL ES 2 context");
-    director.setRenderer(draw ? gles : nullptr);
+    if (drawn == Drawn::Gles && !gles) return state.SkipWithError("no EGL surfaceless OpenGL ES 2 context");
+    const bool draw = drawn != Drawn::Nothing;
+    // The GPU's figure is the submission (glFinish waits for the filling outside
+    // the measured part); the compositor's includes the filling of every pixel.
+    const bool finish = drawn == Drawn::Gles;
+    director.setRenderer(drawn == Drawn::Gles  ? static_cast<stagekit::Renderer*>(gles)
+                         : drawn == Drawn::Cpu ? &Stage::get().cpu
+                                               : nullptr);
     {
         Play play(m);
         if (const std::string why = play.reach(draw); !why.empty()) {
@@ -139,7 +151,7 @@ void measure(benchmark::State& state, const SceneMoment& m, bool draw) {
         // ones its frame animations show in turn too: it plays on, drawn, a while first.
         director.setDrawEveryFrame(draw);
         play.driver().frames(m.warmup);
-        if (draw) glFinish();
+        if (finish) glFinish();
         double total = 0, worst = 0, totalCpu = 0, worstCpu = 0;
         for (auto _ : state) {
             const auto start = Clock::now();
@@ -149,7 +161,7 @@ void measure(benchmark::State& state, const SceneMoment& m, bool draw) {
             const double s = std::chrono::duration<double>(Clock::now() - start).count();
             state.SetIterationTime(s);
             // Outside the measured part: the rasteriser finishes, so each frame is measured alone.
-            if (draw) glFinish();
+            if (finish) glFinish();
             total += s;
             worst = std::max(worst, s);
             totalCpu += cpu;
@@ -161,7 +173,11 @@ void measure(benchmark::State& state, const SceneMoment& m, bool draw) {
         // The same on the game thread's own clock, which a busy machine does not stretch.
         state.counters["cpu_mean_ms"] = 1000 * totalCpu / n;
         state.counters["cpu_worst_ms"] = 1000 * worstCpu;
-        state.SetLabel(draw ? "update + draw submission (GLES2)" : "update alone (draws nothing)");
+        if (drawn == Drawn::Cpu)
+            state.counters["tiles"] = static_cast<double>(Stage::get().cpu.tilesRepaintedLastFrame());
+        state.SetLabel(drawn == Drawn::Gles  ? "update + draw submission (GLES2)"
+                       : drawn == Drawn::Cpu ? "update + draw, pixels filled (CPU compositor, changed tiles)"
+                                             : "update alone (draws nothing)");
     }
     director.setRenderer(nullptr);
 }
@@ -170,11 +186,12 @@ void measure(benchmark::State& state, const SceneMoment& m, bool draw) {
 } // namespace tallydoo::bench
 
 int main(int argc, char** argv) {
+    using tallydoo::bench::Drawn;
     using tallydoo::bench::SceneMoment;
     for (const SceneMoment& m : tallydoo::bench::sceneMoments())
-        for (const bool draw : {true, false})
-            benchmark::RegisterBenchmark(("Scene/" + m.name + (draw ? "/gles" : "/null")).c_str(),
-                                         [&m, draw](benchmark::State& s) { tallydoo::bench::measure(s, m, draw); })
+        for (const auto& [drawn, suffix] : {std::pair{Drawn::Gles, "/gles"}, {Drawn::Cpu, "/cpu"}, {Drawn::Nothing, "/null"}})
+            benchmark::RegisterBenchmark(("Scene/" + m.name + suffix).c_str(),
+                                         [&m, drawn](benchmark::State& s) { tallydoo::bench::measure(s, m, drawn); })
                 ->Iterations(m.frames)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

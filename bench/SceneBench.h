@@ -6,10 +6,12 @@
 // scene_bench opens each moment through the automation driver: it launches the
 // app once per entry of `launches` on the same data folder (earlier launches
 // prepare the store, as a child who played yesterday would), plays the last
-// launch's script to the moment (drawn frame by frame for the GLES rows, as on
-// a device), plays `warmup` frames, then measures `frames` frames twice over:
-// update + draw submission on the GLES renderer, and update alone on the
-// renderer that draws nothing. It reports the mean and the worst frame.
+// launch's script to the moment (drawn frame by frame for the drawn rows, as on
+// a device), plays `warmup` frames, then measures `frames` frames three times
+// over: update + draw submission on the GLES renderer, update + draw with every
+// pixel filled on the CPU compositor (the tiles that changed, as in a window),
+// and update alone on the renderer that draws nothing. It reports the mean and
+// the worst frame.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // first frames: 66 blocks dropped on one another at height 500 settle into a
 // pile (some 500 contact pairs, 8 + 8 iterations a 0.01 s step, the debug view
 // built every frame). SumOn on a 3 x 4 board from the start of play: twelve
-// bullet boxes fall onto the floor and onto one another.
+// boxes fall onto the floor and onto one another.
 //
 // Each game is measured twice: the whole frame as the director runs it
 // (input, actions, timers, the physics, and the draw pass handed to a

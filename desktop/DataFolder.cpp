@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 
 #include "engine/store/Store.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,10 +86,11 @@ std::vector<ProfileInfo> listProfiles() {
         const std::string name = e->d_name;
         struct stat st {};
         if (!isProfileName(name) || ::stat((root + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        ProfileInfo p{name, std::nullopt, ""};
         const std::string file = root + "/" + name + "/store.json";
+        if (::lstat(file.c_str(), &st) != 0) continue;  // a folder made but never played in
+        ProfileInfo p{name, std::nullopt, ""};
         stagekit::Store store;
-        if (std::string why; store.openReadOnly(file, why)) p.coins = store.getInt(Keys::Coin_store);
+        if (std::string why; store.openReadOnly(file, why)) p.coins = Progress::coins(store);
         if (::stat(file.c_str(), &st) == 0) {
             std::tm local {};
             const std::time_t when = st.st_mtime;
@@ -99,6 +102,29 @@ std::vector<ProfileInfo> listProfiles() {
     ::closedir(dir);
     std::sort(out.begin(), out.end(), [](const ProfileInfo& a, const ProfileInfo& b) { return a.name < b.name; });
     return out;
+}
+
+std::optional<std::string> commandFolder(const char* command, const std::string& profile, bool profileGiven,
+                                         const std::string& dataDir, bool dataGiven) {
+    const std::string me = std::string("tallydoo ") + command + ": ";
+    if (dataGiven && dataDir.empty()) {
+        std::cerr << me << "--data \"\" is not a folder\n";
+        return std::nullopt;
+    }
+    if (profileGiven && dataGiven) {
+        std::cerr << me << "give --profile or --data, not both\n";
+        return std::nullopt;
+    }
+    if (dataGiven) return dataDir;
+    if (!isProfileName(profile)) {
+        std::cerr << me << "\"" << profile << "\" is not a profile name (1 to 32 letters, digits, - or _)\n";
+        return std::nullopt;
+    }
+    if (profilesRoot().empty()) {
+        std::cerr << me << "no home folder to find profiles in; use --data DIR\n";
+        return std::nullopt;
+    }
+    return profileFolder(profile);
 }
 
 } // namespace tallydoo

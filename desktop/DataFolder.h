@@ -22,6 +22,13 @@ std::string profilesRoot();
 // The folder of `profile` under the root (the name must already be valid).
 std::string profileFolder(const std::string& profile);
 
+// The folder a parent's command (`report`, `forget`) works on: `--data DIR` as
+// given, else the profile's folder. Nothing, with a line on the standard error
+// starting "tallydoo COMMAND: ", for both given, an empty --data, a name that is
+// no profile's or no home folder to find profiles in.
+std::optional<std::string> commandFolder(const char* command, const std::string& profile, bool profileGiven,
+                                         const std::string& dataDir, bool dataGiven);
+
 // The game's pictures, sounds and fonts: beside an installed player in
 // <prefix>/share/tallydoo/assets, else those of the build it came from.
 std::string assetFolder(const std::string& builtIn);
@@ -39,7 +46,7 @@ struct ProfileInfo {
     std::optional<std::int64_t> coins;  // unset when the store cannot be read
     std::string lastPlayed;             // "YYYY-MM-DD" of the store's last write, or ""
 };
-// Every profile folder under the root, by name.
+// Every profile folder under the root that holds a store file, by name.
 std::vector<ProfileInfo> listProfiles();
 
 } // namespace tallydoo

@@ -46,7 +46,7 @@ void watchForCrashes(const stagekit::Monkey& monkey) {
 #endif
 }
 void printSize(const char* when, const SoakChecks::Size& s) {
-    std::printf("monkey: %s %zu nodes, %zu pictures, %zu texture bytes\n", when, s.nodes, s.pictures, s.textureBytes);
+    std::printf("monkey: %s %s\n", when, s.text().c_str());
 }
 } // namespace
 

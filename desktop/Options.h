@@ -5,6 +5,10 @@
 
 namespace tallydoo {
 
+// Who draws: the CPU compositor, the GLES2 renderer, or (in a window) the
+// compositor where the GL driver is a software rasteriser and GLES2 elsewhere.
+enum class RendererChoice { Automatic, Cpu, Gles };
+
 // What the command line asked for (main.cpp reads it from its option table).
 struct Options {
     bool headless = false;
@@ -26,6 +30,8 @@ struct Options {
     int fps = 60;
     // Window: on closing, say how many frames were shown and how fast.
     bool stats = false;
+    // --renderer, else TALLYDOO_RENDERER in the environment.
+    RendererChoice renderer = RendererChoice::Automatic;
 };
 
 int runHeadless(const Options& options);

@@ -1,6 +1,7 @@
 #include "kit/Screen.h"
 #include "shell/AppDelegate.h"
 #include "Options.h"
+#include "WindowPresenter.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
@@ -13,11 +14,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/platform/sdl/SdlLibrary.h"
-#include "engine/render/gles/GlesRenderer.h"
 #include "engine/store/Store.h"
-
-#include <EGL/egl.h>
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace tallydoo {
@@ -40,69 +36,35 @@ const stagekit::SdlLibrary& sdl() { return *sdlLibrary; }
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
+    std::unique_ptr<WindowPresenter> presenter;
     ~Window() {
-        if (gl) sdl().GL_DeleteContext(gl);
+        presenter.reset();
         if (window) sdl().DestroyWindow(window);
         sdl().Quit();
     }
 };
 
 // The keys a screen may answer: the top-row and keypad digits are one digit
-// to the game; Delete erases. (Esc and Backspace are the back key.)
+// to the game; Delete erases; the arrows, Enter, Space, P and Esc are commands
+// (Esc that no screen takes is the back key, as Backspace always is).
 std::optional<stagekit::Key> gameKey(SDL_Keycode sym) {
+    using stagekit::Key;
+    struct Row {
+        SDL_Keycode sym;
+        Key key;
+    };
+    static constexpr Row kCommands[] = {
+        {SDLK_DELETE, Key::Delete}, {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},   {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},   {SDLK_RETURN, Key::Enter},   {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, Key::Space},   {SDLK_p, Key::P},            {SDLK_ESCAPE, Key::Escape},
+    };
     if (sym >= SDLK_0 && sym <= SDLK_9) return stagekit::digitKey(sym - SDLK_0);
     // SDL numbers the keypad 1 ... 9, then 0.
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return stagekit::digitKey(1 + (sym - SDLK_KP_1));
-    if (sym == SDLK_KP_0) return stagekit::Key::Digit0;
-    if (sym == SDLK_DELETE) return stagekit::Key::Delete;
+    if (sym == SDLK_KP_0) return Key::Digit0;
+    for (const Row& r : kCommands)
+        if (r.sym == sym) return r.key;
     return std::nullopt;
-}
-
-bool openWindow(Window& w, const std::string& title) {
-    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Depth only masks a frame down to the tiles that changed.
-    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The window opens at the size of the game's board, one pixel per design point.
-    w.window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w.window) return false;
-    w.gl = sdl().GL_CreateContext(w.window);
-    if (!w.gl) return false;
-    sdl().GL_SetSwapInterval(1);
-    return true;
-}
-
-// A window whose surface keeps its pixels across swaps, with a depth buffer
-// for the mask, is repainted only where its picture changed. Through GLX (no
-// EGL surface is current) it is repainted whole;
-// TALLYDOO_REPAINT=whole repaints every frame whole all the same.
-bool keepsItsPicture() {
-    if (const char* repaint = std::getenv("TALLYDOO_REPAINT"); repaint && std::string(repaint) == "whole") return false;
-    const EGLDisplay display = eglGetCurrentDisplay();
-    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
-    GLint depth = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &depth);
-    return depth >= 16 && eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
-}
-
-// Without a GPU the window is drawn by Mesa's software rasteriser, which starts
-// a thread per core. Past a few, waking and joining them every frame costs more
-// than the drawing they share: on a 15-core machine the main menu takes 125 % of
-// a core with 4 threads against 135-160 % with 15, at the same 60 frames a
-// second, and a whole-screen adventure frame still draws in 7 ms. A value in the
-// environment wins; other drivers never read it.
-void fewerRasteriserThreads() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    ::setenv("LP_NUM_THREADS", std::to_string(std::min(4u, cores)).c_str(), /*overwrite=*/0);
 }
 
 class Player {
@@ -129,8 +91,9 @@ private:
 };
 
 void Player::resized() {
+    w_.presenter->resized();
     int pw = 0, ph = 0;
-    sdl().GL_GetDrawableSize(w_.window, &pw, &ph);
+    w_.presenter->drawableSize(pw, ph);
     stagekit::Director::instance().setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 }
 
@@ -145,7 +108,7 @@ void Player::setBackground(bool on) {
 void Player::mouse(stagekit::TouchPhase phase, int x, int y) {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     sdl().GetWindowSize(w_.window, &ww, &wh);
-    sdl().GL_GetDrawableSize(w_.window, &pw, &ph);
+    w_.presenter->drawableSize(pw, ph);
     const float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
     const float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
     stagekit::Director::instance().getTouchDispatcher().queueTouch(phase, 0, static_cast<float>(x) * sx,
@@ -154,7 +117,7 @@ void Player::mouse(stagekit::TouchPhase phase, int x, int y) {
 
 void Player::finger(stagekit::TouchPhase phase, const SDL_TouchFingerEvent& f) {
     int pw = 1, ph = 1;
-    sdl().GL_GetDrawableSize(w_.window, &pw, &ph);
+    w_.presenter->drawableSize(pw, ph);
     const int id = 1 + static_cast<int>(f.fingerId & 0xffff);
     stagekit::Director::instance().getTouchDispatcher().queueTouch(phase, id, f.x * static_cast<float>(pw),
                                                                    f.y * static_cast<float>(ph));
@@ -188,7 +151,7 @@ bool Player::handle(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+        if (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
             stagekit::Director::instance().getTouchDispatcher().queueBackKey();
         else if (auto key = gameKey(e.key.keysym.sym))
             stagekit::Director::instance().getTouchDispatcher().queueKey(*key);
@@ -254,20 +217,25 @@ int runPlayer(const Options& o) {
         return 1;
     }
     sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // The OpenGL ES context comes through EGL, the interface made for it, on X11
-    // too: the GLX route also maps the desktop GL libraries and, on a software
-    // rasteriser, a shared-memory copy of the window (1.5 MB in all).
-    // SDL_VIDEO_X11_FORCE_EGL=0 in the environment still picks GLX.
-    sdl().SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    fewerRasteriserThreads();
+    std::string because;
+    const RendererChoice choice = settleRenderer(o.renderer, because);
+    std::fprintf(stderr, "tallydoo: drawing with %s (%s)\n",
+                 choice == RendererChoice::Cpu ? "the CPU compositor" : "OpenGL ES 2", because.c_str());
     if (sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tallydoo: no display to open a window on (%s); run with --headless to play a script\n",
                      sdl().GetError());
         return 1;
     }
     Window w;
-    if (!openWindow(w, o.title)) {
-        std::fprintf(stderr, "tallydoo: cannot open an OpenGL ES 2 window (%s)\n", sdl().GetError());
+    {
+        // The window opens at the size of the game's board, one pixel per design point.
+        PresentedWindow opened = openPresentedWindow(sdl(), choice, o.title, static_cast<int>(kDesignWidth),
+                                                     static_cast<int>(kDesignHeight), why);
+        w.window = opened.window;
+        w.presenter = std::move(opened.presenter);
+    }
+    if (!w.presenter) {
+        std::fprintf(stderr, "tallydoo: cannot open a window (%s)\n", why.c_str());
         return 1;
     }
 
@@ -276,13 +244,12 @@ int runPlayer(const Options& o) {
 
     int rc = 0;
     {
-        stagekit::GlesRenderer renderer;
-        const bool inParts = keepsItsPicture();
-        renderer.setRepaintChangesOnly(inParts);
+        WindowPresenter& screen = *w.presenter;
+        const bool inParts = screen.inParts();
         auto& director = stagekit::Director::instance();
-        director.setRenderer(&renderer);
+        director.setRenderer(&screen.renderer());
         int pw = static_cast<int>(kDesignWidth), ph = static_cast<int>(kDesignHeight);
-        sdl().GL_GetDrawableSize(w.window, &pw, &ph);
+        screen.drawableSize(pw, ph);
         director.setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
 
         // The sound device opens once the first frame is up: probing it is slow,
@@ -313,9 +280,9 @@ int runPlayer(const Options& o) {
                 if (sdl().WaitEvent(&e)) running = player.handle(e);
                 while (sdl().PollEvent(&e)) running = player.handle(e) && running;
                 if (player.takeRedraw() && player.idle()) {
-                    renderer.repaintWhole();
+                    screen.repaintWhole();
                     director.drawScene();
-                    sdl().GL_SwapWindow(w.window);
+                    screen.present();
                 }
                 pacer.restart();
                 last = Clock::now();
@@ -328,14 +295,14 @@ int runPlayer(const Options& o) {
             director.mainLoop(dt);
             director.drawScene(signature);
             const bool lost = player.takeRedraw();
-            if (lost) renderer.repaintWhole();
+            if (lost) screen.repaintWhole();
             if (lost || shown != signature.value()) {
                 director.drawScene();
-                sdl().GL_SwapWindow(w.window);
+                screen.present();
                 shown = signature.value();
                 pacer.frameShown();
                 ++framesShown;
-                tilesRepainted += static_cast<double>(renderer.tilesRepaintedLastFrame());
+                tilesRepainted += static_cast<double>(screen.tilesRepaintedLastFrame());
             } else {
                 pacer.frameSkipped();
             }

@@ -1,10 +1,15 @@
 #include "ProgressReport.h"
 
 #include "DataFolder.h"
+#include "ReportFile.h"
+#include "PracticeReport.h"
+#include "record/PracticeRecord.h"
+#include "record/PracticeSummary.h"
+#include "engine/base/Clock.h"
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 using stagekit::Store;
@@ -47,10 +52,7 @@ const MiniGame kMiniGames[] = {
 std::string starsKey(int op, int level) { return op == 5 ? Keys::Misc_Score(level) : Keys::Level(op, level); }
 
 // As the level select reads it: 1-3 are stars, anything else is none.
-int starsOf(const Store& s, int op, int level) {
-    const int v = s.getInt(starsKey(op, level));
-    return v >= 1 && v <= 3 ? v : 0;
-}
+int starsOf(const Store& s, int op, int level) { return Progress::stars(s, starsKey(op, level)); }
 
 Value levelsOf(const Store& s, int op) {
     Value levels = Value::array();
@@ -71,16 +73,17 @@ Value rewardDays(const Store& s) {
         if (!s.has(Keys::isEnabled(day))) continue;
         Value d = Value::map();
         d.set("dayOfMonth", Value(day));
-        d.set("rewardDay", Value(s.getInt(Keys::isEnabled(day)) + 1));
+        d.set("rewardDay", Value(Progress::rewardDay(s, day)));
         d.set("taken", Value(!s.getBool(Keys::isRewardsOpenToday(day))));
         days.push(d);
     }
     return days;
 }
 
+// A profile named by its folder may carry any bytes: the page stays UTF-8.
 std::string escaped(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (char c : stagekit::validUtf8(text)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -100,10 +103,12 @@ std::string starsText(std::int64_t n) {
 
 } // namespace
 
+std::string htmlEscaped(const std::string& text) { return escaped(text); }
+
 Value progressFacts(const Store& s, const std::string& profile) {
     Value facts = Value::map();
     facts.set("profile", Value(profile));
-    facts.set("coins", Value(s.getInt(Keys::Coin_store)));
+    facts.set("coins", Value(Progress::coins(s)));
     Value ops = Value::array();
     for (const Operation& o : kOperations) {
         Value v = Value::map();
@@ -126,13 +131,13 @@ Value progressFacts(const Store& s, const std::string& profile) {
     for (const MiniGame& g : kMiniGames) {
         Value v = Value::map();
         v.set("name", Value(g.name));
-        v.set("bestScore", Value(s.getInt(g.highScoreKey)));
+        v.set("bestScore", Value(Progress::count(s, g.highScoreKey)));
         v.set("tried", Value(s.getInt(Keys::RemainingMiniGameToPlay_(n++)) > 0));
         games.push(v);
     }
     facts.set("miniGames", games);
     facts.set("rewardDays", rewardDays(s));
-    facts.set("rewardDaysUsed", Value(s.getInt(Keys::NoofDay)));
+    facts.set("rewardDaysUsed", Value(Progress::count(s, Keys::NoofDay)));
     return facts;
 }
 
@@ -151,8 +156,8 @@ std::string progressHtml(const Value& f) {
          "#stars td{width:64px;height:28px}\n"
          "#below{margin-top:260px}\n"
          "#stars td.closed{background:#d0d4dc;color:#666}\n"
-         "#stars td.s1{background:#fde9a6}#stars td.s2{background:#fbd35a}#stars td.s3{background:#f5b700}\n"
-         "</style></head><body>\n";
+         "#stars td.s1{background:#fde9a6}#stars td.s2{background:#fbd35a}#stars td.s3{background:#f5b700}\n" +
+         std::string(practiceStyle()) + "</style></head><body>\n";
     h += "<h1>Progress of " + escaped(f["profile"].asString()) + "</h1>\n";
     h += "<table id=\"stars\"><tr><th>Operation</th>";
     for (int level = 1; level <= 10; ++level) h += "<th>" + std::to_string(level) + "</th>";
@@ -180,64 +185,73 @@ std::string progressHtml(const Value& f) {
     h += "</table>\n<p id=\"rewards\">Reward days used: " + std::to_string(f["rewardDaysUsed"].asInt()) + ". ";
     for (const Value& d : f["rewardDays"].asArray())
         h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
-    h += "</p>\n</div>\n</body></html>\n";
+    h += "</p>\n";
+    if (f.contains("practice")) h += practiceHtml(f["practice"]);
+    h += "</div>\n</body></html>\n";
     return h;
 }
 
 int runReport(int argc, char** argv) {
-    std::string profile = kDefaultProfile, dataDir, out, format = "html";
-    bool profileGiven = false;
+    std::string profile = kDefaultProfile, dataDir, out, format = "html", clock;
+    bool profileGiven = false, dataGiven = false, force = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--force") {
+            force = true;
+            continue;
+        }
         std::string* target = arg == "--profile" ? &profile
                               : arg == "--data"  ? &dataDir
                               : arg == "--out"   ? &out
                               : arg == "--format" ? &format
+                              : arg == "--clock"  ? &clock
                                                   : nullptr;
         if (!target || i + 1 >= argc) {
             std::cerr << "tallydoo report: " << (target ? arg + " needs a value" : "unknown option \"" + arg + "\"")
-                      << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE] [--format html|json])\n";
+                      << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE [--force]] "
+                         "[--format html|json] [--clock TEXT])\n";
             return 2;
         }
         *target = argv[++i];
         profileGiven = profileGiven || target == &profile;
+        dataGiven = dataGiven || target == &dataDir;
     }
     if (format != "html" && format != "json") {
         std::cerr << "tallydoo report: --format \"" << format << "\" is not \"html\" or \"json\"\n";
         return 2;
     }
-    if (profileGiven && !dataDir.empty()) {
-        std::cerr << "tallydoo report: give --profile or --data, not both\n";
-        return 2;
-    }
-    if (!isProfileName(profile)) {
-        std::cerr << "tallydoo report: \"" << profile << "\" is not a profile name (1 to 32 letters, digits, - or _)\n";
-        return 2;
-    }
-    if (dataDir.empty()) {
-        if (profilesRoot().empty()) {
-            std::cerr << "tallydoo report: no home folder to find profiles in; use --data DIR\n";
+    if (!clock.empty()) {
+        if (std::string why; !stagekit::Clock::setLocal(clock, &why)) {
+            std::cerr << "tallydoo report: --clock \"" << clock << "\" " << why << "\n";
             return 2;
         }
-        dataDir = profileFolder(profile);
-    } else {
-        profile = dataDir;
     }
+    const std::optional<std::string> folder = commandFolder("report", profile, profileGiven, dataDir, dataGiven);
+    if (!folder) return 2;
+    if (dataGiven) profile = dataDir;
+    dataDir = *folder;
     const std::string file = dataDir + "/store.json";
     stagekit::Store store;
     if (std::string why; !store.openReadOnly(file, why)) {
         std::cerr << "tallydoo report: cannot read the progress in \"" << file << "\": " << why << "\n";
         return 1;
     }
-    const Value facts = progressFacts(store, profile);
+    Value facts = progressFacts(store, profile);
+    const std::string recordFile = dataDir + "/" + PracticeRecord::kFile;
+    std::string why;
+    // A record that cannot be read costs the page only its practice part.
+    if (Value practice; practiceSummary(recordFile, stagekit::Clock::localText().substr(0, 10), practice, why))
+        facts.set("practice", practice);
+    else
+        std::cerr << "tallydoo report: the practice record \"" << recordFile << "\" cannot be read (" << why
+                  << "); the report leaves it out\n";
     const std::string page = format == "json" ? facts.toJson() + "\n" : progressHtml(facts);
     if (out.empty()) {
         std::cout << page;
         return 0;
     }
-    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-    if (!(f << page) || !f.flush()) {
-        std::cerr << "tallydoo report: cannot write \"" << out << "\"\n";
+    if (std::string why; !writeReportFile(out, page, force, why)) {
+        std::cerr << "tallydoo report: " << why << "\n";
         return 1;
     }
     return 0;

@@ -13,10 +13,14 @@ namespace tallydoo {
 stagekit::Value progressFacts(const stagekit::Store& store, const std::string& profile);
 
 std::string progressHtml(const stagekit::Value& facts);
+// Text made safe to stand in the page.
+std::string htmlEscaped(const std::string& text);
 
-// `tallydoo report [--profile NAME | --data DIR] [--out FILE] [--format html|json]`:
-// argv[0] is "report". Reads the store and never writes it; 1 when it cannot be
-// read, 2 for a command line it does not understand.
+// `tallydoo report [--profile NAME | --data DIR] [--out FILE] [--format html|json] [--clock TEXT]`:
+// argv[0] is "report". Reads the store and the practice record and writes
+// neither; 1 when one cannot be read, 2 for a command line it does not
+// understand. The record's last 30 days end on the clock's day (`--clock`
+// sets it, as for headless play).
 int runReport(int argc, char** argv);
 
 } // namespace tallydoo

@@ -2,6 +2,7 @@
 #include "HelpText.h"
 
 #include "engine/automation/Driver.h"
+#include "engine/base/Value.h"
 
 #include <charconv>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct Command {
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string quoted(std::string_view text) { return ScriptRunner::quoted(text); }
 
 // Words split at blanks; "double quotes" keep blanks inside one word. A '#'
 // outside quotes starts a comment.
@@ -103,7 +107,7 @@ bool fail(std::string& why, std::string reason) {
 
 bool point(const Args& a, std::size_t at, stagekit::Vec2& p, std::string& why) {
     auto x = number(a.words[at]), y = number(a.words[at + 1]);
-    if (!x || !y) return fail(why, "\"" + a.words[at] + " " + a.words[at + 1] + "\" is not a point");
+    if (!x || !y) return fail(why, quoted(a.words[at] + " " + a.words[at + 1]) + " is not a point");
     p = {static_cast<float>(*x), static_cast<float>(*y)};
     return true;
 }
@@ -113,14 +117,14 @@ const std::string kMaxSeconds = std::to_string(static_cast<int>(stagekit::Driver
 bool runWait(ScriptRunner& r, const Args& a, std::string& why) {
     const auto s = number(a.words[0]);
     if (!s || !stagekit::Driver::framesIn(*s))
-        return fail(why, "\"" + a.words[0] + "\" is not a number of seconds from 0 to " + kMaxSeconds);
+        return fail(why, quoted(a.words[0]) + " is not a number of seconds from 0 to " + kMaxSeconds);
     return r.driver.wait(*s);
 }
 
 bool runFrames(ScriptRunner& r, const Args& a, std::string& why) {
     const auto n = whole<long long>(a.words[0], 0, stagekit::Driver::kMaxFrames);
     if (!n)
-        return fail(why, "\"" + a.words[0] + "\" is not a number of frames from 0 to " +
+        return fail(why, quoted(a.words[0]) + " is not a number of frames from 0 to " +
                              std::to_string(stagekit::Driver::kMaxFrames));
     r.driver.frames(static_cast<int>(*n));
     return true;
@@ -144,42 +148,46 @@ bool runTouch(ScriptRunner& r, const Args& a, std::string& why) {
     const Phase* phase = nullptr;
     for (const Phase& p : kPhases)
         if (p.word == a.words[0]) phase = &p;
-    if (!phase) return fail(why, "touch phase \"" + a.words[0] + "\" is not down, move or up");
+    if (!phase) return fail(why, "touch phase " + quoted(a.words[0]) + " is not down, move or up");
     stagekit::Vec2 p;
     if (!point(a, 1, p, why)) return false;
     std::optional<int> id = 0;
     if (a.words.size() == 4 && !(id = whole<int>(a.words[3], 0, 1'000'000)))
-        return fail(why, "\"" + a.words[3] + "\" is not a touch id");
+        return fail(why, quoted(a.words[3]) + " is not a touch id");
     r.driver.touch(phase->phase, p, *id);
     return true;
 }
 
 bool runKey(ScriptRunner& r, const Args& a, std::string& why) {
     const auto key = stagekit::keyFromName(a.words[0]);
-    if (!key) return fail(why, "key \"" + a.words[0] + "\" is not one of 0-9 or Delete");
+    if (!key)
+        return fail(why, "key " + quoted(a.words[0]) + " is not the name of a key (--help lists them)");
     r.driver.key(*key);
     return true;
 }
 
 bool runClock(ScriptRunner& r, const Args& a, std::string& why) {
     std::string reason;
-    if (!r.driver.setClock(a.words[0], &reason)) return fail(why, "clock \"" + a.words[0] + "\" " + reason);
+    if (!r.driver.setClock(a.words[0], &reason)) return fail(why, "clock " + quoted(a.words[0]) + " " + reason);
     return true;
 }
 
 bool runSeed(ScriptRunner& r, const Args& a, std::string& why) {
     const auto seed = whole<std::uint64_t>(a.words[0], 0, UINT64_MAX);
-    if (!seed) return fail(why, "seed \"" + a.words[0] + "\" is not a whole number");
+    if (!seed) return fail(why, "seed " + quoted(a.words[0]) + " is not a whole number");
     r.driver.seed(*seed);
     return true;
 }
 
 bool runOpen(ScriptRunner& r, const Args& a, std::string& why) {
+    // Names and settings are short; a longer word is named here, briefly.
+    for (const std::string& w : a.words)
+        if (w.size() > ScriptRunner::kQuotedAtMost) return fail(why, quoted(w) + " is no screen name or setting");
     stagekit::ScreenParams params;
     for (std::size_t i = 1; i < a.words.size(); ++i) {
         const std::string& w = a.words[i];
         const std::size_t eq = w.find('=');
-        if (eq == 0 || eq == std::string::npos) return fail(why, "\"" + w + "\" is not key=value");
+        if (eq == 0 || eq == std::string::npos) return fail(why, quoted(w) + " is not key=value");
         params.emplace_back(w.substr(0, eq), w.substr(eq + 1));
     }
     std::string reason;
@@ -188,7 +196,7 @@ bool runOpen(ScriptRunner& r, const Args& a, std::string& why) {
 }
 
 bool runHost(ScriptRunner& r, const Args& a, std::string& why) {
-    if (!r.driver.host(a.words[0], a.text)) return fail(why, "host callback \"" + a.words[0] + "\" was not handled");
+    if (!r.driver.host(a.words[0], a.text)) return fail(why, "host callback " + quoted(a.words[0]) + " was not handled");
     return true;
 }
 
@@ -200,7 +208,7 @@ bool runDump(ScriptRunner& r, const Args&, std::string&) {
 
 bool runScreenshot(ScriptRunner& r, const Args& a, std::string& why) {
     if (r.screenshot && r.screenshot(a.words[0], why)) return true;
-    if (why.empty()) why = "screenshot \"" + a.words[0] + "\" could not be written";
+    if (why.empty()) why = "screenshot " + quoted(a.words[0]) + " could not be written";
     return false;
 }
 
@@ -217,7 +225,12 @@ const Command kCommands[] = {
     {"tap", "X Y", 2, 2, false, "touch down at design point (X, Y), up one frame\nlater", runTap},
     {"touch", "down|move|up X Y [ID]", 3, 4, false, "one touch event", runTouch},
     {"back", "", 0, 0, false, "the device back key", runEvent<&stagekit::Driver::back>},
-    {"key", "NAME", 1, 1, false, "a keyboard key: 0 ... 9 or Delete", runKey},
+    {"key", "NAME", 1, 1, false,
+     "a keyboard key: 0 ... 9, Delete, Up, Down, Left,\n"
+     "Right, Enter, Space, P or Escape (the arrows move the\n"
+     "focus, Enter and Space press it, Escape no screen\n"
+     "takes is the back key)",
+     runKey},
     {"background", "", 0, 0, false, "the app goes to the background", runEvent<&stagekit::Driver::background>},
     {"foreground", "", 0, 0, false, "the app comes back", runEvent<&stagekit::Driver::foreground>},
     {"surface", "", 0, 0, false, "the drawing surface is recreated", runEvent<&stagekit::Driver::surface>},
@@ -264,10 +277,10 @@ bool ScriptRunner::runLine(const std::string& line, std::string& why) {
         // A blank or comment line, or one that opens with a quote.
         std::vector<std::string> words;
         if (!splitWords(line, words, why)) return false;
-        return words.empty() || fail(why, "unknown command \"" + words.front() + "\"");
+        return words.empty() || fail(why, "unknown command " + quoted(words.front()));
     }
     const Command* c = findCommand(name);
-    if (!c) return fail(why, "unknown command \"" + std::string(name) + "\"");
+    if (!c) return fail(why, "unknown command " + quoted(name));
     Args a;
     if (c->freeText) splitFreeText(rest, c->maxWords, a);
     else if (!splitWords(rest, a.words, why)) return false;
@@ -275,18 +288,54 @@ bool ScriptRunner::runLine(const std::string& line, std::string& why) {
     return c->run(*this, a, why);
 }
 
-bool ScriptRunner::run(std::istream& in, const std::string& name) {
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        // A script saved with CR LF line ends is read as the same script.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string why;
-        if (!runLine(line, why)) {
-            err << name << ":" << n << ": " << why << '\n';
-            return false;
-        }
+namespace {
+
+enum class Read { Line, End, TooLong, Binary };
+
+// One line without its end, read a byte at a time so that nothing past the
+// bound is ever held.
+Read readLine(std::streambuf& in, std::string& line) {
+    line.clear();
+    for (;;) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof()) return line.empty() ? Read::End : Read::Line;
+        if (c == '\n') return Read::Line;
+        if (c == '\0') return Read::Binary;
+        if (line.size() == ScriptRunner::kLongestLine) return Read::TooLong;
+        line.push_back(static_cast<char>(c));
     }
-    return true;
+}
+
+} // namespace
+
+bool ScriptRunner::run(std::istream& in, const std::string& name) {
+    std::streambuf* source = in.rdbuf();
+    std::string line;
+    for (int n = 1;; ++n) {
+        std::string why;
+        switch (source ? readLine(*source, line) : Read::End) {
+        case Read::End: return true;
+        case Read::TooLong: why = "the line is longer than " + std::to_string(kLongestLine) + " bytes"; break;
+        case Read::Binary: why = "a NUL byte: this is binary data, not a script"; break;
+        case Read::Line:
+            // A script saved with CR LF line ends is read as the same script.
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (stagekit::validUtf8(line) != line)
+                why = "bytes that are not UTF-8 text: this is binary data, not a script";
+            else if (runLine(line, why)) continue;
+            break;
+        }
+        err << name << ":" << n << ": " << why << '\n';
+        return false;
+    }
+}
+
+std::string ScriptRunner::quoted(std::string_view text) {
+    if (text.size() <= kQuotedAtMost) return "\"" + std::string(text) + "\"";
+    std::size_t cut = kQuotedAtMost;
+    // Never half a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::vector<std::string> ScriptRunner::commandNames() {

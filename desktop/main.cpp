@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "Forget.h"
 #include "HelpText.h"
 #include "Options.h"
 #include "ProgressReport.h"
@@ -9,6 +10,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 namespace {
 
 using tallydoo::Options;
+using tallydoo::RendererChoice;
 
 // One command-line option: its name, the value it takes (empty for a switch),
 // its help line, and what it does to the options; `why` follows the option's
@@ -68,6 +71,27 @@ bool setFps(Options& o, const std::string& v, std::string& why) {
     return true;
 }
 
+// "cpu" or "gles"; `why` says what else was given.
+bool parseRenderer(const std::string& v, RendererChoice& choice, std::string& why) {
+    if (v != "cpu" && v != "gles") {
+        why = "\"" + v + "\" is not \"cpu\" or \"gles\"";
+        return false;
+    }
+    choice = v == "cpu" ? RendererChoice::Cpu : RendererChoice::Gles;
+    return true;
+}
+
+bool setRenderer(Options& o, const std::string& v, std::string& why) { return parseRenderer(v, o.renderer, why); }
+
+// Without --renderer, TALLYDOO_RENDERER in the environment chooses; a value it
+// does not know is named and left to the automatic choice.
+void rendererFromEnvironment(Options& o) {
+    const char* v = std::getenv("TALLYDOO_RENDERER");
+    if (o.renderer != RendererChoice::Automatic || !v || !*v) return;
+    if (std::string why; !parseRenderer(v, o.renderer, why))
+        std::fprintf(stderr, "tallydoo: TALLYDOO_RENDERER %s; the renderer is chosen as without it\n", why.c_str());
+}
+
 bool setProfile(Options& o, const std::string& v, std::string& why) {
     if (!tallydoo::isProfileName(v)) {
         why = "\"" + v + "\" is not a profile name: 1 to 32 letters, digits, - or _";
@@ -86,7 +110,9 @@ const Option kOptions[] = {
     {"--data", "DIR",
      "folder of the store and the writable files (default: the\n"
      "profile's folder); a second run on the same folder is a restart",
-     [](Options& o, const std::string& v, std::string&) {
+     [](Options& o, const std::string& v, std::string& why) {
+         // An empty folder name would quietly mean the default profile.
+         if (v.empty()) return why = "\"\" is not a folder", false;
          o.dataDir = v;
          return true;
      }},
@@ -130,6 +156,11 @@ const Option kOptions[] = {
      "window: at most N frames a second (1 to 240, default 60)\n"
      "where the display does not hold the swap to its refresh",
      setFps},
+    {"--renderer", "WHO",
+     "\"cpu\" draws with the processor alone, \"gles\" through OpenGL ES 2\n"
+     "(also TALLYDOO_RENDERER); by default the window uses cpu where\n"
+     "the GL driver is a software rasteriser, headless always cpu",
+     setRenderer},
     {"--stats", "", "window: on closing, print the frames shown and how many a second",
      [](Options& o, const std::string&, std::string&) {
          o.stats = true;
@@ -138,15 +169,18 @@ const Option kOptions[] = {
 };
 
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats]
+    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles]
        tallydoo --list-profiles
-       tallydoo report [--profile NAME | --data DIR] [--out FILE.html] [--format html|json]
+       tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
+       tallydoo forget [--profile NAME | --data DIR] [--yes]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
-                [--seed N] [--draw demand|every] [--script FILE|-]
+                [--seed N] [--draw demand|every] [--renderer cpu|gles] [--script FILE|-]
 
 Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
-Esc or Backspace is the device back key, the digit keys (top row and keypad) and
-Delete are keys the screen may answer, F11 toggles full screen.
+Backspace (and Esc, where the screen has no use for it) is the device back key,
+the digit keys (top row and keypad) and Delete type answers, the arrow keys move
+the focus between a screen's buttons and Enter or Space press the focused one,
+P or Esc pause a mini-game, F11 toggles full screen.
 
 With --headless, plays the real game with no window and no display, one script
 line at a time (a '#' starts a comment):
@@ -162,13 +196,14 @@ line at a time (a '#' starts a comment):
         tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
                                o.help, 17);
     tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
-    std::cout << "\nA script line that cannot be carried out is reported as \"FILE:LINE: why\" and the\n"
-                 "run stops with exit status 1.\n";
+    std::cout << "\nA script is UTF-8 text in lines of at most " << tallydoo::ScriptRunner::kLongestLine
+              << " bytes. A script line that cannot be\n"
+                 "carried out is reported as \"FILE:LINE: why\" and the run stops with exit status 1.\n";
 }
 
 int listProfiles() {
     for (const tallydoo::ProfileInfo& p : tallydoo::listProfiles()) {
-        std::cout << p.name << '\t' << (p.coins ? std::to_string(*p.coins) + " coins" : std::string("no store"))
+        std::cout << p.name << '\t' << (p.coins ? std::to_string(*p.coins) + " coins" : std::string("store cannot be read"))
                   << '\t' << (p.lastPlayed.empty() ? std::string("never played") : "last played " + p.lastPlayed)
                   << '\n';
     }
@@ -199,6 +234,7 @@ bool useProfileFolder(Options& o) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "report") return tallydoo::runReport(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "forget") return tallydoo::runForget(argc - 1, argv + 1);
     Options o;
     o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {
@@ -228,6 +264,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.listProfiles) return listProfiles();
+    rendererFromEnvironment(o);
     o.title = "Tallydoo \u2014 " + (o.dataDir.empty() ? o.profile : o.dataDir);
     if (o.dataDir.empty() && !useProfileFolder(o)) return 2;
     return o.headless ? tallydoo::runHeadless(o) : tallydoo::runPlayer(o);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player on its main menu beside TuxMath, each on its own virtual display,
-# measured over the same SECONDS (default 20): CPU share of a core and peak RSS.
+# measured over the same SECONDS (default 20): CPU share of a core and peak RSS,
+# and beside each the CPU share of its X server (what showing the frames costs).
 # The player first passes its splash (a click on play, as a child would) and the
 # menu settles for 5 s; the store is one from an earlier day, so no reward popup
 # covers the menu. Pass --rewards to measure the menu with the day's popup open.
@@ -20,8 +21,8 @@ display() {  # free display number from $1 on
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak() { awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 
-ours=$(display 140); Xvfb ":$ours" -screen 0 1024x768x24 >/dev/null 2>&1 & pids+=($!)
-theirs=$(display $((ours + 1))); Xvfb ":$theirs" -screen 0 1024x768x24 >/dev/null 2>&1 & pids+=($!)
+ours=$(display 140); Xvfb ":$ours" -screen 0 1024x768x24 >/dev/null 2>&1 & ourX=$!; pids+=($ourX)
+theirs=$(display $((ours + 1))); Xvfb ":$theirs" -screen 0 1024x768x24 >/dev/null 2>&1 & theirX=$!; pids+=($theirX)
 sleep 1
 
 data="$work/data"
@@ -37,15 +38,17 @@ sleep 2
 DISPLAY=":$ours" xdotool mousemove --window "$window" 538 565 click 1  # the splash's play
 sleep 5
 
-g0=$(ticks $game); t0=$(ticks $tux)
+g0=$(ticks $game); t0=$(ticks $tux); gx0=$(ticks $ourX); tx0=$(ticks $theirX)
 sleep "$seconds"
-g1=$(ticks $game); t1=$(ticks $tux)
+g1=$(ticks $game); t1=$(ticks $tux); gx1=$(ticks $ourX); tx1=$(ticks $theirX)
 hz=$(getconf CLK_TCK)
-for row in "tallydoo $g0 $g1 $(peak $game)" "tuxmath $t0 $t1 $(peak $tux)"; do
+for row in "tallydoo $g0 $g1 $(peak $game) $gx0 $gx1" "tuxmath $t0 $t1 $(peak $tux) $tx0 $tx1"; do
     set -- $row
-    awk -v n="$1" -v a="$2" -v b="$3" -v r="$4" -v s="$seconds" -v hz="$hz" \
-        'BEGIN { c = (b - a) / hz; printf "%-9s on its menu: CPU %6.2f s over %s s (%.0f%% of a core), peak RSS %s MB\n", n, c, s, 100 * c / s, r }'
+    awk -v n="$1" -v a="$2" -v b="$3" -v r="$4" -v xa="$5" -v xb="$6" -v s="$seconds" -v hz="$hz" \
+        'BEGIN { c = (b - a) / hz; x = (xb - xa) / hz;
+                 printf "%-9s on its menu: CPU %6.2f s over %s s (%.1f%% of a core), X server %.1f%%, peak RSS %s MB\n",
+                        n, c, s, 100 * c / s, 100 * x / s, r }'
 done
 kill -TERM $game 2>/dev/null || true
 wait $game 2>/dev/null || true
-grep -h 'frames shown\|repainted a frame' "$work/tallydoo.out" || true  # from its start, the splash's few frames included
+grep -h 'drawing with\|frames shown\|repainted a frame' "$work/tallydoo.out" || true  # from its start, the splash's few frames included

@@ -60,3 +60,6 @@ configure dev
 cmake --build --preset dev -j "$jobs"
 echo "== tests"
 ctest --preset dev -j "$jobs"
+
+# The same core built for the phones' CPU, its suites run under qemu.
+bash scripts/test-arm64.sh

@@ -2,8 +2,15 @@
 
 #include "shell/Globals.h"
 
-#include "engine/base/Random.h"
+namespace {
 
-int Misc_Playarea::drawKind() { return static_cast<int>(stagekit::Random::next() % 5u) + 1; }
+std::string mixedBestStarsKey() { return Keys::Misc_Score(level_no); }
+stagekit::Scene* mixedScene() { return Misc_Playarea::scene(); }
 
-std::string Misc_Playarea::bestStarsKey() const { return Keys::Misc_Score(level_no); }
+// Nothing routes the host's message here; the world is operator 5's.
+const AdventureMode kMixedMode{"Tallydoo_Misc_Playarea", 6, true, false, 5, "what\u2019s the answer?",
+                               &mixedBestStarsKey, &mixedScene};
+
+} // namespace
+
+Misc_Playarea::Misc_Playarea() : Playarea(kMixedMode) {}

@@ -9,18 +9,5 @@ class Misc_Playarea : public Playarea {
 public:
     STAGEKIT_CREATE_FUNC(Misc_Playarea)
     static stagekit::Scene* scene() { return tallydoo::sceneWith<Misc_Playarea>(); }
-
-protected:
-    const char* analyticsName() const override { return "Tallydoo_Misc_Playarea"; }
-    int phase() const override { return 6; }
-    // Mixed, whatever operator the last question left behind.
-    int openingOperatorMode() const override { return 5; }
-    // Nothing routes the host's message here.
-    bool listensToHost() const override { return false; }
-    int backgroundOperator() const override { return 5; }
-    const char* tutorialQuestionHint() const override { return "what\u2019s the answer?"; }
-    // One draw: each of the five kinds comes one time in five.
-    int drawKind() override;
-    std::string bestStarsKey() const override;
-    stagekit::Scene* freshScene() const override { return scene(); }
+    Misc_Playarea();
 };

@@ -1,5 +1,8 @@
 #include "adventure/Playarea.h"
 
+#include "adventure/AdventurePopup.h"
+#include "adventure/FirstLesson.h"
+#include "adventure/RoundRecord.h"
 #include "kit/Tags.h"
 #include "menus/Map_Screen.h"
 #include "shell/Globals.h"
@@ -15,20 +18,20 @@
 #include "engine/platform/MessageBridge.h"
 #include "engine/store/Store.h"
 
-
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 using namespace stagekit;
 using namespace tallydoo;
+using adventure::Contact;
+using adventure::Question;
+
 
 namespace {
 
 constexpr const char* kFont = "Pleasantly Plump";
 constexpr const char* kHostGroup = "HelloWorldSelectors";
 constexpr const char* kHostMessage = "ChangeLabelSelector";
-constexpr Color3B kPopupText{133, 65, 33};
 
 // The lane rows the objects ride in, and the line between the lanes.
 constexpr float kUpperRow = 582;
@@ -52,29 +55,31 @@ std::string format(const char* pattern, int a, int b) {
 
 void play(const std::string& file) { Audio::playEffect(file); }
 
-// The last step of a ride off the left edge: the node stays in the scene where
-// it stopped (it is still found by its tag) but, out of sight, it no longer
-// spins, pulses, puffs or gets drawn.
-CallFunc* park() {
-    return CallFunc::create(std::function<void(Node*)>([](Node* n) {
-        n->stopAllActions();
-        if (auto* p = dynamic_cast<ParticleSystem*>(n)) {
-            p->stopSystem();
-            p->unscheduleUpdate();
-        }
-        n->setVisible(false);
-    }));
+// Out of sight at the left edge, a node stays in the scene where it stopped
+// (it is still found by its tag) but no longer spins, pulses, puffs or gets drawn.
+void parkNode(Node* n) {
+    n->stopAllActions();
+    if (auto* p = dynamic_cast<ParticleSystem*>(n)) {
+        p->stopSystem();
+        p->unscheduleUpdate();
+    }
+    n->setVisible(false);
 }
+
+CallFunc* park() { return CallFunc::create(std::function<void(Node*)>(parkNode)); }
 
 // Moves `node` to `to` in `seconds` and parks it there.
-void rideOff(Node* node, float seconds, Vec2 to) {
-    node->runAction(Sequence::create({MoveTo::create(seconds, to), park()}));
+void rideOff(Node* node, float seconds, Vec2 to, CallFunc* atTheEnd = park()) {
+    node->runAction(Sequence::create({MoveTo::create(seconds, to), atTheEnd}));
 }
 
-bool present(const Sprite* life) { return life && life->getOpacity() == 255; }
-
-// One draw of the random source reduced as the game always has.
 int randomBelow(unsigned mod) { return static_cast<int>(Random::next() % mod); }
+
+std::string singleBestStarsKey() { return Keys::Level(Which_Operator, level_no); }
+Scene* singleScene() { return Playarea::scene(); }
+
+const AdventureMode kSingleMode{"Tallydoo_Playarea", 5, false, true, 0, "what is the answer?",
+                                &singleBestStarsKey, &singleScene};
 
 } // namespace
 
@@ -103,37 +108,18 @@ const Playarea::CharacterRow& Playarea::rowFor(int character) {
 
 Scene* Playarea::scene() { return sceneWith<Playarea>(); }
 
-Playarea::~Playarea() { MessageBridge::instance().removeSelectorsOf(this); }
+Playarea::Playarea() : Playarea(kSingleMode) {}
+Playarea::Playarea(const AdventureMode& mode) : mode_(mode) {}
 
-int Playarea::targetFor(int level) {
-    if (level >= 1 && level <= 5) return 10;
-    if (level >= 6 && level <= 10) return 15;
-    return 0;
+Playarea::~Playarea() {
+    MessageBridge::instance().removeSelectorsOf(this);
+    // Leaving in the middle of a level (the back key, the map, a replay) ends it too.
+    if (Round_) Round_->end(adventure::LevelOutcome::Left);
 }
 
-int Playarea::starsFor(int right) {
-    switch (right) {
-    case 10: case 15: return 3;
-    case 9: case 14: return 2;
-    case 8: case 13: return 1;
-    default: return 0;
-    }
-}
-
-int Playarea::openingOperatorMode() const { return Which_Operator; }
-int Playarea::backgroundOperator() const { return Which_Operator; }
-std::string Playarea::bestStarsKey() const { return Keys::Level(Which_Operator, level_no); }
-Scene* Playarea::freshScene() const { return Playarea::scene(); }
-
-void Playarea::drawOperator() {
-    if (Operator_Mode == 5) Which_Operator = static_cast<int>(Random::next() & 3) + 1;
-}
-
-int Playarea::drawKind() {
-    // A coin cluster is drawn twice over, so it comes one time in 25.
-    int kind = randomBelow(5) + 1;
-    if (kind == 5) kind = randomBelow(5) + 1;
-    return kind;
+std::unique_ptr<QuestionPolicy> Playarea::makePolicy() const {
+    if (mode_.mixed) return std::make_unique<MixedQuestions>();
+    return std::make_unique<SingleOperatorQuestions>();
 }
 
 // ------------------------------------------------------------------ init
@@ -141,9 +127,10 @@ int Playarea::drawKind() {
 bool Playarea::init() {
     if (!Layer::init()) return false;
     st_ = Stretch::current();
-    GoogleAnalytics::sendScreen(analyticsName());
+    GoogleAnalytics::sendScreen(mode_.analyticsName);
     openScreen();
     registerHostMessage();
+    startRound();
     resetCounters();
     addBackground();
     addClouds();
@@ -161,13 +148,14 @@ bool Playarea::init() {
 void Playarea::openScreen() {
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
     setKeypadEnabled(true);
-    Operator_Mode = openingOperatorMode();
+    // The mixed adventure is mixed whatever operator the last question left behind.
+    Operator_Mode = mode_.mixed ? 5 : Which_Operator;
     demoClass::ZelPromotion_HideMoreButton();
-    Which_Phase = phase();
+    Which_Phase = mode_.phase;
 }
 
 void Playarea::registerHostMessage() {
-    if (!listensToHost()) return;
+    if (!mode_.listensToHost) return;
     MessageBridge& bridge = MessageBridge::instance();
     bridge.removeSelectorsInGroup(kHostGroup);
     bridge.addSelector(kHostGroup, kHostMessage, this, [](Node* target, const Value& params) {
@@ -175,21 +163,27 @@ void Playarea::registerHostMessage() {
     });
 }
 
+void Playarea::startRound() {
+    Round_ = std::make_unique<adventure::Round>(
+        adventure::Round::Setup{Operator_Mode, Which_Operator, level_no, Which_Character}, makePolicy());
+    adventure::keepRecordOf(*Round_, Operator_Mode);
+}
+
+// The round's clock runs with the lesson; in play the position check keeps it.
+void Playarea::update(float dt) { Round_->tick(dt); }
+
 void Playarea::resetCounters() {
-    Keypad_Open = 1;
-    Lane = 2;
     Move_Time = 10;
     Spawn_Time = 5;
     Object_Tag = tags::kQuestionObject - 1;
     Label_Tag = tags::kTypedLabel - 1;
     Coin_Tag_High = tags::kCoinUpper - 1;
     Coin_Tag_Low = tags::kCoinLower - 1;
-    Target_Count = targetFor(level_no);
     setTouchEnabled(true);
 }
 
 void Playarea::addBackground() {
-    const int op = backgroundOperator();
+    const int op = mode_.backgroundOperator ? mode_.backgroundOperator : Which_Operator;
     const bool grass = op == 1 || op == 3;
     auto pair = [&](std::array<Sprite*, 2>& tiles, const char* pattern, float y, int z) {
         tiles[0] = st_.sprite(format(pattern, op), 0, y);
@@ -218,7 +212,7 @@ void Playarea::addClouds() {
         float x, y, wait, seconds;
     };
     static constexpr Drift drifts[] = {{1100, 720, 0, 12}, {1300, 580, 0.5f, 15}, {1600, 659, 1.5f, 19}};
-    const std::string file = format("Bg%d_Cloud.png", backgroundOperator());
+    const std::string file = format("Bg%d_Cloud.png", mode_.backgroundOperator ? mode_.backgroundOperator : Which_Operator);
     for (std::size_t i = 0; i < Cloud.size(); ++i) {
         const Drift& d = drifts[i];
         Sprite* c = st_.sprite(file, d.x, d.y);
@@ -261,7 +255,7 @@ void Playarea::addHud() {
     Coin_Label = st_.place(LabelTTF::create(std::to_string(Coin_earned), kFont, 25), 125, 722);
     Coin_Label->setColor(colors::white);
     addChild(Coin_Label);
-    Score_Label = st_.place(LabelTTF::create(format("%d/%d", Right_Count, Target_Count), kFont, 50), 680, 724);
+    Score_Label = st_.place(LabelTTF::create(format("%d/%d", Round_->Right_Count, Round_->Target_Count), kFont, 50), 680, 724);
     Score_Label->setColor({255, 0, 0});
     addChild(Score_Label);
 
@@ -294,6 +288,8 @@ void Playarea::addLives() {
 void Playarea::addKeypad() {
     for (int k = 1; k <= kKeys; ++k) {
         Key_Sprite[k] = st_.sprite("Press_Btn.png", 48, 160);
+        // On a keyboard the digits answer; the arrows and Enter can press the pad too.
+        Key_Sprite[k]->setFocusRole(k == 1 ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         addChild(Key_Sprite[k], zorder::kAdventureFront);
     }
     for (int k = 1; k <= kKeys; ++k) {
@@ -331,44 +327,13 @@ void Playarea::addBlast() {
 void Playarea::startPlay() {
     if (Which_Operator == 1 && level_no == 1 && hint_display == 1) {
         hint_display = 2;
-        openFirstLesson();
+        Lesson_ = std::make_unique<FirstLesson>(*this);
+        Lesson_->open(mode_.questionHint);
         return;
     }
     Create_Objects();
     schedule(&Playarea::Create_Objects, Spawn_Time);
     scheduleChecks();
-}
-
-void Playarea::openFirstLesson() {
-    // A house asking 1 + 3 rolls in with four coins, and play stops while the
-    // hint explains the pad.
-    Tutorial_Step = 1;
-    Hint_Bg = Sprite::create("hint_bg.png");
-    Hint_Bg->setPosition(st_.at(512, 1300));
-    Hint_Bg->setScaleX(st_.sx + 1);
-    Hint_Bg->setScaleY(st_.sy);
-    addChild(Hint_Bg, zorder::kAdventureHint);
-    Hint_Label = st_.place(LabelTTF::create(tutorialQuestionHint(), kFont, 30), 512, 1300);
-    Hint_Label->setColor(colors::white);
-    addChild(Hint_Label, zorder::kAdventureHint);
-    Hint_Hand = st_.sprite("finger.png", 324, 68);
-    Hint_Hand->setOpacity(0);
-    addChild(Hint_Hand, zorder::kAdventureFront);
-    const Vec2 stop = st_.at(850, 360);
-    Object_Sprite = st_.sprite("House.png", 1500, 360);
-    addChild(Object_Sprite);
-    Object_Sprite->runAction(MoveTo::create(2, stop));
-    Question_Label = st_.place(LabelTTF::create("1 + 3", kFont, 30), 1500, 360);
-    Question_Label->setColor(colors::black);
-    addChild(Question_Label);
-    Question_Label->runAction(MoveTo::create(2, stop));
-    static constexpr Vec2 coins[] = {{1500, 360}, {1550, 360}, {1500, 300}, {1550, 300}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        Coin_Sprite[i] = st_.sprite("Obj5.png", coins[i].x, coins[i].y);
-        addChild(Coin_Sprite[i]);
-    }
-    Coin_Count = 4;
-    scheduleOnce(&Playarea::Pause_Game, 2);
 }
 
 void Playarea::scheduleChecks() {
@@ -378,25 +343,24 @@ void Playarea::scheduleChecks() {
 }
 
 Value Playarea::liveState() const {
-    int lives = 0;
-    for (const Sprite* life : Life) lives += present(life) ? 1 : 0;
+    const adventure::Round& r = *Round_;
     Value v = Value::map();
-    v.set("Answer", Answer);
-    v.set("Lane", Lane);
-    v.set("Object_Kind", Object_Kind);
-    v.set("Operand1", Operand1);
-    v.set("Operand2", Operand2);
-    v.set("Coin_Count", Coin_Count);
-    v.set("Digit_Count", Digit_Count);
-    v.set("Keypad_Open", Keypad_Open);
-    v.set("Right_Count", Right_Count);
-    v.set("Resolved_Count", Resolved_Count);
-    v.set("Target_Count", Target_Count);
-    v.set("Level_Done", Level_Done);
-    v.set("Tutorial_Step", Tutorial_Step);
-    v.set("Lives", lives);
+    v.set("Answer", r.Answer);
+    v.set("Lane", r.Lane);
+    v.set("Object_Kind", r.Object_Kind);
+    v.set("Operand1", r.Operand1);
+    v.set("Operand2", r.Operand2);
+    v.set("Coin_Count", r.Coin_Count);
+    v.set("Digit_Count", r.Digit_Count);
+    v.set("Keypad_Open", r.Keypad_Open);
+    v.set("Right_Count", r.Right_Count);
+    v.set("Resolved_Count", r.Resolved_Count);
+    v.set("Target_Count", r.Target_Count);
+    v.set("Level_Done", r.Level_Done);
+    v.set("Tutorial_Step", Lesson_ ? Lesson_->step() : 0);
+    v.set("Lives", r.lives());
     v.set("Question", Question_Label ? Question_Label->getString() : std::string());
-    v.set("Question_Open", Question_Open);
+    v.set("Question_Open", r.Question_Open);
     v.set("Popup_Up", Popup_Up);
     return v;
 }
@@ -425,11 +389,19 @@ void Playarea::Mountain_scroll(float) { scrollStrip(Mountain, 1); }
 void Playarea::Grass_scroll(float) { scrollStrip(Grass, 2); }
 void Playarea::Pannel_scroll(float) { scrollStrip(Pannel, 4); }
 
-int Playarea::laneOfCharacter() const { return Character->getPositionY() > kLaneLine * st_.sy ? 1 : 2; }
-bool Playarea::characterUp() const { return Character->getPositionY() > kLaneLine * st_.sy; }
-bool Playarea::characterDown() const { return Character->getPositionY() < kLaneLine * st_.sy; }
+int Playarea::laneOfCharacter() const {
+    const float y = Character->getPositionY(), line = kLaneLine * st_.sy;
+    return y > line ? adventure::kUpperLane : y < line ? adventure::kLowerLane : 0;
+}
 
-void Playarea::Check_Position(float) { Lane = laneOfCharacter(); }
+int Playarea::standingLane() const {
+    return Character->getPositionY() > kLaneLine * st_.sy ? adventure::kUpperLane : adventure::kLowerLane;
+}
+
+void Playarea::Check_Position(float dt) {
+    Round_->tick(dt);
+    Round_->setLane(standingLane());
+}
 
 void Playarea::startBob() {
     const float lift = 5 * st_.sy;
@@ -442,7 +414,9 @@ void Playarea::startBob() {
 
 void Playarea::char_anim() {
     schedule(&Playarea::Check_Intersect_Obj);
-    Keypad_Open = 1;
+    Round_->recovered();
+    Round_->arrived();
+    Round_->setLane(standingLane());
     Character->setRotation(0);
     Character_Obj->setRotation(0);
     const CharacterRow& row = rowFor(Which_Character);
@@ -458,65 +432,73 @@ void Playarea::char_anim() {
 // ------------------------------------------------------------------ questions
 
 void Playarea::Create_Objects(float) {
-    drawOperator();
-    if (Level_Done == 1) unschedule(&Playarea::Create_Objects);
+    if (Round_->won()) unschedule(&Playarea::Create_Objects);
     schedule(&Playarea::Check_Intersect_Obj);
-    const int kind = drawKind();
-    // The lane is read from where the character is, not from the last check.
-    const int lane = laneOfCharacter();
-    if (lane != 1 && lane != 2) return;
-    const bool up = lane == 1;
-    Object_Kind = kind;
-    buildObject(kind, up);
-    drawQuestion(up);
-    if (kind == 4 || kind == 5) Question_Label->setVisible(false);
-    if (kind == 5) Answer = Coin_Count;
-    Question_Open = true;
+    // Asked in the lane the character stands in, or the one it is moving to.
+    Round_->setLane(standingLane());
+    const Question& q = Round_->ask();
+    // The mixed adventure leaves the latest question's operator behind.
+    if (mode_.mixed) Which_Operator = q.op;
+    buildObject(q);
+    addQuestionLabel(q);
+    if (q.kind == 4 || q.kind == 5) Question_Label->setVisible(false);
+    if (q.object >= 0) Objects.back().label = Question_Label;
 }
 
-Sprite* Playarea::addMover(const std::string& file, float x, float y, float seconds, float endX) {
+CallFunc* Playarea::parkObject(int object) {
+    return CallFunc::create(std::function<void(Node*)>([this, object](Node* n) {
+        parkNode(n);
+        Round_->park(object);
+    }));
+}
+
+Sprite* Playarea::addMover(const std::string& file, float x, float y, float seconds, float endX, int object) {
     Sprite* s = st_.sprite(file, x, y);
     addChild(s);
-    rideOff(s, seconds, st_.at(endX, y));
+    rideOff(s, seconds, st_.at(endX, y), object >= 0 ? parkObject(object) : park());
     return s;
 }
 
-void Playarea::buildObject(int kind, bool up) {
+void Playarea::buildObject(const Question& q) {
+    const bool up = q.lane == adventure::kUpperLane;
     const float y = up ? kUpperRow : kLowerRow;
-    switch (kind) {
+    ObjectNodes nodes;
+    switch (q.kind) {
     case 1:
         if (up) {
-            Object_Sprite = addMover("board_change.png", kEnterX, 750, Move_Time, kLeaveX);
-            Fish = addMover("Fish.png", 1300, 500, Move_Time, kLeaveX);
+            Object_Sprite = addMover("board_change.png", kEnterX, 750, Move_Time, kLeaveX, q.object);
+            Fish = addMover("Fish.png", 1300, 500, Move_Time, kLeaveX, -1);
             Fish->runAction(RepeatForever::create(
                 Sequence::create({ScaleTo::create(0.5f, 1.2f * st_.avg), ScaleTo::create(0.5f, st_.avg)})));
+            nodes.fish = Fish;
         } else {
-            Object_Sprite = addMover("House.png", kEnterX, kLowerRow, Move_Time, kLeaveX);
+            Object_Sprite = addMover("House.png", kEnterX, kLowerRow, Move_Time, kLeaveX, q.object);
         }
         break;
     case 2:
-    case 3: {
+    case 3:
         Rocket_Particle = ParticleSystem::create("rocket_new_particle.plist");
         st_.place(Rocket_Particle, kEnterX, y);
         addChild(Rocket_Particle);
         rideOff(Rocket_Particle, Move_Time, st_.at(kLeaveX, y));
-        Object_Sprite = addMover(format("Obj%d.png", kind), kEnterX, y, Move_Time, kLeaveX);
+        Object_Sprite = addMover(format("Obj%d.png", q.kind), kEnterX, y, Move_Time, kLeaveX, q.object);
+        nodes.trail = Rocket_Particle;
         break;
-    }
     case 4:
-        Object_Sprite = addMover("Obj4.png", kEnterX, y, Move_Time, kLeaveX);
+        Object_Sprite = addMover("Obj4.png", kEnterX, y, Move_Time, kLeaveX, q.object);
         break;
     default:
-        buildCoins(up);
+        buildCoins(q);
         return;
     }
     Object_Sprite->setTag(++Object_Tag);
-    Objects.push_back(Object_Sprite);
+    nodes.sprite = Object_Sprite;
+    Objects.push_back(nodes);
 }
 
-void Playarea::buildCoins(bool below) {
-    static constexpr int counts[] = {5, 4, 3, 4, 5, 6, 8, 8, 6, 10};
-    Coin_Count = counts[randomBelow(10)];
+void Playarea::buildCoins(const Question& q) {
+    // With the character up the coins ride below, and the other way round.
+    const bool below = q.lane == adventure::kUpperLane;
     struct Spot {
         float x, y, endX, seconds;
     };
@@ -526,10 +508,10 @@ void Playarea::buildCoins(bool below) {
     auto column = [&](float x, float y, int c) {
         spots.push_back({x, y, kLeaveX - 50.0f * static_cast<float>(c), Move_Time + 0.5f * static_cast<float>(c)});
     };
-    if (Coin_Count == 3) {
+    if (q.coinCount == 3) {
         const float x0 = below ? 1100 : 1300;
         for (int c = 0; c < 3; ++c) column(x0 + 50.0f * static_cast<float>(c), top, c);
-    } else if (Coin_Count == 5) {
+    } else if (q.coinCount == 5) {
         // Two pairs with one coin between them.
         const float high = below ? 380 : kUpperRow;
         const float middle = below ? 340 : 540;
@@ -539,11 +521,12 @@ void Playarea::buildCoins(bool below) {
         column(1100, bottom, 0);
         column(1150, bottom, 1);
     } else {
-        const int columns = Coin_Count / 2;
+        const int columns = q.coinCount / 2;
         for (float y : {top, bottom})
             for (int c = 0; c < columns; ++c) column(1100 + 50.0f * static_cast<float>(c), y, c);
     }
-    for (std::size_t i = 0; i < spots.size(); ++i) {
+    Coin_Sprite.fill(nullptr);
+    for (std::size_t i = 0; i < spots.size() && i < Coin_Sprite.size(); ++i) {
         const Spot& s = spots[i];
         Sprite* coin = Sprite::create("Obj5.png");
         coin->setPosition(st_.at(s.x, s.y));
@@ -557,39 +540,11 @@ void Playarea::buildCoins(bool below) {
     }
 }
 
-void Playarea::drawQuestion(bool up) {
-    const int a = randomBelow(9), b = randomBelow(9), r = randomBelow(10);
-    const int level = level_no;
-    const char* pattern = "%d + %d";
-    switch (Which_Operator) {
-    case 2:
-        // The larger number comes first, so a difference is never negative.
-        Operand1 = a < level ? level : a;
-        Operand2 = a < level ? a : level;
-        pattern = "%d - %d";
-        Answer = Operand1 - Operand2;
-        break;
-    case 3:
-        Operand1 = up ? a : level;
-        Operand2 = up ? level : b;
-        pattern = "%d x %d";
-        Answer = Operand1 * Operand2;
-        break;
-    case 4:
-        // A multiple of the level over the level: the quotient is 1-10, exact.
-        Operand2 = level;
-        Operand1 = level * (r + 1);
-        pattern = "%d / %d";
-        Answer = r + 1;
-        break;
-    default:
-        Operand1 = up ? a : level;
-        Operand2 = up ? level : b;
-        Answer = Operand1 + Operand2;
-        break;
-    }
-    const float y = up ? kUpperRow : kLowerRow;
-    Question_Label = st_.place(LabelTTF::create(format(pattern, Operand1, Operand2), kFont, 30), kEnterX, y);
+void Playarea::addQuestionLabel(const Question& q) {
+    static constexpr const char* patterns[] = {"%d + %d", "%d + %d", "%d - %d", "%d x %d", "%d / %d"};
+    const float y = q.lane == adventure::kUpperLane ? kUpperRow : kLowerRow;
+    const char* pattern = patterns[q.op >= 1 && q.op <= 4 ? q.op : 1];
+    Question_Label = st_.place(LabelTTF::create(format(pattern, q.operand1, q.operand2), kFont, 30), kEnterX, y);
     Question_Label->setColor(colors::black);
     addChild(Question_Label);
     rideOff(Question_Label, Move_Time, st_.at(kLeaveX, y));
@@ -597,7 +552,7 @@ void Playarea::drawQuestion(bool up) {
 
 // ------------------------------------------------------------------ touches and the pad
 
-bool Playarea::touchesAccepted() const { return Level_Done != 1 && !Popup_Up; }
+bool Playarea::touchesAccepted() const { return !Round_->won() && !Popup_Up; }
 
 void Playarea::ccTouchesBegan(const TouchSet& touches) {
     Touch_Pos = touchPoint(this, touches);
@@ -615,30 +570,30 @@ void Playarea::keyPressed(Key key) {
 void Playarea::dispatchTouch() {
     if (!touchesAccepted()) return;
     const bool firstLevel = Which_Operator == 1 && level_no == 1;
-    if (firstLevel && Tutorial_Step >= 1 && Tutorial_Step <= 4) {
-        tutorialTouch(Tutorial_Step);
-        return;
-    }
+    if (firstLevel && Lesson_ && Lesson_->touch(Touch_Pos)) return;
     // After a hit the pad waits for the character to recover, except on the
     // very first level.
-    if (!firstLevel && Keypad_Open != 1) return;
-    runPad(firstLevel);
+    if (!Round_->keysAccepted(firstLevel)) return;
+    runPad();
 }
 
 void Playarea::ccTouchesMoved(const TouchSet& touches) { Touch_Pos = touchPoint(this, touches); }
 void Playarea::ccTouchesEnded(const TouchSet& touches) { Touch_Pos = touchPoint(this, touches); }
 
-void Playarea::runPad(bool firstLevel) {
+void Playarea::runPad() {
+    const bool firstLevel = Which_Operator == 1 && level_no == 1;
     for (int k = 1; k <= kKeys; ++k) {
         if (!Key_Sprite[k]->boundingBox().containsPoint(Touch_Pos)) continue;
         pressKey(k);
         removeTypedLabels();
-        typeDigit(k);
-        showEntry();
-        if (k == kEraseKey) remove_label();
-        if (entryMatches()) answerRight(firstLevel);
+        const bool right = Round_->press(k);
+        if (k != kEraseKey) showEntry();
+        if (right) answerRight(firstLevel);
     }
-    if (Stage->boundingBox().containsPoint(Touch_Pos)) remove_label();
+    if (Stage->boundingBox().containsPoint(Touch_Pos)) {
+        removeTypedLabels();
+        Round_->erase(adventure::Keystroke::kStageTap);
+    }
 }
 
 void Playarea::pressKey(int k) {
@@ -651,31 +606,7 @@ void Playarea::pressKey(int k) {
     Key_Face[k]->setTexture(format("Btn_On%d.png", k));
 }
 
-void Playarea::typeDigit(int k) {
-    // The erase key goes in as 11 and is wiped straight after.
-    const int d = k == kZeroKey ? 0 : k;
-    if (Digit_Count == 0) {
-        Digit_Count = 1;
-        First_Digit = d;
-    } else if (Digit_Count == 1) {
-        Digit_Count = 2;
-        Second_Digit = d;
-    } else {
-        First_Digit = Second_Digit;
-        Second_Digit = d;
-    }
-}
-
-void Playarea::showEntry() {
-    std::string text;
-    if (Digit_Count == 1) {
-        text = std::to_string(First_Digit);
-    } else {
-        text = format("%d%d", First_Digit, Second_Digit);
-        Answer_String = text;
-    }
-    addTypedLabel(text);
-}
+void Playarea::showEntry() { addTypedLabel(Round_->shown()); }
 
 void Playarea::addTypedLabel(const std::string& text) {
     // Typed labels take their tags from their own series, wrapping round
@@ -684,12 +615,6 @@ void Playarea::addTypedLabel(const std::string& text) {
     Answer_Label = st_.place(LabelTTF::create(text, kFont, 150), 512, 384);
     tallydoo::outlineDigits(Answer_Label, 9);
     addChild(Answer_Label, 0, Label_Tag);
-}
-
-bool Playarea::entryMatches() const {
-    if (!Question_Open) return false;
-    if (Answer < 10) return Digit_Count == 1 && First_Digit == Answer;
-    return Digit_Count == 2 && std::atoi(Answer_String.c_str()) == Answer;
 }
 
 void Playarea::btn_Original_Posi() {
@@ -713,7 +638,7 @@ void Playarea::removeTypedLabels() {
 
 void Playarea::remove_label() {
     removeTypedLabels();
-    Digit_Count = 0;
+    Round_->clearEntry();
 }
 
 void Playarea::Appreciation_Sound() { play(format("Appreciation_sound%d.mp3", randomBelow(20) + 1)); }
@@ -727,20 +652,22 @@ void Playarea::playAnswerLabel(int answer) {
 }
 
 void Playarea::answerRight(bool firstLevel) {
-    const int answer = Answer;
-    const bool oneDigit = answer < 10;
-    Answer = 0;
-    Question_Open = false;
-    playAnswerLabel(answer);
-    const bool up = characterUp();
-    if (!up && !characterDown()) return;  // exactly on the line between the lanes
-    switch (Object_Kind) {
+    // What was answered is taken before anything new can be spawned: the
+    // coins paid and flown are the ones the child counted.
+    const Question q = Round_->answered();
+    const bool oneDigit = q.answer < 10;
+    playAnswerLabel(q.answer);
+    const int lane = laneOfCharacter();
+    if (lane == 0) return;  // exactly on the line between the lanes
+    const bool up = lane == adventure::kUpperLane;
+    const adventure::Score s = Round_->score(lane, oneDigit);
+    const ObjectNodes nodes = q.object >= 0 ? Objects[static_cast<std::size_t>(q.object)] : ObjectNodes{};
+    switch (q.kind) {
     case 1:
         Appreciation_Sound();
         if (up) {
             // The character throws at the fish and stays where it is.
             if (!oneDigit && !firstLevel) play("Single coin colleted.mp3");
-            ++Resolved_Count;
             play("Arrow.mp3");
             const Vec2 from(Character->getPositionX(), Character->getPositionY() - 30 * st_.sy);
             Throw_Sprite = Sprite::create(format("Character%d_Throw.png", Which_Character));
@@ -751,9 +678,8 @@ void Playarea::answerRight(bool firstLevel) {
             coinParticle();
             schedule(&Playarea::Check_Intersect);
         } else {
-            ++Resolved_Count;
             laneChange(true, true);
-            slide({Object_Sprite, Question_Label}, 500);
+            slide({nodes.sprite, nodes.label}, 500);
             Update_Score();
             restartSpawner();
         }
@@ -762,33 +688,35 @@ void Playarea::answerRight(bool firstLevel) {
     case 3:
         Appreciation_Sound();
         play("Rocket fly by.mp3");
-        ++Resolved_Count;
         laneChange(!up, true);
-        slide({Rocket_Particle, Object_Sprite, Question_Label}, 500);
+        slide({nodes.trail, nodes.sprite, nodes.label}, 500);
         Update_Score();
         restartSpawner();
         break;
     case 4:
         Appreciation_Sound();
         laneChange(!up, true);
-        slide({Object_Sprite, Question_Label}, 500);
-        // In the upper lane a one-digit chest moves the character without scoring.
-        if (!up || !oneDigit) Update_Score();
+        slide({nodes.sprite, nodes.label}, 500);
+        if (s.right) Update_Score();
         restartSpawner();
         break;
-    case 5:
+    case 5: {
         play("Coins collected.mp3");
+        std::vector<Sprite*> coins;
+        for (Sprite* c : Coin_Sprite)
+            if (c) coins.push_back(c);
         if (up && oneDigit) {
+            // The next question comes at once, asked in the lane the character drops to.
             laneChange(false, false);
             spawnNowAndRestart();
         } else {
             laneChange(!up, true);
             restartSpawner();
         }
-        payCoins(up || !oneDigit || firstLevel);
-        if (up) flyCoins(tags::kCoinLower, Coin_Tag_Low, 250, 337);
-        else flyCoins(tags::kCoinUpper, Coin_Tag_High, 250, 550);
+        payCoins(s.coins, up || !oneDigit || firstLevel);
+        flyCoins(coins, 250, up ? 337 : 550);
         break;
+    }
     default:
         return;
     }
@@ -797,6 +725,7 @@ void Playarea::answerRight(bool firstLevel) {
 
 void Playarea::laneChange(bool up, bool spawnAtEnd) {
     const CharacterRow& row = rowFor(Which_Character);
+    Round_->headTo(up ? adventure::kUpperLane : adventure::kLowerLane);
     Character->stopAllActions();
     Character_Obj->stopAllActions();
     Char_Smoke->stopAllActions();
@@ -836,17 +765,14 @@ void Playarea::showCoins() {
     Coin_Label->setString(Coin_Text);
 }
 
-void Playarea::payCoins(bool particle) {
-    ZelRewards::EarnCoins(Coin_Count);
+void Playarea::payCoins(int count, bool particle) {
+    ZelRewards::EarnCoins(count);
     showCoins();
     if (particle) coinParticle();
 }
 
-void Playarea::flyCoins(int firstTag, int lastTag, float x, float y) {
-    for (int tag = firstTag; tag <= lastTag; ++tag) {
-        Node* coin = getChildByTag(tag);
-        if (!coin) continue;
-        // Coins of earlier clusters come back from where they were parked.
+void Playarea::flyCoins(const std::vector<Sprite*>& coins, float x, float y) {
+    for (Sprite* coin : coins) {
         coin->setVisible(true);
         coin->stopAllActions();
         coin->runAction(Sequence::create({MoveTo::create(1, st_.at(x, y)), ScaleTo::create(0.1f, 0), park()}));
@@ -862,214 +788,80 @@ void Playarea::pauseForHint() {
     Char_Smoke->stopAllActions();
 }
 
-void Playarea::showHints(const char* text) {
-    if (text) Hint_Label->setString(text);
-    for (Node* n : {static_cast<Node*>(Hint_Label), static_cast<Node*>(Hint_Bg)})
-        n->runAction(EaseOut::create(MoveTo::create(0.5f, st_.at(512, 735)), 5));
-}
-
-void Playarea::hideHints(float seconds) {
-    for (Node* n : {static_cast<Node*>(Hint_Label), static_cast<Node*>(Hint_Bg)})
-        n->runAction(MoveTo::create(seconds, st_.at(512, 1300)));
-    Hint_Hand->stopAllActions();
-    Hint_Hand->setOpacity(0);
-}
-
-void Playarea::blinkHand() {
-    Hint_Hand->stopAllActions();
-    Hint_Hand->runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(1), FadeTo::create(0.1f, 255), DelayTime::create(1), FadeTo::create(0.1f, 0)})));
-}
-
-void Playarea::Pause_Game(float) {
-    Hud_Menu->setEnabled(false);
-    pauseForHint();
-    showHints(nullptr);
-    blinkHand();
-}
-
-void Playarea::Resume_Game(float) {
-    if (Tutorial_Step == 2) {
-        pauseForHint();
-        showHints("count the coins");
-        blinkHand();
-    } else if (Tutorial_Step == 3) {
-        pauseForHint();
-        char text[96];
-        std::snprintf(text, sizeof text, "%s, \n %s", "to delete your answer", "tap the stage or the X");
-        showHints(text);
-        removeChild(Hint_Hand);
-        Hint_Hand = st_.sprite("Hand.png", 551, 477);
-        addChild(Hint_Hand, zorder::kAdventureFront);
-        Hint_Hand->runAction(RepeatForever::create(Sequence::create(
-            {DelayTime::create(1), MoveTo::create(0.1f, st_.at(985, 209)), DelayTime::create(1),
-             MoveTo::create(0.1f, st_.at(551, 477)), DelayTime::create(1)})));
-        addTypedLabel("72");  // a wrong entry to erase
-    } else {
-        Hud_Menu->setEnabled(true);
-        Create_Objects();
-        schedule(&Playarea::Create_Objects, Spawn_Time);
-        scheduleChecks();
-    }
-}
-
-void Playarea::tutorialTouch(int step) {
-    auto onKey = [this](int k) { return Key_Sprite[k]->boundingBox().containsPoint(Touch_Pos); };
-    auto typeOne = [this](int k) {
-        pressKey(k);
-        removeTypedLabels();
-        First_Digit = k;
-        Digit_Count = 1;
-        showEntry();
-    };
-    const Vec2 stop = st_.at(850, 360);
-    if (step == 1 || step == 2) {
-        if (!onKey(4)) return;
-        typeOne(4);
-        playAnswerLabel(4);
-        if (step == 1) {
-            if (!characterDown()) return;
-            ++Resolved_Count;
-            Tutorial_Step = 2;
-            laneChange(true, false);
-            slide({Object_Sprite, Question_Label}, 1500);
-            Update_Score();
-            hideHints(1);
-            static constexpr Vec2 rest[] = {{850, 360}, {900, 360}, {850, 300}, {900, 300}};
-            for (std::size_t i = 0; i < 4; ++i) Coin_Sprite[i]->runAction(MoveTo::create(2, st_.at(rest[i])));
-            resumeSchedulerAndActions();
-            scheduleOnce(&Playarea::Resume_Game, 2);
-            return;
-        }
-        play("Coins collected.mp3");
-        if (!characterUp()) return;
-        Tutorial_Step = 3;
-        laneChange(false, false);
-        for (std::size_t i = 0; i < 4; ++i) {
-            Coin_Sprite[i]->stopAllActions();
-            Coin_Sprite[i]->runAction(Sequence::create({MoveTo::create(1, st_.at(250, 337)), ScaleTo::create(0.1f, 0)}));
-        }
-        payCoins(false);
-        hideHints(1);
-        if (Object_Sprite) removeChild(Object_Sprite);
-        Question_Label->setVisible(false);
-        // A rocket asking 1 + 0 comes next.
-        Rocket_Particle = ParticleSystem::create("rocket_new_particle.plist");
-        st_.place(Rocket_Particle, 1500, 360);
-        addChild(Rocket_Particle);
-        Object_Sprite = st_.sprite("Obj3.png", 1500, 360);
-        addChild(Object_Sprite);
-        Question_Label = st_.place(LabelTTF::create("1 + 0", kFont, 30), 1500, 360);
-        Question_Label->setColor(colors::black);
-        addChild(Question_Label);
-        for (Node* n : {static_cast<Node*>(Rocket_Particle), static_cast<Node*>(Object_Sprite),
-                        static_cast<Node*>(Question_Label)})
-            n->runAction(MoveTo::create(2, stop));
-        resumeSchedulerAndActions();
-        scheduleOnce(&Playarea::Resume_Game, 2);
-        return;
-    }
-    if (step == 3) {
-        const bool erase = onKey(kEraseKey);
-        if (!erase && !Stage->boundingBox().containsPoint(Touch_Pos)) return;
-        if (erase) pressKey(kEraseKey);
-        std::vector<Node*> typed;
-        for (Node* child : getChildren())
-            if (child->getTag() >= tags::kTypedLabel && child->getTag() <= tags::kTypedLabelLast) typed.push_back(child);
-        for (Node* label : typed) {
-            if (label == Answer_Label) Answer_Label = nullptr;
-            removeChild(label);
-            Hint_Label->setString(erase ? "Then type the right answer" : "then type the right answer");
-            Hint_Hand->stopAllActions();
-            Hint_Hand->setPosition(st_.at(82, 217));
-            blinkHand();
-            Tutorial_Step = 4;
-        }
-        Digit_Count = 0;
-        return;
-    }
-    if (!onKey(level_no)) return;
-    typeOne(level_no);
-    play("Rocket fly by.mp3");
-    playAnswerLabel(1);
-    if (!characterDown()) return;
-    ++Resolved_Count;
-    Tutorial_Step = 5;
-    laneChange(true, false);
-    slide({Object_Sprite, Question_Label}, 1500);
-    if (Rocket_Particle)
-        Rocket_Particle->runAction(MoveTo::create(
-            1, Vec2(Question_Label->getPositionX() - 1500 * st_.sx, Rocket_Particle->getPositionY())));
-    Update_Score();
-    hideHints(1);
-    resumeSchedulerAndActions();
-    scheduleOnce(&Playarea::Resume_Game, 1);
-}
+void Playarea::Pause_Game(float) { Lesson_->pause(); }
+void Playarea::Resume_Game(float) { Lesson_->resume(); }
 
 // ------------------------------------------------------------------ collisions
 
 void Playarea::Check_Intersect_Obj(float) {
+    Round_->setLane(standingLane());
     const Rect me = Character->boundingBox();
-    for (auto it = Objects.rbegin(); it != Objects.rend(); ++it) {
-        Node* object = *it;
-        // A parked object lies far off the left edge: it cannot touch the character.
-        if (!object->isVisible()) continue;
-        if (!me.intersectsRect(object->boundingBox())) continue;
-        // Whatever touches the character wipes the entry.
-        remove_label();
-        if (object->getRotation() != 0) continue;  // spent: it hit or was picked up already
-        const int lane = laneOfCharacter();
-        if (Object_Kind == 4) pickUp(object, lane);
-        else if (Object_Kind >= 1 && Object_Kind <= 3) hit(object, lane, Object_Kind);
+    const auto& contacts = Round_->collide([&](int object) {
+        return me.intersectsRect(Objects[static_cast<std::size_t>(object)].sprite->boundingBox());
+    });
+    // Whatever touches the character wipes the entry.
+    if (!contacts.empty()) removeTypedLabels();
+    for (const Contact& c : contacts) {
+        if (c.touch == adventure::Touch::Hit) hit(c);
+        else if (c.touch == adventure::Touch::PickUp) pickUp(c);
     }
 }
 
-void Playarea::hit(Node* object, int lane, int kind) {
-    ++Resolved_Count;
-    Keypad_Open = 2;
+void Playarea::hit(const Contact& c) {
+    const ObjectNodes& o = Objects[static_cast<std::size_t>(c.object)];
     loseLife();
-    Answer = 0;
-    Question_Open = false;
     play("Explosion.mp3");
+    Node* object = o.sprite;
     const Vec2 at = object->getPosition();
-    object->setRotation(1);
+    object->setRotation(1);  // a hit object is drawn turned as it spins away
     object->stopAllActions();
-    const float drop = (lane == 1 ? 1500 : 500) * st_.sy;
+    const float drop = (c.lane == 1 ? 1500 : 500) * st_.sy;
     object->runAction(Sequence::create(
-        {Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - drop))}), park()}));
-    const bool rocket = kind == 2 || kind == 3;
-    Question_Label->setVisible(false);
-    if (rocket && Rocket_Particle) Rocket_Particle->setVisible(false);
-    if (lane == 1 && kind == 1) {
+        {Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - drop))}), parkObject(c.object)}));
+    const bool rocket = c.kind == 2 || c.kind == 3;
+    // The question that goes with the object that hit disappears with it.
+    if (o.label) o.label->setVisible(false);
+    if (rocket && o.trail) o.trail->setVisible(false);
+    if (c.lane == 1 && c.kind == 1) {
         ParticleSystem* puff = ParticleSystem::create("White_Explosion_Particle.plist");
         puff->setPosition(Character->getPositionX() + 50 * st_.sx, Character->getPositionY());
         puff->setAutoRemoveOnFinish(true);
         addChild(puff);
         // No fish when the sign never came with one.
-        if (Fish) {
-            Fish->stopAllActions();
-            Fish->runAction(Sequence::create(
+        if (o.fish) {
+            o.fish->stopAllActions();
+            o.fish->runAction(Sequence::create(
                 {Spawn::create({RotateBy::create(1, 720), MoveTo::create(1, Vec2(at.x, at.y - 1500 * st_.sy))}), park()}));
         }
     }
-    knockBack(lane, kind);
-    if (lane == 1 && rocket) blast(550);
-    else if (lane == 2) blast(337);
+    knockBack(c.lane, c.kind);
+    if (c.lane == 1 && rocket) blast(550);
+    else if (c.lane == 2) blast(337);
 }
 
 void Playarea::loseLife() {
-    if (present(Life[0]) && present(Life[1]) && present(Life[2])) {
+    // The hearts go from the right; the last one at once.
+    switch (Round_->lives()) {
+    case 2:
         Life[2]->runAction(FadeTo::create(0.1f, 0));
-    } else if (present(Life[0]) && present(Life[1])) {
+        break;
+    case 1:
         Life[1]->runAction(FadeTo::create(0.1f, 0));
-    } else if (present(Life[0])) {
+        break;
+    case 0:
+        if (Life[0]->getOpacity() == 0) break;
         Life[0]->setOpacity(0);
         unschedule(&Playarea::Create_Objects);
         scheduleOnce(&Playarea::Level_Failed, 2);
+        break;
+    default:
+        break;
     }
 }
 
 void Playarea::knockBack(int lane, int kind) {
+    // A hit stops any move between the lanes: the character stays where it was struck.
+    Round_->arrived();
     const CharacterRow& row = rowFor(Which_Character);
     const bool rocket = kind == 2 || kind == 3;
     const bool house = lane == 2 && !rocket;
@@ -1103,13 +895,12 @@ void Playarea::blast(float y) {
     Blast_Flash->runAction(Sequence::create({ScaleTo::create(0.3f, st_.avg), ScaleTo::create(0.3f, 0)}));
 }
 
-void Playarea::pickUp(Node* object, int lane) {
-    Answer = 0;
-    Question_Open = false;
+void Playarea::pickUp(const Contact& c) {
+    Node* object = Objects[static_cast<std::size_t>(c.object)].sprite;
     play("Treasure collected.mp3");
     if (Object_Sprite) Object_Sprite->setTexture("tressure_open.png");
     ParticleSystem* shower = ParticleSystem::create("Coin_earn_Particle.plist");
-    shower->setPosition(st_.at(320, lane == 1 ? 550 : 350));
+    shower->setPosition(st_.at(320, c.lane == 1 ? 550 : 350));
     shower->setAutoRemoveOnFinish(true);
     addChild(shower);
     object->setRotation(1);
@@ -1120,7 +911,7 @@ void Playarea::pickUp(Node* object, int lane) {
 }
 
 void Playarea::Check_Intersect(float) {
-    if (laneOfCharacter() != 1 || Object_Kind != 1) return;
+    if (laneOfCharacter() != 1 || Round_->Object_Kind != 1) return;
     if (!Fish || !Throw_Sprite) {
         unschedule(&Playarea::Check_Intersect);
         return;
@@ -1138,9 +929,8 @@ void Playarea::Check_Intersect(float) {
 // ------------------------------------------------------------------ score and level end
 
 void Playarea::Update_Score() {
-    ++Right_Count;
-    Score_Label->setString(format("%d/%d", Right_Count, Target_Count));
-    if (Right_Count >= Target_Count && Target_Count > 0 && present(Life[0])) requestWin();
+    Score_Label->setString(format("%d/%d", Round_->Right_Count, Round_->Target_Count));
+    if (Round_->won()) requestWin();
 }
 
 void Playarea::Update_Coin() {
@@ -1150,19 +940,21 @@ void Playarea::Update_Coin() {
 }
 
 void Playarea::requestWin() {
-    Level_Done = 1;
     if (Win_Requested) return;
     Win_Requested = true;
+    // The pause button has nothing more to pause: the run-off and the win popup follow.
+    Pause_Item->setEnabled(false);
     // The stars are the child's as soon as the level is won, even if they
     // leave before the popup shows.
     storeBestStars();
+    Round_->end(adventure::LevelOutcome::Won);
     scheduleOnce(&Playarea::Level_Completed, 1);
 }
 
 void Playarea::storeBestStars() {
-    Stars_Won = starsFor(Right_Count);
+    Stars_Won = Round_->stars();
     Store& store = Store::shared();
-    const std::string key = bestStarsKey();
+    const std::string key = mode_.bestStarsKey();
     store.flush();
     Best_Stars = store.getInt(key);
     if (Stars_Won > Best_Stars) {
@@ -1172,14 +964,14 @@ void Playarea::storeBestStars() {
 }
 
 void Playarea::Check_Level(float) {
-    if (level_no < 1 || level_no > 10) return;
-    if (!present(Life[0])) {
+    if (Round_->Target_Count == 0) return;  // levels outside 1-10 never end here
+    if (Round_->failed()) {
         unscheduleAllSelectors();
         Level_Failed(0);
         return;
     }
     // Reaches or passes: two questions resolved in one frame still end the level.
-    if (Resolved_Count >= Target_Count) {
+    if (Round_->checkResolved()) {
         unschedule(&Playarea::Check_Level);
         unschedule(&Playarea::Create_Objects);
         unschedule(&Playarea::Mountain_scroll);
@@ -1190,7 +982,6 @@ void Playarea::Check_Level(float) {
 }
 
 void Playarea::Level_Completed(float) {
-    Level_Done = 1;
     unschedule(&Playarea::Create_Objects);
     unschedule(&Playarea::Check_Intersect_Obj);
     unschedule(&Playarea::Check_Position);
@@ -1207,57 +998,31 @@ void Playarea::Level_Completed(float) {
     scheduleOnce(&Playarea::Show_PopUp, 3);
 }
 
-Layer* Playarea::addPopupLayer(Sprite*& shade) {
-    shade = st_.sprite("Complete_PopupBg.png", 512, 384);
-    shade->setOpacity(150);
-    shade->setVisible(false);
-    addChild(shade, zorder::kAdventureShade);
-    Layer* layer = Layer::create();
-    layer->setPosition(0, -1500 * st_.sy);
-    addChild(layer, zorder::kAdventurePopup);
-    return layer;
-}
-
-MenuItemImage* Playarea::addPopupItem(Node* parent, const char* file, int tag, float x, float y,
-                                      void (Playarea::*handler)(Ref*)) {
-    MenuItemImage* item = MenuItemImage::create(file, file, menuSelector(this, handler));
-    item->setTag(tag);
-    st_.place(item, 0, 0);
-    Menu* menu = Menu::create({item});
-    menu->setPosition(st_.at(x, y));
-    parent->addChild(menu);
-    return item;
-}
-
-LabelTTF* Playarea::addPopupLabel(Node* parent, const std::string& text, float size, float x, float y) {
-    LabelTTF* label = st_.place(LabelTTF::create(text, kFont, size), x, y);
-    label->setColor(kPopupText);
-    parent->addChild(label);
-    return label;
-}
-
 void Playarea::Create_PopUp() {
-    Win_Layer = addPopupLayer(Win_Shade);
-    addPopupItem(Win_Layer, "PopUp_Bg.png", tags::kPopupBackground, 512, 384, &Playarea::Bg_Action);
-    Win_Layer->addChild(st_.sprite("PopUp_BlankStar.png", 512, 470));
+    AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action));
+    Win_Layer = popup.layer();
+    Win_Shade = popup.shade();
+    popup.button({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
+    popup.picture("PopUp_BlankStar.png", 512, 470);
     static constexpr float starX[] = {350, 510, 672};
     for (std::size_t i = 0; i < Win_Star.size(); ++i) {
-        Win_Star[i] = st_.sprite("PopUp_Star.png", starX[i], 472);
+        Win_Star[i] = popup.picture("PopUp_Star.png", starX[i], 472);
         Win_Star[i]->setScaleX(5.4f * st_.sx);
         Win_Star[i]->setScaleY(5.4f * st_.sy);
         Win_Star[i]->setVisible(false);
-        Win_Layer->addChild(Win_Star[i]);
     }
-    Win_Layer->addChild(st_.sprite("PopUp_Target.png", 302, 336));
-    Win_Layer->addChild(st_.sprite("PopUp_Coin.png", 560, 336));
-    const bool last = level_no == 10;
-    addPopupItem(Win_Layer, "PopUp_replay.png", tags::kReplayItem, 332, 192, &Playarea::Bg_Action);
+    popup.picture("PopUp_Target.png", 302, 336);
+    popup.picture("PopUp_Coin.png", 560, 336);
+    popup.button({"PopUp_replay.png", tags::kReplayItem, 332, 192});
     // On the last level the map takes the next button's place.
-    addPopupItem(Win_Layer, "PopUP_map.png", tags::kMapItem, last ? 686 : 512, 192, &Playarea::Bg_Action);
-    if (!last) addPopupItem(Win_Layer, "PopUp_next.png", tags::kNextItem, 686, 192, &Playarea::Bg_Action);
-    addPopupLabel(Win_Layer, format("%d/%d", Right_Count, Target_Count), 50, 436, 330);
-    addPopupLabel(Win_Layer, std::to_string(Coin_earned), 50, 702, 330);
-    addPopupLabel(Win_Layer, "level completed", 30, 512, 570);
+    if (level_no == 10) {
+        popup.button({"PopUP_map.png", tags::kMapItem, 686, 192});
+    } else {
+        popup.buttons({{"PopUP_map.png", tags::kMapItem, 512, 192}, {"PopUp_next.png", tags::kNextItem, 686, 192}});
+    }
+    popup.text(format("%d/%d", Round_->Right_Count, Round_->Target_Count), 50, 436, 330);
+    popup.text(std::to_string(Coin_earned), 50, 702, 330);
+    popup.text("level completed", 30, 512, 570);
 }
 
 void Playarea::Show_PopUp(float) {
@@ -1265,7 +1030,7 @@ void Playarea::Show_PopUp(float) {
     play("Level win.mp3");
     Win_Shade->setVisible(true);
     Win_Layer->runAction(EaseOut::create(MoveTo::create(1, Vec2(0, 0)), 5));
-    const int stars = starsFor(Right_Count);
+    const int stars = Round_->stars();
     using Landing = void (Playarea::*)();
     static constexpr Landing landings[] = {&Playarea::Call_Particle1, &Playarea::Call_Particle2,
                                            &Playarea::Call_Particle3};
@@ -1277,7 +1042,7 @@ void Playarea::Show_PopUp(float) {
     }
     if (stars > 0) Stars_Won = stars;
     // Stored when the level was won; the popup only shows it.
-    Best_Stars = Store::shared().getInt(bestStarsKey());
+    Best_Stars = Store::shared().getInt(mode_.bestStarsKey());
 }
 
 void Playarea::Call_Particle1() { starLanded(0); }
@@ -1294,6 +1059,9 @@ void Playarea::starLanded(std::size_t n) {
 
 void Playarea::Level_Failed(float) {
     Popup_Up = true;
+    // Under the fail popup the pause button takes no touch.
+    Pause_Item->setEnabled(false);
+    Round_->end(adventure::LevelOutcome::Failed);
     play("Level Fail.mp3");
     pauseSchedulerAndActions();
     unschedule(&Playarea::Check_Level);
@@ -1308,26 +1076,29 @@ void Playarea::Level_Failed(float) {
 }
 
 std::string Playarea::lastQuestionWithAnswer() const {
+    // The latest question asked, with the operator it was asked with.
+    const Question& q = Round_->question();
+    const int a = q.operand1, b = q.operand2;
     char text[64];
     switch (Which_Operator) {
-    case 2: std::snprintf(text, sizeof text, "%d - %d = %d", Operand1, Operand2, Operand1 - Operand2); break;
-    case 3: std::snprintf(text, sizeof text, "%d x %d = %d", Operand1, Operand2, Operand1 * Operand2); break;
-    case 4:
-        std::snprintf(text, sizeof text, "%d / %d = %d", Operand1, Operand2, Operand2 ? Operand1 / Operand2 : 0);
-        break;
-    default: std::snprintf(text, sizeof text, "%d + %d = %d", Operand1, Operand2, Operand1 + Operand2); break;
+    case 2: std::snprintf(text, sizeof text, "%d - %d = %d", a, b, a - b); break;
+    case 3: std::snprintf(text, sizeof text, "%d x %d = %d", a, b, a * b); break;
+    case 4: std::snprintf(text, sizeof text, "%d / %d = %d", a, b, b ? a / b : 0); break;
+    default: std::snprintf(text, sizeof text, "%d + %d = %d", a, b, a + b); break;
     }
     return text;
 }
 
 void Playarea::Create_PopUp_Fail() {
-    Fail_Layer = addPopupLayer(Fail_Shade);
-    addPopupItem(Fail_Layer, "PopUp_Bg.png", tags::kFailBackground, 512, 384, &Playarea::Bg_Action_Fail);
-    addPopupItem(Fail_Layer, "Box_Failed.png", tags::kPopupBackground, 512, 424, &Playarea::Bg_Action_Fail);
-    addPopupItem(Fail_Layer, "PopUp_replay.png", tags::kReplayItem, 425, 230, &Playarea::Bg_Action_Fail);
-    addPopupItem(Fail_Layer, "PopUP_map.png", tags::kMapItem, 603, 230, &Playarea::Bg_Action_Fail);
-    addPopupLabel(Fail_Layer, "level failed", 30, 512, 570);
-    addPopupLabel(Fail_Layer, lastQuestionWithAnswer(), 50, 512, 424);
+    AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action_Fail));
+    Fail_Layer = popup.layer();
+    Fail_Shade = popup.shade();
+    popup.buttons({{"PopUp_Bg.png", tags::kFailBackground, 512, 384},
+                   {"Box_Failed.png", tags::kPopupBackground, 512, 424},
+                   {"PopUp_replay.png", tags::kReplayItem, 425, 230},
+                   {"PopUP_map.png", tags::kMapItem, 603, 230}});
+    popup.text("level failed", 30, 512, 570);
+    popup.text(lastQuestionWithAnswer(), 50, 512, 424);
 }
 
 void Playarea::Show_PopUp_Fail() {
@@ -1348,6 +1119,8 @@ void Playarea::resumeWithChildren() {
 void Playarea::Setting_Method(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item || item->getTag() != tags::kPauseButton) return;
+    // Nothing to pause once the level is won or failed.
+    if (Popup_Up || Win_Requested) return;
     Popup_Up = true;
     Pause_Item->setEnabled(false);
     play("Button_Select.mp3");
@@ -1357,30 +1130,23 @@ void Playarea::Setting_Method(Ref* sender) {
 }
 
 void Playarea::Create_PopUp_Pause() {
-    Pause_Layer = addPopupLayer(Pause_Shade);
-    addPopupItem(Pause_Layer, "PopUp_Bg.png", tags::kPopupBackground, 512, 384, &Playarea::Bg_Action_Pause);
-    Pause_Layer->addChild(st_.sprite("PopUp_Target.png", 302, 385));
-    Pause_Layer->addChild(st_.sprite("PopUp_Coin.png", 560, 385));
-    addPopupLabel(Pause_Layer, format("%d/%d", Right_Count, Target_Count), 50, 436, 385);
-    addPopupLabel(Pause_Layer, std::to_string(Coin_earned), 50, 702, 385);
-    addPopupLabel(Pause_Layer, "paused screen", 30, 512, 570);
-    auto item = [this](const char* file, int tag) {
-        MenuItemImage* i = MenuItemImage::create(file, file, menuSelector(this, &Playarea::Bg_Action_Pause));
-        i->setTag(tag);
-        st_.place(i, 0, 0);
-        return i;
-    };
-    MenuItemImage* replay = item("PopUp_replay.png", tags::kReplayItem);
-    MenuItemImage* map = item("PopUP_map.png", tags::kMapItem);
+    AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action_Pause));
+    Pause_Layer = popup.layer();
+    Pause_Shade = popup.shade();
+    popup.button({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
+    popup.picture("PopUp_Target.png", 302, 385);
+    popup.picture("PopUp_Coin.png", 560, 385);
+    popup.text(format("%d/%d", Round_->Right_Count, Round_->Target_Count), 50, 436, 385);
+    popup.text(std::to_string(Coin_earned), 50, 702, 385);
+    popup.text("paused screen", 30, 512, 570);
+    MenuItemImage* replay = popup.item("PopUp_replay.png", tags::kReplayItem);
+    MenuItemImage* map = popup.item("PopUP_map.png", tags::kMapItem);
     // The sound switch keeps its gap in the row but is never seen.
-    Sound_Item = item(music == 1 ? "PopUP_sound_on.png" : "PopUP_sound_off.png", tags::kNextItem);
+    Sound_Item = popup.item(music == 1 ? "PopUP_sound_on.png" : "PopUP_sound_off.png", tags::kNextItem);
     Sound_Item->setScale(0);
-    MenuItemImage* resume = item("PopUP_play.png", tags::kPlayItem);
-    item("PopUP_share.png", tags::kShareItem);  // made, never shown
-    Menu* menu = Menu::create({replay, map, Sound_Item, resume});
-    menu->alignItemsHorizontally(5 * st_.sx);
-    menu->setPosition(st_.at(510, 230));
-    Pause_Layer->addChild(menu);
+    MenuItemImage* resume = popup.item("PopUP_play.png", tags::kPlayItem);
+    popup.item("PopUP_share.png", tags::kShareItem);  // made, never shown
+    popup.row({replay, map, Sound_Item, resume}, 5, 510, 230);
 }
 
 void Playarea::Show_PopUp_Pause() {
@@ -1389,24 +1155,26 @@ void Playarea::Show_PopUp_Pause() {
     Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, 0))));
 }
 
-void Playarea::openMap() { Director::instance().replaceScene(Map_Screen::scene()); }
+void Playarea::openMap() { leave(Map_Screen::scene()); }
+
+void Playarea::leave(Scene* next) {
+    play("Button_Select.mp3");
+    Director::instance().replaceScene(next);
+}
 
 void Playarea::Bg_Action(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item) return;
     switch (item->getTag()) {
     case tags::kReplayItem:
-        play("Button_Select.mp3");
-        Director::instance().replaceScene(freshScene());
+        leave(mode_.freshScene());
         break;
     case tags::kMapItem:
-        play("Button_Select.mp3");
         openMap();
         break;
     case tags::kNextItem:
-        play("Button_Select.mp3");
         level_no += 1;
-        Director::instance().replaceScene(freshScene());
+        leave(mode_.freshScene());
         break;
     default:
         break;
@@ -1416,13 +1184,8 @@ void Playarea::Bg_Action(Ref* sender) {
 void Playarea::Bg_Action_Fail(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);
     if (!item) return;
-    if (item->getTag() == tags::kReplayItem) {
-        play("Button_Select.mp3");
-        Director::instance().replaceScene(freshScene());
-    } else if (item->getTag() == tags::kMapItem) {
-        play("Button_Select.mp3");
-        openMap();
-    }
+    if (item->getTag() == tags::kReplayItem) leave(mode_.freshScene());
+    else if (item->getTag() == tags::kMapItem) openMap();
 }
 
 void Playarea::Bg_Action_Pause(Ref* sender) {
@@ -1430,12 +1193,10 @@ void Playarea::Bg_Action_Pause(Ref* sender) {
     if (!item) return;
     switch (item->getTag()) {
     case tags::kReplayItem:
-        play("Button_Select.mp3");
         Pause_Item->setEnabled(true);
-        Director::instance().replaceScene(freshScene());
+        leave(mode_.freshScene());
         break;
     case tags::kMapItem:
-        play("Button_Select.mp3");
         Pause_Item->setEnabled(true);
         openMap();
         break;
@@ -1445,7 +1206,7 @@ void Playarea::Bg_Action_Pause(Ref* sender) {
         resumeWithChildren();
         Audio::resumeAllEffects();
         Pause_Shade->setVisible(false);
-        Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, -1500 * st_.sy))));
+        Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, AdventurePopup::kBelow * st_.sy))));
         Popup_Up = false;
         break;
     default:
@@ -1460,5 +1221,6 @@ void Playarea::keyBackClicked() {
         Audio::resumeAllEffects();
         return;
     }
-    openMap();
+    // The back key leaves at once, without a sound.
+    Director::instance().replaceScene(Map_Screen::scene());
 }

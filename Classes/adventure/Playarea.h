@@ -5,12 +5,18 @@
 // eleven-key pad; right answers move the character and pay coins, unanswered
 // objects cost lives, and a level ends in the win or the fail popup.
 //
-// The mixed-operator twin derives from this class and changes only the hooks
-// marked "twin" below; everything else is shared.
+// The rules of a level live in `adventure::Round` (what is asked, what the
+// child typed, what may still hit, lives, counts, stars); this screen draws
+// and animates what the round decides. The first lesson is `FirstLesson`, the
+// three popups are built by `AdventurePopup`. The mixed-operator twin is the
+// same screen with another `AdventureMode`: its question policy, its world and
+// where its stars are kept.
+#include "adventure/Round.h"
 #include "kit/Screen.h"
 #include "menus/ZelRewards.h"
 
 #include "engine/actions/Animate.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Value.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
@@ -21,13 +27,29 @@
 #include "engine/nodes/Sprite.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+class FirstLesson;
+
+// What tells the single-operator adventure and its mixed twin apart.
+struct AdventureMode {
+    const char* analyticsName;
+    int phase;                // Which_Phase while it is up
+    bool mixed;               // every question draws its operator; kinds come evenly
+    bool listensToHost;       // the host's "ChangeLabelSelector" resumes it
+    int backgroundOperator;   // the world's pictures; 0: the chosen operator's
+    const char* questionHint; // the first lesson's opening hint
+    std::string (*bestStarsKey)();
+    stagekit::Scene* (*freshScene)();
+};
 
 class Playarea : public stagekit::Layer {
 public:
     STAGEKIT_CREATE_FUNC(Playarea)
     static stagekit::Scene* scene();
+    Playarea();
     ~Playarea() override;
     bool init() override;
 
@@ -38,11 +60,15 @@ public:
     // On the desktop the digit keys press pad keys 1-10 and Delete the erase key.
     void keyPressed(stagekit::Key key) override;
     stagekit::Value liveState() const override;
+    // The round's clock while the first lesson runs.
+    void update(float dt) override;
 
-    // Questions on a level: 10 on levels 1-5, 15 on 6-10, none outside.
-    static int targetFor(int level);
-    // Stars for right answers: a full run 3, one short 2, two short 1.
-    static int starsFor(int right);
+    static int targetFor(int level) { return adventure::Round::targetFor(level); }
+    static int starsFor(int right) { return adventure::Round::starsFor(right); }
+
+    // The rules of the level being played; a record of play listens here.
+    adventure::Round& round() { return *Round_; }
+    const adventure::Round& round() const { return *Round_; }
 
     // --- the host ---
     void ChangeLabelSelector(stagekit::Node* sender, const stagekit::Value& params);
@@ -89,35 +115,33 @@ public:
     void Bg_Action_Fail(stagekit::Ref* sender);
     void Bg_Action_Pause(stagekit::Ref* sender);
 
-    static constexpr int kKeys = 11;
-    static constexpr int kEraseKey = 11;
-    static constexpr int kZeroKey = 10;
+    static constexpr int kKeys = adventure::kKeys;
+    static constexpr int kEraseKey = adventure::kEraseKey;
+    static constexpr int kZeroKey = adventure::kZeroKey;
 
 protected:
-    // --- twin hooks ---
-    virtual const char* analyticsName() const { return "Tallydoo_Playarea"; }
-    virtual int phase() const { return 5; }
-    virtual int openingOperatorMode() const;
-    virtual bool listensToHost() const { return true; }
-    // The operator whose backgrounds the world is built from.
-    virtual int backgroundOperator() const;
-    virtual const char* tutorialQuestionHint() const { return "what is the answer?"; }
-    // Before every question: the mixed mode picks the operator.
-    virtual void drawOperator();
-    // The kind 1-5 of the next object.
-    virtual int drawKind();
-    // Where the best stars of this level are kept.
-    virtual std::string bestStarsKey() const;
-    // A fresh copy of this screen (replay, next level).
-    virtual stagekit::Scene* freshScene() const;
+    explicit Playarea(const AdventureMode& mode);
+    // Who picks the questions; tests hand in their own.
+    virtual std::unique_ptr<QuestionPolicy> makePolicy() const;
+    // The kind 1-5 of the next object, as the question policy draws it.
+    int drawKind() { return Round_->policy().drawKind(); }
 
 private:
+    friend class FirstLesson;
     struct CharacterRow;
     static const CharacterRow& rowFor(int character);
+    // The pictures of one question object, by its number in the round.
+    struct ObjectNodes {
+        stagekit::Node* sprite = nullptr;
+        stagekit::LabelTTF* label = nullptr;
+        stagekit::ParticleSystem* trail = nullptr;
+        stagekit::Sprite* fish = nullptr;
+    };
 
     // init, step by step
     void openScreen();
     void registerHostMessage();
+    void startRound();
     void resetCounters();
     void addBackground();
     void addClouds();
@@ -129,54 +153,47 @@ private:
     void startScrolling();
     void addBlast();
     void startPlay();
-    void openFirstLesson();
     void scheduleChecks();
 
     // world
     void scrollStrip(std::array<stagekit::Sprite*, 2>& tiles, float step);
     void startBob();
-    // The lane the character is in by its height: 1 upper, 2 lower.
+    // The lane the character is in by its height: 1 upper, 2 lower, 0 on the line.
     int laneOfCharacter() const;
-    bool characterUp() const;
-    bool characterDown() const;
+    int standingLane() const;
 
     // questions
-    void buildObject(int kind, bool up);
-    void buildCoins(bool coinsBelow);
-    void drawQuestion(bool up);
-    stagekit::Sprite* addMover(const std::string& file, float x, float y, float seconds, float endX);
+    void buildObject(const adventure::Question& q);
+    void buildCoins(const adventure::Question& q);
+    void addQuestionLabel(const adventure::Question& q);
+    stagekit::Sprite* addMover(const std::string& file, float x, float y, float seconds, float endX, int object);
+    stagekit::CallFunc* parkObject(int object);
 
     // pad
     void dispatchTouch();
-    void runPad(bool firstLevel);
+    void runPad();
     void pressKey(int k);
-    void typeDigit(int k);
     void showEntry();
     void addTypedLabel(const std::string& text);
-    bool entryMatches() const;
     void answerRight(bool firstLevel);
     void laneChange(bool up, bool spawnAtEnd);
     void restartSpawner();
     void spawnNowAndRestart();
     void slide(std::initializer_list<stagekit::Node*> nodes, float distance);
-    void payCoins(bool particle);
-    void flyCoins(int firstTag, int lastTag, float x, float y);
+    void payCoins(int count, bool particle);
+    void flyCoins(const std::vector<stagekit::Sprite*>& coins, float x, float y);
     void coinParticle();
     void removeTypedLabels();
     void playAnswerLabel(int answer);
     bool touchesAccepted() const;
-    void tutorialTouch(int step);
-    void showHints(const char* text);
-    void hideHints(float seconds);
-    void blinkHand();
     void pauseForHint();
 
     // collisions
-    void hit(stagekit::Node* object, int lane, int kind);
+    void hit(const adventure::Contact& c);
     void loseLife();
     void knockBack(int lane, int kind);
     void blast(float y);
-    void pickUp(stagekit::Node* object, int lane);
+    void pickUp(const adventure::Contact& c);
     void showCoins();
 
     // outcome
@@ -185,16 +202,15 @@ private:
     void starLanded(std::size_t n);
     void pauseWithChildren();
     void resumeWithChildren();
-    stagekit::Layer* addPopupLayer(stagekit::Sprite*& shade);
-    stagekit::MenuItemImage* addPopupItem(stagekit::Node* parent, const char* file, int tag, float x, float y,
-                                           void (Playarea::*handler)(stagekit::Ref*));
-    stagekit::LabelTTF* addPopupLabel(stagekit::Node* parent, const std::string& text, float size, float x, float y);
     std::string lastQuestionWithAnswer() const;
     void openMap();
+    void leave(stagekit::Scene* next);
 
 protected:
-    // The twin reads and writes the same members.
+    const AdventureMode& mode_;
     tallydoo::Stretch st_;
+    std::unique_ptr<adventure::Round> Round_;
+    std::unique_ptr<FirstLesson> Lesson_;
 
     // --- members ---
     int Operator_Mode = 0;
@@ -219,17 +235,8 @@ protected:
     stagekit::Menu* Hud_Menu = nullptr;
     stagekit::Sprite* MiniGame_Badge = nullptr;
     stagekit::LabelTTF* MiniGame_Badge_Label = nullptr;
-    int Object_Kind = 0;
-    int Operand1 = 0, Operand2 = 0;
-    int Lane = 2;
-    int Answer = 0;
-    int First_Digit = 0, Second_Digit = 0;
-    int Digit_Count = 0;
-    int Coin_Count = 0;
     std::array<stagekit::Sprite*, 3> Life{};
-    int Keypad_Open = 1;
     stagekit::LabelTTF* Answer_Label = nullptr;
-    std::string Answer_String;
     stagekit::Sprite* Stage = nullptr;
     stagekit::Sprite* Object_Sprite = nullptr;
     std::array<stagekit::Sprite*, 10> Coin_Sprite{};
@@ -245,15 +252,7 @@ protected:
     stagekit::RefPtr<stagekit::Animate> Blast_Animate;
     int Stars_Won = 0;
     int Best_Stars = 0;
-    int Tutorial_Step = 0;
-    stagekit::Sprite* Hint_Bg = nullptr;
-    stagekit::LabelTTF* Hint_Label = nullptr;
-    stagekit::Sprite* Hint_Hand = nullptr;
-    int Right_Count = 0;
-    int Target_Count = 10;
-    int Resolved_Count = 0;
     stagekit::LabelTTF* Score_Label = nullptr;
-    int Level_Done = 0;
     stagekit::Vec2 Touch_Pos;
     // popups
     stagekit::Layer* Win_Layer = nullptr;
@@ -265,16 +264,11 @@ protected:
     std::array<stagekit::Sprite*, 3> Win_Star{};
     stagekit::MenuItemImage* Sound_Item = nullptr;
 
-    // The current question can still be answered: set when it is spawned and
-    // cleared once it is answered, hits or is picked up, so a 0 typed after an
-    // answer (Answer reads 0 then) never counts a second time.
-    bool Question_Open = false;
     // A popup (win, fail or pause) is up: the pad and the stage take no touches.
     bool Popup_Up = false;
     // The win sequence has been asked for; a second request does nothing.
     bool Win_Requested = false;
     ZelRewards::MiniGameBadge Badge;
-    // The question objects in spawn order (tag 4001 is the first); they stay
-    // in the scene, so the per-frame test need not search the children.
-    std::vector<stagekit::Node*> Objects;
+    // The pictures of every question object, by the round's object number.
+    std::vector<ObjectNodes> Objects;
 };

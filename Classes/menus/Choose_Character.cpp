@@ -1,19 +1,17 @@
 #include "menus/Choose_Character.h"
 
-#include "menus/HelloWorld.h"
-#include "menus/Map_Screen.h"
-#include "menus/MenuParts.h"
-#include "menus/ShopScreen2.h"
+#include "kit/Progress.h"
 #include "kit/Tags.h"
+#include "menus/MenuParts.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
-#include "engine/store/Store.h"
 
 using namespace stagekit;
 using tallydoo::Stretch;
@@ -37,15 +35,14 @@ const Color3B kBrown{133, 64, 33};
 
 bool bought(int k) {
     const char* flag = kSpots[static_cast<std::size_t>(k - 1)].boughtFlag;
-    return !flag || Store::shared().getBool(flag);
+    return !flag || tallydoo::Progress::shared().bought(flag);
 }
 
 } // namespace
 
 bool Choose_Character::init() {
-    if (!Layer::init()) return false;
+    if (!OverlayScreen::init()) return false;
     st_ = Stretch::current();
-    tallydoo::forgetOverlays();
 
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
     tallydoo::entrySqueeze(this);
@@ -62,7 +59,9 @@ bool Choose_Character::init() {
     addButtons();
 
     scheduleOnce(&Choose_Character::setTouchOn, 1.0f);
-    schedule(&Choose_Character::Lock_Checker);
+    // The locks and the coin board follow the wallet: now and at every change.
+    Lock_Checker(0);
+    tallydoo::Progress::shared().listen(this, [this] { Lock_Checker(0); });
     return true;
 }
 
@@ -87,6 +86,8 @@ void Choose_Character::addCharacters() {
     for (std::size_t i = 0; i < kSpots.size(); ++i) {
         std::snprintf(file, sizeof file, "choose_char_character-%zu.png", i + 1);
         Char_Sprite[i] = st_.sprite(file, kSpots[i].character.x, kSpots[i].character.y);
+        // Character 1 is always the child's; a locked one still opens the shop.
+        Char_Sprite[i]->setFocusRole(i == 0 ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         addChild(Char_Sprite[i]);
         Char_Sprite[i]->runAction(RepeatForever::create(JumpBy::create(3, Vec2(0, 0), 5, 2)));
     }
@@ -109,13 +110,13 @@ void Choose_Character::addPrices() {
 
 void Choose_Character::addButtons() {
     Back_Btn = st_.sprite("choose_char_back.png", 841, 693);
+    Back_Btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     addChild(Back_Btn);
 
     const tallydoo::MiniGameButton mini = tallydoo::addMiniGameButton(this, st_, {80, 635}, "Pleasantly Plump");
     MiniGame_Btn = mini.button;
     MiniGame_Badge = mini.badge.badge;
     MiniGame_Badge_Label = mini.badge.label;
-    schedule(&Choose_Character::GetCoins);
 
     const tallydoo::CoinBoard board = tallydoo::addCoinBoard(this, st_, {112, 724}, {125, 722});
     Score_Board = board.board;
@@ -147,7 +148,7 @@ void Choose_Character::ccTouchesBegan(const TouchSet& touches) {
     if (MiniGame_Btn->boundingBox().containsPoint(Touch_Pos)) tallydoo::openMiniGames(this, MiniGame_Btn, st_, mini_add1);
     for (int k = 1; k <= kCharacters; ++k) {
         if (!Char_Sprite[static_cast<std::size_t>(k - 1)]->boundingBox().containsPoint(Touch_Pos)) continue;
-        const bool purchase = !bought(k) && Coin_earned >= kPrice;
+        const bool purchase = !bought(k) && tallydoo::Progress::shared().coins() >= kPrice;
         tapCharacter(k);
         // A character bought with this tap waits for the next tap to be played.
         if (purchase) return;
@@ -168,10 +169,7 @@ void Choose_Character::tapCharacter(int k) {
         if (!ZelRewards::PurchaseItem(kPrice, kSpots[i].boughtFlag)) {
             // Too few coins: the shop opens and the choice stays what it was,
             // so a pending move to the map never takes an unpaid character.
-            isShopMini = 1;
-            ShopScreen2* shop = ShopScreen2::create();
-            shop_mini1 = shop;
-            addChild(shop, tallydoo::zorder::kPopup);
+            tallydoo::openShop(this, shop_mini1);
             return;
         }
         Price_Label[i - 1]->setVisible(false);
@@ -192,13 +190,13 @@ void Choose_Character::squashCharacter(Sprite* character) {
 void Choose_Character::Open_Level(float) {
     Director& director = Director::instance();
     if (Tap_Action >= 1 && Tap_Action <= kCharacters)
-        director.replaceScene(TransitionSlideInR::create(1.0f, Map_Screen::scene()));
+        director.replaceScene(TransitionSlideInR::create(1.0f, tallydoo::newScene("Map_Screen")));
     else
-        director.replaceScene(TransitionSlideInT::create(1.0f, HelloWorld::scene()));
+        director.replaceScene(TransitionSlideInT::create(1.0f, tallydoo::newScene("HelloWorld")));
 }
 
 void Choose_Character::keyBackClicked() {
-    if (!tallydoo::backClosesOverlay(this, shop_mini1, mini_add1)) Director::instance().replaceScene(HelloWorld::scene());
+    if (!Overlays.closeTop()) Director::instance().replaceScene(tallydoo::newScene("HelloWorld"));
 }
 
 Value Choose_Character::liveState() const {

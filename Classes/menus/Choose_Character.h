@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/OverlayStack.h"
 #include "kit/Screen.h"
 #include "menus/ZelRewards.h"
 
@@ -14,7 +15,7 @@
 // characters hop in their boxes; the first is free, the other two cost 250
 // coins each and are bought with a first tap. A tap on an open character goes
 // on to the operator map a second later.
-class Choose_Character : public stagekit::Layer {
+class Choose_Character : public tallydoo::OverlayScreen {
 public:
     STAGEKIT_CREATE_FUNC(Choose_Character)
     static stagekit::Scene* scene() { return tallydoo::sceneWith<Choose_Character>(); }
@@ -26,6 +27,8 @@ public:
     static constexpr int kTapBack = 4;
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
+    // The top overlay closes first (the shop's chooser, the shop, the
+    // chooser); with none open the screen steps back.
     void keyBackClicked() override;
 
     void Open_Level(float);

@@ -1,14 +1,15 @@
 #include "menus/HelloWorld.h"
 
+#include "kit/Progress.h"
+#include "kit/Wallet.h"
 #include "kit/ZelActionEffects.h"
-#include "menus/Choose_Character.h"
+#include "menus/MenuParts.h"
 #include "menus/ZelRewards.h"
-#include "minigames/MiniGame_LevelScreen.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/MyIntelligency.h"
-#include "kit/Wallet.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/Ease.h"
@@ -37,7 +38,7 @@ constexpr Vec2 kPanelHome{70, 400};
 } // namespace
 
 bool HelloWorld::init() {
-    if (!Layer::init()) return false;
+    if (!OverlayScreen::init()) return false;
     st_ = tallydoo::Stretch::current();
 
     GoogleAnalytics::sendScreen("Tallydoo_HelloWorld");
@@ -47,7 +48,7 @@ bool HelloWorld::init() {
     Which_Phase = 1;
     demoClass::ZelPromotion_ShowMoreButton();
 
-    RemainingMinigameToPlay = Store::shared().getInt(Keys::RemainingMinigameToPlay);
+    RemainingMinigameToPlay = tallydoo::Progress::shared().badge();
     ::Speed = Store::shared().getInt(Keys::Speed_def);
     setTouchEnabled(false);
 
@@ -112,9 +113,16 @@ void HelloWorld::openDailyRewards() {
     store.setBool(key, false);
     tallydoo::Wallet::addToStored(store, Keys::NoofDay, 1);
     store.flush();
-    ZelRewards* popup = ZelRewards::create();
+    // After a claim the popup closes itself and leaves its flag up: the next
+    // back key only puts it down.
+    Layer* popup = tallydoo::openOverlay("ZelRewards", this, tallydoo::zorder::kPopup, [](tallydoo::OverlayClose why) {
+        isSpeedSetting = 0;
+        awards.reset();
+        if (why == tallydoo::OverlayClose::Closed) demoClass::ZelPromotion_ShowMoreButton();
+    });
+    if (!popup) return;
+    popup->setTag(kRewardsTag);
     awards = popup;
-    addChild(popup, tallydoo::zorder::kPopup, kRewardsTag);
 }
 
 void HelloWorld::addRocketAndCharacter() {
@@ -155,12 +163,14 @@ void HelloWorld::addTitle() {
 
 void HelloWorld::addButtons() {
     Play_btn = st_.sprite("Play.png", 512, -200);
+    Play_btn->setFocusRole(stagekit::Node::FocusRole::First);
     Play_btn->setVisible(false);
     addChild(Play_btn, 2);
     Play_btn->runAction(Sequence::create({DelayTime::create(1.5f), Show::create(), st_.moveTo(0.3f, 512, 183),
                                           DelayTime::create(0.2f), CallFunc::create(this, &HelloWorld::Play_Shake)}));
 
     Minigame_btn = st_.sprite("minigames.png", 1200, 183);
+    Minigame_btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     Minigame_btn->setVisible(false);
     addChild(Minigame_btn, 2);
     Minigame_btn->runAction(Sequence::create({DelayTime::create(2), Show::create(), st_.moveTo(0.3f, 692, 183),
@@ -169,7 +179,6 @@ void HelloWorld::addButtons() {
     const ZelRewards::MiniGameBadge badge = ZelRewards::AddMiniGameBadge(Minigame_btn, "Pleasantly Plump");
     Minigame_Counter = badge.badge;
     Counter_Label = badge.label;
-    schedule(&HelloWorld::GetCoins);
 }
 
 void HelloWorld::addParticles(const char* file, float x, float y, int z) {
@@ -216,7 +225,7 @@ void HelloWorld::More_delay(float) { demoClass::ZelPromotion_ShowMoreButton(); }
 void HelloWorld::GetCoins(float) { ZelRewards::CountTriedMiniGames({Minigame_Counter, Counter_Label}); }
 
 void HelloWorld::Open_Level(float) {
-    Director::instance().replaceScene(TransitionSlideInB::create(1.0f, Choose_Character::scene()));
+    Director::instance().replaceScene(TransitionSlideInB::create(1.0f, tallydoo::newScene("Choose_Character")));
 }
 
 // ---------------------------------------------------------------- touches
@@ -257,30 +266,14 @@ void HelloWorld::Tap_Tittle() {
 }
 
 void HelloWorld::openMiniGames() {
-    var_chk_minigame = 1;
+    if (!tallydoo::openMiniGames(this, tallydoo::zorder::kChooser, add_mini)) return;
     Audio::playEffect("Button_Select.mp3");
     tallydoo::squash(Minigame_btn, st_.avg);
-    MiniGame_LevelScreen* chooser = MiniGame_LevelScreen::create();
-    add_mini = chooser;
-    addChild(chooser, tallydoo::zorder::kChooser);
 }
 
 void HelloWorld::keyBackClicked() {
     stagekit::log("Keyback");
-    if (var_chk_minigame == 1) {
-        // The menu may be frozen after a game; it comes back as with the chooser's close.
-        MiniGame_LevelScreen::closeOver(this);
-        demoClass::ZelPromotion_ShowHomeScreenPopup(true);
-        demoClass::ZelPromotion_ShowMoreButton();
-        var_chk_minigame = 0;
-    } else if (isSpeedSetting == 1) {
-        // The popup may have closed itself after a claim; then only the flag goes.
-        if (Layer* popup = awards.get()) popup->removeFromParent();
-        demoClass::ZelPromotion_ShowMoreButton();
-        isSpeedSetting = 0;
-    } else {
-        MyIntelligency::call_getInstace();
-    }
+    if (!Overlays.closeTop()) MyIntelligency::call_getInstace();
 }
 
 // ---------------------------------------------------------------- settings panel

@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/OverlayStack.h"
 #include "kit/Screen.h"
 #include "kit/Tags.h"
 
@@ -13,7 +14,7 @@
 // The main menu: the animated title, character, rocket and clouds, Play, the
 // mini-games button with its badge, the settings panel (sound, share) and, on
 // a reward day, the daily rewards popup.
-class HelloWorld : public stagekit::Layer {
+class HelloWorld : public tallydoo::OverlayScreen {
 public:
     STAGEKIT_CREATE_FUNC(HelloWorld)
     static stagekit::Scene* scene() { return tallydoo::sceneWith<HelloWorld>(); }
@@ -27,6 +28,8 @@ public:
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
     void ccTouchesMoved(const stagekit::TouchSet& touches) override;
     void ccTouchesEnded(const stagekit::TouchSet& touches) override;
+    // The top overlay closes first (the chooser, then the rewards popup);
+    // with none open the host decides.
     void keyBackClicked() override;
 
     // Ends of the entry animations.

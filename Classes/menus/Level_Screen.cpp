@@ -1,12 +1,9 @@
 #include "menus/Level_Screen.h"
 
-#include "adventure/Misc_Playarea.h"
-#include "adventure/Playarea.h"
-#include "menus/Map_Screen.h"
-#include "menus/MenuParts.h"
-#include "menus/Story_View.h"
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/Ease.h"
@@ -45,7 +42,6 @@ std::string Level_Screen::starsKey(int op, int level) {
 bool Level_Screen::init() {
     if (!Layer::init()) return false;
     st_ = Stretch::current();
-    tallydoo::forgetOverlays();
 
     GoogleAnalytics::sendScreen("Tallydoo_Level_Screen");
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
@@ -71,6 +67,7 @@ bool Level_Screen::init() {
 
     // The back button drops in from above and bounces to rest.
     Back_Btn = st_.sprite(kBackButton, 48, 1500);
+    Back_Btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     addChild(Back_Btn);
     Back_Btn->runAction(EaseBounceOut::create(st_.moveTo(1, 48, 700)));
 
@@ -120,12 +117,26 @@ void Level_Screen::addLevels() {
 void Level_Screen::showStars() {
     Store& store = Store::shared();
     for (int k = 1; k <= kLevels; ++k) {
-        const int stars = store.getInt(starsKey(Which_Operator, k));
         // Anything but one to three stars counts as not played.
-        if (stars < 1 || stars > kStars) continue;
+        const int stars = tallydoo::Progress::stars(store, starsKey(Which_Operator, k));
+        if (stars == 0) continue;
         const std::size_t i = static_cast<std::size_t>(k - 1);
         for (int s = 0; s < stars; ++s) Level_Star[i][static_cast<std::size_t>(s)]->setVisible(true);
         if (k < kLevels) Level_Btn[i + 1]->setOpacity(255);
+    }
+    markFocus();
+}
+
+// A closed level does nothing when tapped, so the keys pass it by; the focus
+// starts on the first open level the child has not yet got three stars on.
+void Level_Screen::markFocus() {
+    bool first = true;
+    for (int k = 1; k <= kLevels; ++k) {
+        Sprite* b = Level_Btn[static_cast<std::size_t>(k - 1)];
+        if (b->getOpacity() == kClosedOpacity) continue;
+        const bool done = Store::shared().getInt(starsKey(Which_Operator, k)) == kStars;
+        b->setFocusRole(first && !done ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
+        first = first && done;
     }
 }
 
@@ -157,16 +168,16 @@ void Level_Screen::ccTouchesBegan(const TouchSet& touches) {
 void Level_Screen::Open_Level(float) {
     Director& director = Director::instance();
     if (Tap_Action == kTapBack)
-        director.replaceScene(TransitionSlideInL::create(1.0f, Map_Screen::scene()));
+        director.replaceScene(TransitionSlideInL::create(1.0f, tallydoo::newScene("Map_Screen")));
     else if (Which_Operator == 5)
-        director.replaceScene(Misc_Playarea::scene());
+        director.replaceScene(tallydoo::newScene("Misc_Playarea"));
     else if (Which_Operator == 1 && level_no == 1)
-        director.replaceScene(TransitionFade::create(1.0f, Story_View::scene()));
+        director.replaceScene(TransitionFade::create(1.0f, tallydoo::newScene("Story_View")));
     else
-        director.replaceScene(Playarea::scene());
+        director.replaceScene(tallydoo::newScene("Playarea"));
 }
 
-void Level_Screen::keyBackClicked() { Director::instance().replaceScene(Map_Screen::scene()); }
+void Level_Screen::keyBackClicked() { Director::instance().replaceScene(tallydoo::newScene("Map_Screen")); }
 
 Value Level_Screen::liveState() const {
     Value v = Value::map();

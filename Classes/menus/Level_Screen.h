@@ -43,6 +43,7 @@ private:
     static std::string levelButton(int k);
     void addLevels();
     void showStars();
+    void markFocus();
     void wobble(stagekit::Node* button);
 
     tallydoo::Stretch st_;

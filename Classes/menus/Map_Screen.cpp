@@ -1,20 +1,18 @@
 #include "menus/Map_Screen.h"
 
-#include "menus/Choose_Character.h"
-#include "menus/Level_Screen.h"
-#include "menus/MenuParts.h"
-#include "menus/ShopScreen2.h"
-#include "menus/ZelRewards.h"
+#include "kit/Progress.h"
 #include "kit/Tags.h"
+#include "menus/MenuParts.h"
+#include "menus/ZelRewards.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
-#include "engine/store/Store.h"
 
 #include <cstdio>
 
@@ -58,9 +56,8 @@ void sway(Node* tree, bool leftFirst) {
 } // namespace
 
 bool Map_Screen::init() {
-    if (!Layer::init()) return false;
+    if (!OverlayScreen::init()) return false;
     st_ = Stretch::current();
-    tallydoo::forgetOverlays();
 
     GoogleAnalytics::sendScreen("Tallydoo_Map_Screen");
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
@@ -77,9 +74,10 @@ bool Map_Screen::init() {
     addClouds();
     addButtons();
 
-    schedule(&Map_Screen::GetCoins);
     scheduleOnce(&Map_Screen::setTouchOn, 1.0f);
-    schedule(&Map_Screen::Lock_Check);
+    // The locks and the coin board follow the wallet: now and at every change.
+    Lock_Check(0);
+    tallydoo::Progress::shared().listen(this, [this] { Lock_Check(0); });
     return true;
 }
 
@@ -118,6 +116,8 @@ void Map_Screen::addOperators() {
         ActionInterval* hop = JumpBy::create(5, Vec2(0, 0), 10, 2);
         if (spot.rest > 0) hop = Sequence::create({DelayTime::create(spot.rest), hop});
         b->runAction(RepeatForever::create(hop));
+        // Addition is always open; a locked operator still opens the shop.
+        b->setFocusRole(i == 0 ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         Operator_Btn[i] = b;
     }
 }
@@ -147,6 +147,7 @@ void Map_Screen::addClouds() {
 void Map_Screen::addButtons() {
     // The back button unrolls from a flat line half a second in.
     Back_Btn = Sprite::create("choose_char_back.png");
+    Back_Btn->setFocusRole(stagekit::Node::FocusRole::Focusable);
     Back_Btn->setPosition(st_.at(65, 706));
     Back_Btn->setScaleX(st_.sx);
     Back_Btn->setScaleY(0);
@@ -172,7 +173,7 @@ void Map_Screen::GetCoins(float) { ZelRewards::CountTriedMiniGames({MiniGame_Bad
 
 bool Map_Screen::isOpen(int k) const {
     const char* flag = kOperatorSpots[static_cast<std::size_t>(k - 1)].boughtFlag;
-    return !flag || Store::shared().getBool(flag);
+    return !flag || tallydoo::Progress::shared().bought(flag);
 }
 
 void Map_Screen::Lock_Check(float) {
@@ -197,7 +198,7 @@ void Map_Screen::ccTouchesBegan(const TouchSet& touches) {
     }
     if (Back_Btn->boundingBox().containsPoint(Touch_Pos)) {
         Audio::playEffect("Button_Select.mp3");
-        Director::instance().replaceScene(Choose_Character::scene());
+        Director::instance().replaceScene(tallydoo::newScene("Choose_Character"));
     }
     if (MiniGame_Btn->boundingBox().containsPoint(Touch_Pos)) {
         isMiniLevelClose = 1;
@@ -223,20 +224,16 @@ bool Map_Screen::tapOperator(int k) {
         reorderChild(button, 2);
         return false;
     }
-    isShopMini = 1;
-    ShopScreen2* shop = ShopScreen2::create();
-    shop_mini2 = shop;
-    addChild(shop, tallydoo::zorder::kPopup);
+    tallydoo::openShop(this, shop_mini2);
     return true;
 }
 
 void Map_Screen::Open_Level(float) {
-    Director::instance().replaceScene(TransitionSlideInR::create(1.0f, Level_Screen::scene()));
+    Director::instance().replaceScene(TransitionSlideInR::create(1.0f, tallydoo::newScene("Level_Screen")));
 }
 
 void Map_Screen::keyBackClicked() {
-    if (!tallydoo::backClosesOverlay(this, shop_mini2, mini_add2))
-        Director::instance().replaceScene(Choose_Character::scene());
+    if (!Overlays.closeTop()) Director::instance().replaceScene(tallydoo::newScene("Choose_Character"));
 }
 
 Value Map_Screen::liveState() const {

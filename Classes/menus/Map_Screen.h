@@ -1,4 +1,5 @@
 #pragma once
+#include "kit/OverlayStack.h"
 #include "kit/Screen.h"
 
 #include "engine/nodes/Label.h"
@@ -17,7 +18,7 @@ extern int isMiniLevelClose;
 // multiplication, division, mixed). The first is free; the others sit under
 // price clouds until bought with coins. A tap on an open operator goes on to
 // level select a second later.
-class Map_Screen : public stagekit::Layer {
+class Map_Screen : public tallydoo::OverlayScreen {
 public:
     STAGEKIT_CREATE_FUNC(Map_Screen)
     static stagekit::Scene* scene() { return tallydoo::sceneWith<Map_Screen>(); }
@@ -30,6 +31,8 @@ public:
     static constexpr std::array<int, kOperators> kPrice{0, 250, 500, 750, 1500};
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
+    // The top overlay closes first (the shop's chooser, the shop, the
+    // chooser); with none open the screen steps back.
     void keyBackClicked() override;
 
     void Open_Level(float);

@@ -1,8 +1,8 @@
 #include "menus/MenuParts.h"
 
+#include "kit/Progress.h"
 #include "kit/Tags.h"
-#include "minigames/MiniGame_LevelScreen.h"
-#include "shell/Globals.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/IntervalActions.h"
@@ -31,16 +31,19 @@ CoinBoard addCoinBoard(Layer* screen, const Stretch& st, Vec2 boardAt, Vec2 labe
     CoinBoard b;
     b.board = st.sprite("Score_Board.png", boardAt.x, boardAt.y);
     screen->addChild(b.board);
-    ZelRewards::SyncCoins(nullptr);
-    b.label = st.place(LabelTTF::create(std::to_string(Coin_earned), "Pleasantly Plump", 25), labelAt.x, labelAt.y);
+    b.label = st.place(LabelTTF::create("", "Pleasantly Plump", 25), labelAt.x, labelAt.y);
+    ZelRewards::SyncCoins(b.label);
     b.label->setColor(colors::white);
     screen->addChild(b.label);
+    LabelTTF* label = b.label;
+    Progress::shared().listen(label, [label] { ZelRewards::SyncCoins(label); });
     return b;
 }
 
 MiniGameButton addMiniGameButton(Layer* screen, const Stretch& st, Vec2 at, const std::string& badgeFont) {
     MiniGameButton m;
     m.button = Sprite::create("minigames.png");
+    m.button->setFocusRole(stagekit::Node::FocusRole::Focusable);
     m.button->setPosition(st.at(at));
     m.button->setScale(kMiniGameScale * st.avg);
     screen->addChild(m.button);
@@ -50,55 +53,33 @@ MiniGameButton addMiniGameButton(Layer* screen, const Stretch& st, Vec2 at, cons
     return m;
 }
 
-void openMiniGames(Layer* screen, Sprite* button, const Stretch& st, WeakRef<Layer>& slot) {
+bool openMiniGames(Layer* screen, int z, OverlayRef& slot) {
+    Layer* chooser = openOverlay("MiniGame_LevelScreen", screen, z, [&slot](OverlayClose) {
+        var_chk_minigame = 0;
+        slot.reset();
+    });
+    if (!chooser) return false;
     var_chk_minigame = 1;
+    slot = chooser;
+    return true;
+}
+
+void openMiniGames(Layer* screen, Sprite* button, const Stretch& st, OverlayRef& slot) {
+    if (!openMiniGames(screen, zorder::kPopup, slot)) return;
     Audio::playEffect("Button_Select.mp3");
     const float rest = kMiniGameScale * st.avg;
     button->runAction(Sequence::create({pulseBetween(rest, kMiniGamePulse * st.avg, true), ScaleTo::create(0.1f, rest)}));
-    MiniGame_LevelScreen* chooser = MiniGame_LevelScreen::create();
-    slot = chooser;
-    screen->addChild(chooser, zorder::kPopup);
 }
 
-void forgetOverlays() {
-    isShopMini = 0;
-    var_minigameopen_from_storeview = 0;
-    isComeFromToolsShopScreen = false;
-    var_chk_minigame = 0;
-    isSpeedSetting = 0;
-    for (auto* ref : {&add_mini, &mini_add1, &mini_add2, &mini_add4, &awards, &shop_mini1, &shop_mini2, &miniGame2})
-        ref->reset();
-}
-
-namespace {
-
-Layer* ownOverlay(Layer* screen, const WeakRef<Layer>& overlay) {
-    Layer* layer = overlay.get();
-    return layer && layer->getParent() == screen ? layer : nullptr;
-}
-
-} // namespace
-
-bool backClosesOverlay(Layer* screen, const WeakRef<Layer>& shop, const WeakRef<Layer>& chooser) {
-    if (isShopMini == 1) {
-        if (Layer* open = ownOverlay(screen, shop)) {
-            if (var_minigameopen_from_storeview == 1) return true;
-            screen->removeChild(open);
-            isShopMini = 0;
-            demoClass::ZelPromotion_ShowMoreButton();
-            return true;
-        }
+void openShop(Layer* screen, OverlayRef& slot) {
+    Layer* shop = openOverlay("ShopScreen2", screen, zorder::kPopup, [&slot](OverlayClose why) {
         isShopMini = 0;
-    }
-    if (var_chk_minigame == 1) {
-        var_chk_minigame = 0;
-        if (Layer* open = ownOverlay(screen, chooser)) {
-            screen->removeChild(open);
-            demoClass::ZelPromotion_ShowMoreButton();
-            return true;
-        }
-    }
-    return false;
+        slot.reset();
+        if (why == OverlayClose::Closed) demoClass::ZelPromotion_ShowMoreButton();
+    });
+    if (!shop) return;
+    isShopMini = 1;
+    slot = shop;
 }
 
 } // namespace tallydoo

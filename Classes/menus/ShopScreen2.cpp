@@ -1,8 +1,10 @@
 #include "menus/ShopScreen2.h"
 
+#include "kit/OverlayStack.h"
+#include "kit/Progress.h"
 #include "kit/Tags.h"
-#include "minigames/MiniGame_LevelScreen.h"
 #include "shell/Globals.h"
+#include "shell/ScreenTable.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/demoClass.h"
 
@@ -36,7 +38,6 @@ bool ShopScreen2::init() {
     GoogleAnalytics::sendScreen("Tallydoo_ShopScreen2");
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
     demoClass::ZelPromotion_HideMoreButton();
-    setKeypadEnabled(true);
     Which_Phase = 7;
     const tallydoo::Stretch st = tallydoo::Stretch::current();
 
@@ -52,7 +53,7 @@ bool ShopScreen2::init() {
     Shop_Coin = Sprite::create("main-coin.png");
     Shop_Coin->setPosition(st.at(538, 619));
     addChild(Shop_Coin);
-    Coin_Label = centredLabel(Shop_Coin, std::to_string(Coin_earned), 0.7f);
+    Coin_Label = centredLabel(Shop_Coin, std::to_string(tallydoo::Progress::shared().coins()), 0.7f);
 
     Shop_MiniGame_Item = st.place(button("shop_minigame_Button.png", menuSelector(this, &ShopScreen2::miniGame)), 0, 0);
     Shop_MiniGame_Menu = Menu::create({Shop_MiniGame_Item});
@@ -65,40 +66,31 @@ bool ShopScreen2::init() {
     Exit_Menu->setPosition(st.at(850, 664));
     addChild(Exit_Menu);
 
-    schedule(&ShopScreen2::UpdateCoin);
+    tallydoo::Progress::shared().listen(this, [this] { UpdateCoin(0); });
     return true;
 }
 
 void ShopScreen2::bg(Ref*) {}
 
-void ShopScreen2::UpdateCoin(float) { Coin_Label->setString(std::to_string(Coin_earned)); }
+void ShopScreen2::UpdateCoin(float) { Coin_Label->setString(std::to_string(tallydoo::Progress::shared().coins())); }
 
 void ShopScreen2::miniGame(Ref*) {
+    Layer* chooser = tallydoo::openOverlay("MiniGame_LevelScreen", this, tallydoo::zorder::kShopChooser,
+                                           [](tallydoo::OverlayClose) {
+                                               var_minigameopen_from_storeview = 0;
+                                               isComeFromToolsShopScreen = false;
+                                               miniGame2.reset();
+                                           });
+    if (!chooser) return;
     var_minigameopen_from_storeview = 1;
     isComeFromToolsShopScreen = true;
-    Audio::playEffect("Button_Select.mp3");
-    MiniGame_LevelScreen* chooser = MiniGame_LevelScreen::create();
     miniGame2 = chooser;
-    addChild(chooser, tallydoo::zorder::kShopChooser);
+    Audio::playEffect("Button_Select.mp3");
 }
 
 void ShopScreen2::close(Ref*) {
-    isShopMini = 0;
-    var_minigameopen_from_storeview = 0;
-    isComeFromToolsShopScreen = false;
     Audio::playEffect("Button_Select.mp3");
-    RefPtr<Ref> keep(this);  // the host call below comes after the popup left its screen
-    removeFromParent();
-    demoClass::ZelPromotion_ShowMoreButton();
-}
-
-void ShopScreen2::keyBackClicked() {
-    stagekit::log("storeview keyback called");
-    if (var_minigameopen_from_storeview != 1) return;
-    var_minigameopen_from_storeview = 0;
-    isComeFromToolsShopScreen = false;
-    // The popup may be frozen after a game; it comes back as with the chooser's close.
-    MiniGame_LevelScreen::closeOver(this);
+    if (tallydoo::OverlayStack* stack = tallydoo::OverlayStack::of(this)) stack->close(this);
 }
 
 Value ShopScreen2::liveState() const {

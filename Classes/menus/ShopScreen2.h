@@ -10,11 +10,9 @@
 
 // The shop popup, opened over a screen when a child taps something it cannot
 // afford: the coin count and one button that opens the mini-game chooser in
-// the mode where games pay 25 coins at their target. The opener sets
-// `isShopMini`, keeps the popup in its global and adds it at z 10000.
-// The back key reaches the screen below first, then this popup: the screen
-// leaves the popup alone while its chooser is open and this popup closes the
-// chooser, so one press closes the chooser and the next the shop.
+// the mode where games pay 25 coins at their target. It sits on its screen's
+// overlay stack (`tallydoo::openShop`), and so does its chooser, above it: the
+// screen's back key closes the chooser first, the shop with the next press.
 class ShopScreen2 : public stagekit::Layer {
 public:
     STAGEKIT_CREATE_FUNC(ShopScreen2)
@@ -24,7 +22,6 @@ public:
     void UpdateCoin(float);
     void miniGame(stagekit::Ref* sender);
     void close(stagekit::Ref* sender);
-    void keyBackClicked() override;
     stagekit::Value liveState() const override;
 
 private:

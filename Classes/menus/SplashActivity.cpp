@@ -1,6 +1,6 @@
 #include "menus/SplashActivity.h"
 
-#include "menus/HelloWorld.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/audio/Audio.h"
@@ -22,6 +22,7 @@ bool SplashActivity::init() {
     addChild(Splash_Sprite);
 
     Play_Sprite = st_.sprite("play_portrait.png", 538, 203);
+    Play_Sprite->setFocusRole(stagekit::Node::FocusRole::First);
     addChild(Play_Sprite);
     return true;
 }
@@ -40,7 +41,7 @@ void SplashActivity::ccTouchesEnded(const TouchSet& touches) {
     Audio::setMusicVolume(10);
     // The splash shows once a launch: its full-screen picture need not stay for the session.
     TextureCache::instance().dropWhenSceneChanges({Splash_Sprite->pictureName(), Play_Sprite->pictureName()});
-    Director::instance().replaceScene(HelloWorld::scene());
+    Director::instance().replaceScene(tallydoo::newScene("HelloWorld"));
 }
 
 void SplashActivity::keyBackClicked() { demoClass::getInstance(); }

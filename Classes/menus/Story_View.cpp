@@ -1,10 +1,8 @@
 #include "menus/Story_View.h"
 
-#include "adventure/Playarea.h"
-#include "menus/Map_Screen.h"
-#include "menus/MenuParts.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
+#include "shell/ScreenTable.h"
 #include "shell/demoClass.h"
 
 #include "engine/actions/InstantActions.h"
@@ -53,7 +51,6 @@ std::string panelFile(std::size_t i) { return "Story" + std::to_string(i + 1) + 
 bool Story_View::init() {
     if (!Layer::init()) return false;
     st_ = Stretch::current();
-    tallydoo::forgetOverlays();
 
     GoogleAnalytics::sendScreen("Tallydoo_Story_View");
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
@@ -80,6 +77,7 @@ bool Story_View::init() {
         Story_Panel[i] = panel;
     }
     Next_Btn = st_.sprite(kNextButton, 965, 709);
+    Next_Btn->setFocusRole(stagekit::Node::FocusRole::First);
     addChild(Next_Btn);
 
     runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(this, &Story_View::Display_Story1)}));
@@ -92,7 +90,7 @@ void Story_View::Display_Story3() { showPage(3); }
 
 void Story_View::Display_Story4() {
     if (Story_Page != 4) return;
-    Director::instance().replaceScene(TransitionFade::create(1.0f, Playarea::scene()));
+    Director::instance().replaceScene(TransitionFade::create(1.0f, tallydoo::newScene("Playarea")));
 }
 
 void Story_View::showPage(int page) {
@@ -115,10 +113,10 @@ void Story_View::ccTouchesBegan(const TouchSet& touches) {
     Touch_Pos = tallydoo::touchPoint(this, touches);
     if (!Next_Btn->boundingBox().containsPoint(Touch_Pos)) return;
     Audio::playEffect("Button_Select.mp3");
-    leaveFor(Playarea::scene());
+    leaveFor(tallydoo::newScene("Playarea"));
 }
 
-void Story_View::keyBackClicked() { leaveFor(Map_Screen::scene()); }
+void Story_View::keyBackClicked() { leaveFor(tallydoo::newScene("Map_Screen")); }
 
 void Story_View::leaveFor(Scene* next) {
     // The scene changes at the start of the next frame: the page step that

@@ -1,6 +1,7 @@
 #include "menus/ZelRewards.h"
 
-#include "kit/Wallet.h"
+#include "kit/OverlayStack.h"
+#include "kit/Progress.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/demoClass.h"
@@ -29,64 +30,47 @@ Action* bob() { return JumpBy::create(100000, Vec2(517, 187), 10, 100000); }
 
 // ---------------------------------------------------------------- wallet
 
-void ZelRewards::EarnCoins(int n) {
-    const int sum = tallydoo::Wallet::add(getCoins(), n);
-    Store::shared().setInt(Keys::Coin_store, sum);
-    Store::shared().flush();
-    Coin_earned = sum;
-    stagekit::log("coin rewards-->%d", sum);
-    stagekit::log("coin earned-->%d", sum);
-}
+void ZelRewards::EarnCoins(int n) { tallydoo::Progress::shared().earn(n); }
 
-int ZelRewards::getCoins() { return tallydoo::Wallet::load(Store::shared(), Keys::Coin_store); }
+int ZelRewards::getCoins() { return tallydoo::Progress::shared().coins(); }
 
 bool ZelRewards::PurchaseItem(int price, const std::string& boughtFlagKey) {
-    if (Coin_earned < price) return false;
-    coin_def.setBool(boughtFlagKey, true);
-    Coin_earned -= price;
-    coin_def.setInt(Keys::Coin_store, Coin_earned);
-    coin_def.flush();
-    Coin_earned = coin_def.getInt(Keys::Coin_store);
-    return true;
+    return tallydoo::Progress::shared().spend(price, boughtFlagKey);
 }
 
 void ZelRewards::SyncCoins(LabelTTF* coinLabel) {
-    // Setting the value the store already holds leaves it clean, and a clean
-    // flush writes nothing, so the per-frame sync costs no disk access.
-    coin_def.setInt(Keys::Coin_store, Coin_earned);
-    coin_def.flush();
-    if (coinLabel) coinLabel->setString(std::to_string(coin_def.getInt(Keys::Coin_store)));
+    if (coinLabel) coinLabel->setString(std::to_string(getCoins()));
 }
+
+namespace {
+
+void showBadge(const ZelRewards::MiniGameBadge& b) {
+    const std::string count = std::to_string(RemainingMinigameToPlay);
+    if (b.label && b.label->getString() != count) b.label->setString(count);
+    if (RemainingMinigameToPlay == 0 && b.badge) b.badge->setVisible(false);
+}
+
+} // namespace
 
 ZelRewards::MiniGameBadge ZelRewards::AddMiniGameBadge(Node* button, const std::string& font) {
     MiniGameBadge b;
     b.badge = Sprite::create("minigameCounter.png");
     b.badge->setPosition(91, 18);
     button->addChild(b.badge, 3);
-    b.label = LabelTTF::create(std::to_string(RemainingMinigameToPlay), font, 25);
+    b.label = LabelTTF::create("", font, 25);
     b.label->setColor(colors::white);
     const Size size = b.badge->getContentSize();
     b.label->setPosition(size.width / 2, size.height / 2 + 3);
     b.badge->addChild(b.label, 3);
+    RemainingMinigameToPlay = tallydoo::Progress::shared().badge();
+    CountTriedMiniGames(b);
+    tallydoo::Progress::shared().listen(b.label, [b] { showBadge(b); });
     return b;
 }
 
 void ZelRewards::CountTriedMiniGames(const MiniGameBadge& b) {
-    static const std::array<std::string, 6> tryKeys = [] {
-        std::array<std::string, 6> k;
-        for (int n = 1; n <= 6; ++n) k[n - 1] = Keys::RemainingMiniGameToPlay_(n);
-        return k;
-    }();
-    Store& store = Store::shared();
-    for (const std::string& key : tryKeys) {
-        if (store.getInt(key) != 1) continue;
-        store.setInt(key, 2);
-        --RemainingMinigameToPlay;
-        if (b.label) b.label->setString(std::to_string(RemainingMinigameToPlay));
-        store.setInt(Keys::RemainingMinigameToPlay, RemainingMinigameToPlay);
-        store.flush();
-    }
-    if (RemainingMinigameToPlay == 0 && b.badge) b.badge->setVisible(false);
+    tallydoo::Progress::shared().countTriedMiniGames();
+    showBadge(b);
 }
 
 // ---------------------------------------------------------------- popup
@@ -195,10 +179,10 @@ void ZelRewards::addDayDecor(int i) {
 
 void ZelRewards::enableToday() {
     const int day = GameDate::createWithCurrentTime()->getDay();
-    const int k = Store::shared().getInt(Keys::isEnabled(day));
     // A stored index outside the five buttons (a damaged store) enables none.
-    if (k < 0 || k >= kDays) {
-        stagekit::log("Rewards: no day button %d", k);
+    const int k = tallydoo::Progress::rewardDay(Store::shared(), day) - 1;
+    if (k < 0) {
+        stagekit::log("Rewards: no day button %d", Store::shared().getInt(Keys::isEnabled(day)));
         return;
     }
     Day_Btn[k]->setEnabled(true);
@@ -257,6 +241,10 @@ void ZelRewards::ClosePopup(float) {
 void ZelRewards::CloseAction(Ref* sender) {
     if (static_cast<Node*>(sender)->getTag() != kExitTag) return;
     Audio::playEffect("Button_Select.mp3");
+    if (tallydoo::OverlayStack* stack = tallydoo::OverlayStack::of(this); stack && stack->holds(this)) {
+        stack->close(this);
+        return;
+    }
     // Out of sight at once, so no second tap reaches it before it goes.
     setPosition(1545554432.0f, 45454544896.0f);
     demoClass::ZelPromotion_ShowMoreButton();

@@ -12,8 +12,8 @@
 #include <string>
 
 // The daily care bonus: five day buttons in an arc paying 10 to 150 coins,
-// only today's enabled. It also keeps the coin wallet and the mini-game badge
-// that every screen shares.
+// only today's enabled. Its static calls are the game's names for the coin
+// wallet and the mini-game badge, which `tallydoo::Progress` keeps.
 class ZelRewards : public stagekit::Layer {
 public:
     STAGEKIT_CREATE_FUNC(ZelRewards)
@@ -24,17 +24,16 @@ public:
     // Coins paid by day button 0-4.
     static constexpr std::array<int, kDays> kDayCoins{10, 25, 50, 100, 150};
 
-    // --- wallet: every operation leaves Coin_earned and "Coin_store" equal ---
+    // --- wallet: thin calls into the progress owner ---
     // Adds n coins to the stored balance and makes it the live one.
     static void EarnCoins(int n);
     static int getCoins();
     // A purchase at `price`: false (nothing changes) when the child has too few
-    // coins, so the screen opens the shop; otherwise sets the bought flag,
-    // takes the price and stores the balance. The screen hides its lock art.
+    // coins, so the screen opens the shop; otherwise the bought flag and the
+    // new balance are stored in one flush. The screen hides its lock art.
     static bool PurchaseItem(int price, const std::string& boughtFlagKey);
-    // Stores the live balance and shows the stored one on the coin board.
-    // Run every frame by the shopping screens; it touches the disk only when
-    // the balance changed.
+    // Shows the balance on a coin board's label. Boards call it when they are
+    // built and when the balance changes, never every frame.
     static void SyncCoins(stagekit::LabelTTF* coinLabel);
 
     // --- the badge on a mini-games button: how many games were never tried ---
@@ -42,10 +41,11 @@ public:
         stagekit::Sprite* badge = nullptr;
         stagekit::LabelTTF* label = nullptr;
     };
-    // Puts the badge on the button (in the button's own coordinates).
+    // Puts the badge on the button (in the button's own coordinates); it
+    // counts what was started since and follows every later count.
     static MiniGameBadge AddMiniGameBadge(stagekit::Node* button, const std::string& font);
-    // The per-frame tick: counts each game started since the last tick once,
-    // and hides the badge when every game has been tried.
+    // Counts each game started since the last count once, and shows the count
+    // on the badge, hidden when every game has been tried.
     static void CountTriedMiniGames(const MiniGameBadge& badge);
 
     // --- the popup ---

@@ -26,8 +26,10 @@ void AddBox::setBody(b2World& world, float x, float y, int value) {
     def.enabled = true;
     def.gravityScale = 1;
     box_body = world.CreateBody(&def);
-    // Fast boxes must not pass through one another.
-    box_body->SetBullet(true);
+    // Not a bullet: a box falls at most a few pixels a frame, far less than its
+    // size, so it cannot pass through another; and on the phones' CPU the
+    // bullets' time-of-impact steps left the middle column of a three-column
+    // board sunk into the box below it, deeper every second.
 
     // 128 x 150.4 design units.
     b2PolygonShape shape;

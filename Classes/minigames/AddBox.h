@@ -15,7 +15,7 @@ public:
     static AddBox* create(const std::string& file);
     const char* typeName() const override { return "AddBox"; }
 
-    // Stores the number and makes the body at (x, y) pixels: a bullet box of
+    // Stores the number and makes the body at (x, y) pixels: a box of
     // 128 x 150.4 design units that bounces a little and grips well.
     void setBody(b2World& world, float x, float y, int value);
     b2Body* getBody() const { return box_body; }

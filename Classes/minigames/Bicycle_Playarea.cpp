@@ -260,6 +260,15 @@ void Bicycle_Playarea::ccTouchesBegan(const TouchSet& touches) { Frame.pauseTouc
 
 void Bicycle_Playarea::keyBackClicked() { Frame.keyBackClicked(); }
 
+bool Bicycle_Playarea::keyCommand(Key key) {
+    if ((key == Key::Up || key == Key::Down) && Frame.state() == tallydoo::MiniGameFrame::State::Playing) {
+        if (key == Key::Up) fun_btn_UpAction(nullptr);
+        else fun_btn_DownAction(nullptr);
+        return true;
+    }
+    return Layer::keyCommand(key);
+}
+
 Value Bicycle_Playarea::liveState() const {
     Value v = Frame.liveState();
     v.set("lane", Lane_No);

@@ -47,6 +47,8 @@ public:
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
     void keyBackClicked() override;
+    // Up and Down are the two lane buttons on a keyboard.
+    bool keyCommand(stagekit::Key key) override;
     stagekit::Value liveState() const override;
 
     // Lane 1 (bottom) .. 3 (top) and where a lane's objects ride.

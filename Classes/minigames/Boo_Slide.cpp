@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace stagekit;
 using tallydoo::Stretch;
@@ -55,6 +56,7 @@ constexpr Way kWays[] = {
     {Boo_Slide::Right, Boo_Slide::Left, 0, 1},    // right
 };
 
+constexpr Cell kStart{Boo_Slide::kRows - 1, Boo_Slide::kCols - 1};  // Boo opens in the bottom-right cell
 constexpr float kCellSnap = 15;       // a row or column is found within this many pixels
 constexpr float kHaltShort = 112;     // a halt ends this far short of the stop's centre
 constexpr float kSlideTime = 0.2f;    // any length
@@ -98,7 +100,7 @@ void Boo_Slide::addBoard() {
 
     Boo = st_.stretch(Sprite::create("collecting chart.png"), 0.6f);
     Boo->setColor(colors::yellow);
-    Boo->setPosition(Row_Points[kRows - 1][kCols - 1]);
+    Boo->setPosition(Row_Points[kStart.row][kStart.col]);
     Boo_Target = Boo->getPosition();
     addChild(Boo);
 }
@@ -114,6 +116,9 @@ void Boo_Slide::addStops() {
         Stop_Sprite[i]->setPosition(Row_Points[s.row][s.col]);
         addChild(Stop_Sprite[i]);
     }
+    // Some star places lie where no slide from Boo's start ever reaches in
+    // this layout: a star there would leave the child nothing to do.
+    Star_Reachable = reachable(Stop_Layout[Layout_No], kStart);
     // The star waits off screen, pulsing, until play places it.
     Star_Sprite = Sprite::create("Boo_Star_1.png");
     Star_Sprite->setScale(st_.avg);
@@ -159,12 +164,13 @@ void Boo_Slide::startGame() {
 void Boo_Slide::Generate_Star(float) {
     Star_Age = 0;
     const Vec2 boo = Boo->getPosition();
-    Vec2 at;
-    do {
-        const Cell& cell = Star_Cells[Generate_Int_Value(0, kStarPlaces - 1)];
-        at = Row_Points[cell.row][cell.col];
-    } while (std::fabs(at.x - boo.x) < 10 && std::fabs(at.y - boo.y) < 10);
-    Star_Sprite->setPosition(at);
+    const auto onBoo = [&](Vec2 at) { return std::fabs(at.x - boo.x) < 10 && std::fabs(at.y - boo.y) < 10; };
+    // Drawn again until it is a place Boo can reach and not where Boo is: the
+    // places kept stay as likely as ever to one another.
+    Cell cell{};
+    do cell = Star_Cells[Generate_Int_Value(0, kStarPlaces - 1)];
+    while (!Star_Reachable[cell.row][cell.col] || onBoo(Row_Points[cell.row][cell.col]));
+    Star_Sprite->setPosition(Row_Points[cell.row][cell.col]);
     Star_Sprite->setVisible(true);
 }
 
@@ -196,37 +202,76 @@ void Boo_Slide::ccTouchesEnded(const TouchSet& touches) {
     Frame.pauseTouch(touches, tallydoo::TouchStage::Ended);
 }
 
-std::optional<Vec2> Boo_Slide::slideEnd(Direction d) const {
+std::optional<Boo_Slide::Landing> Boo_Slide::landing(const Stops& stops, Cell from, Direction d) {
     const Way& way = kWays[static_cast<int>(d)];
-    const Vec2 boo = Boo->getPosition();
-    const int r = Get_Row_No(boo.y), c = Get_Col_No(boo.x);
+    const int r = from.row, c = from.col;
     const int lastRow = kRows - 1, lastCol = kCols - 1;
     if (r + way.dr < 0 || r + way.dr > lastRow || c + way.dc < 0 || c + way.dc > lastCol) return std::nullopt;
 
-    const auto& layout = Stop_Layout[Layout_No];
-    const Stop* ahead = nullptr;
+    int ahead = -1;
     int nearest = kRows + kCols;
     for (int i = 0; i < kStops; ++i) {
-        const Stop& s = layout[i];
-        const int sr = Get_Row_No(Stop_Sprite[i]->getPositionY()), sc = Get_Col_No(Stop_Sprite[i]->getPositionX());
-        if (sr == r && sc == c) {
-            if (wallsOf(Stop_Kind[i]) & way.leaving) return std::nullopt;  // its own wall holds Boo in
+        const Stop& s = stops[i];
+        if (s.row == r && s.col == c) {
+            if (wallsOf(s.type) & way.leaving) return std::nullopt;  // its own wall holds Boo in
             continue;
         }
-        const int along = way.dc == 0 ? (sc == c ? (sr - r) * way.dr : -1) : (sr == r ? (sc - c) * way.dc : -1);
+        const int along = way.dc == 0 ? (s.col == c ? (s.row - r) * way.dr : -1) : (s.row == r ? (s.col - c) * way.dc : -1);
         if (along > 0 && along < nearest) {
             nearest = along;
-            ahead = &s;
+            ahead = i;
         }
     }
-    if (!ahead) {
+    if (ahead < 0) {
         // To the edge cell of Boo's line.
-        if (way.dc == 0) return Vec2(boo.x, Row_Points[way.dr < 0 ? 0 : lastRow][0].y);
-        return Vec2(Row_Points[0][way.dc < 0 ? 0 : lastCol].x, boo.y);
+        if (way.dc == 0) return Landing{{way.dr < 0 ? 0 : lastRow, c}};
+        return Landing{{r, way.dc < 0 ? 0 : lastCol}};
     }
-    const int index = static_cast<int>(ahead - layout.data());
-    const Vec2 stop = Stop_Sprite[index]->getPosition();
-    if (!(wallsOf(Stop_Kind[index]) & way.entering)) return stop;  // open towards Boo: in it goes
+    const Stop& s = stops[ahead];
+    if (!(wallsOf(s.type) & way.entering)) return Landing{{s.row, s.col}, ahead, true};  // open towards Boo: in it goes
+    return Landing{{s.row - way.dr, s.col - way.dc}, ahead, false};
+}
+
+Boo_Slide::CellSet Boo_Slide::reachable(const Stops& stops, Cell from) {
+    CellSet over{};    // stopped on or slid over
+    CellSet rested{};  // stopped on: where the next slides start
+    std::vector<Cell> next{from};
+    over[from.row][from.col] = rested[from.row][from.col] = true;
+    while (!next.empty()) {
+        const Cell at = next.back();
+        next.pop_back();
+        for (Direction d : {Direction::Up, Direction::Down, Direction::Left, Direction::Right}) {
+            const std::optional<Landing> end = landing(stops, at, d);
+            if (!end) continue;
+            const Way& way = kWays[static_cast<int>(d)];
+            for (Cell c = at; !(c == end->cell);) {
+                c = {c.row + way.dr, c.col + way.dc};
+                over[c.row][c.col] = true;
+            }
+            if (!rested[end->cell.row][end->cell.col]) {
+                rested[end->cell.row][end->cell.col] = true;
+                next.push_back(end->cell);
+            }
+        }
+    }
+    return over;
+}
+
+std::optional<Vec2> Boo_Slide::slideEnd(Direction d) const {
+    // The stops where the board shows them now.
+    Stops shown{};
+    for (int i = 0; i < kStops; ++i)
+        shown[i] = {Get_Row_No(Stop_Sprite[i]->getPositionY()), Get_Col_No(Stop_Sprite[i]->getPositionX()), Stop_Kind[i]};
+    const Vec2 boo = Boo->getPosition();
+    const std::optional<Landing> end = landing(shown, {Get_Row_No(boo.y), Get_Col_No(boo.x)}, d);
+    if (!end) return std::nullopt;
+    const Way& way = kWays[static_cast<int>(d)];
+    if (end->stop < 0) {
+        if (way.dc == 0) return Vec2(boo.x, Row_Points[end->cell.row][0].y);
+        return Vec2(Row_Points[0][end->cell.col].x, boo.y);
+    }
+    const Vec2 stop = Stop_Sprite[end->stop]->getPosition();
+    if (end->inside) return stop;
     // Halted in the cell before it, 112 short of its centre along the slide.
     const float shortBy = kHaltShort * st_.sy;
     if (way.dc == 0) return Vec2(boo.x, stop.y + static_cast<float>(way.dr) * shortBy);
@@ -272,6 +317,23 @@ void Boo_Slide::Reset_Intersect(float) { canCollect = true; }
 // ---------------------------------------------------------------- frame hooks and dumps
 
 void Boo_Slide::keyBackClicked() { Frame.keyBackClicked(); }
+
+bool Boo_Slide::keyCommand(Key key) {
+    struct Arrow {
+        Key key;
+        Direction way;
+    };
+    static constexpr Arrow kArrows[] = {
+        {Key::Up, Direction::Up}, {Key::Down, Direction::Down}, {Key::Left, Direction::Left}, {Key::Right, Direction::Right}};
+    if (Frame.state() == tallydoo::MiniGameFrame::State::Playing)
+        for (const Arrow& a : kArrows)
+            if (a.key == key) {
+                // As a swipe: one slide at a time, none while the block still moves.
+                if (Boo->numberOfRunningActions() == 0) slide(a.way);
+                return true;
+            }
+    return Layer::keyCommand(key);
+}
 
 Value Boo_Slide::liveState() const {
     Value v = Frame.liveState();

@@ -36,7 +36,17 @@ public:
     };
     struct Cell {
         int row, col;
+        bool operator==(const Cell&) const = default;
     };
+    // Where a slide comes to rest: at the board's edge (no stop), on a stop
+    // open towards Boo, or in the cell before a stop that halts it.
+    struct Landing {
+        Cell cell;
+        int stop = -1;  // index of the stop that ends it; -1 at the edge
+        bool inside = false;
+    };
+    using Stops = std::array<Stop, kStops>;
+    using CellSet = std::array<std::array<bool, kCols>, kRows>;
 
     void initialize_array();
     int Get_Row_No(float y) const;
@@ -53,17 +63,27 @@ public:
     // Slides Boo as a swipe in `d` would: nothing at an edge or against a wall.
     void slide(Direction d);
     static unsigned wallsOf(int type);
+    // The board's slide rule: where a slide in `d` from `from` ends among
+    // `stops`, or nothing when it does not start.
+    static std::optional<Landing> landing(const Stops& stops, Cell from, Direction d);
+    // Every cell a block starting on `from` can stop on or slide over, by any
+    // number of slides: the cells where a star can be collected.
+    static CellSet reachable(const Stops& stops, Cell from);
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
     void ccTouchesMoved(const stagekit::TouchSet& touches) override;
     void ccTouchesEnded(const stagekit::TouchSet& touches) override;
     void keyBackClicked() override;
+    // The arrow keys are the four swipes on a keyboard.
+    bool keyCommand(stagekit::Key key) override;
     stagekit::Value liveState() const override;
 
     std::array<std::array<stagekit::Vec2, kCols>, kRows> Row_Points{};
     std::array<std::array<Stop, kStops>, kLayouts> Stop_Layout{};
     std::array<Cell, kStarPlaces> Star_Cells{};
     int Layout_No = 0;
+    // The cells of this layout that Boo can reach from its start; stars go only there.
+    CellSet Star_Reachable{};
     stagekit::Sprite* Boo = nullptr;
     stagekit::Vec2 Boo_Target;
     std::array<stagekit::Sprite*, kStops> Stop_Sprite{};

@@ -2,7 +2,8 @@
 
 #include "kit/Screen.h"
 #include "kit/Tags.h"
-#include "menus/ZelRewards.h"
+#include "kit/Progress.h"
+#include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/demoClass.h"
@@ -11,6 +12,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/render/TextureCache.h"
@@ -171,6 +173,7 @@ void MiniGameFrame::open(Layer* game, MiniGameHooks hooks) {
     demoClass::ZelPromotion_ShowHomeScreenPopup(false);
     game_->setKeypadEnabled(true);
     game_->setTouchEnabled(true);
+    game_->setKeyCommand([this](Key key) { return keyCommand(key); });
     isPlaying = true;
     st_ = Stretch::current();
     centre_ = st_.at(512, 384);
@@ -252,6 +255,9 @@ Menu* MiniGameFrame::addPopupButton(const char* picture, int tag, Vec2 at, const
     }
     Menu* menu = Menu::create({item});
     menu->setPosition(st_.at(at));
+    // The menu grows about the button itself: from the first frame of the
+    // pop-in the button is where the child sees it and taps it.
+    menu->setAnchorPoint({0, 0});
     Pause_Layer->addChild(menu);
     return menu;
 }
@@ -310,6 +316,7 @@ void MiniGameFrame::addHelp() {
     item->setPosition(centre_);
     item->setScaleX(st_.sx + row_.hintGrow);
     item->setScaleY(st_.sy + row_.hintGrow);
+    item->setFocusRole(Node::FocusRole::First);  // "top to start"
     Hint_Menu = Menu::create({item});
     Hint_Menu->setPosition(0, 0);
     Hint_Menu->addChild(st_.sprite(row_.hintPicture, 512, 384 + row_.hintRaise), 1);
@@ -386,6 +393,8 @@ void MiniGameFrame::START_THE_GAME() {
         Semi_Menu->setEnabled(false);
         Semi_Menu->setPosition(54564, 645564);
     }
+    playStarted_ = stagekit::Clock::now();
+    ticksRun_ = 0;
     startClock(row_.tickInterval);
 }
 
@@ -404,6 +413,7 @@ void MiniGameFrame::restartClock(float interval) {
 
 void MiniGameFrame::TimerMethod(float) {
     if (isOver()) return;
+    ++ticksRun_;
     setTicks(ticks() - 1);
     if (ticks() <= 0) endGame();
 }
@@ -479,10 +489,11 @@ void MiniGameFrame::Close_Pause_Screen() {
     const float resumed = row_.laterTickInterval > 0 ? row_.laterTickInterval : row_.tickInterval;
     if (row_.pauseStopsOnlyClock) {
         startClock(resumed);
-        return;
+    } else {
+        thaw(game_);
+        if (row_.pauseRestartsClock) startClock(resumed);
     }
-    thaw(game_);
-    if (row_.pauseRestartsClock) startClock(resumed);
+    if (hooks_.afterClose) hooks_.afterClose();
 }
 
 void MiniGameFrame::PauseGameMethods(Ref* sender) {
@@ -519,6 +530,7 @@ void MiniGameFrame::Open_Game_Complete() {
     Audio::playEffect("pop up_2.mp3");
     Store& store = Store::shared();
     if (store.getInt(row_.highScoreKey) < score()) storeNumber(row_.highScoreKey, score());
+    recordPlayed();
 
     // The popup keeps its own clock whatever the game's pause stopped: the
     // award's delays run on it.
@@ -549,6 +561,15 @@ void MiniGameFrame::Open_Game_Complete() {
     showOverLabels();
 }
 
+// What a parent reads later: which game, how it was played, and how far.
+void MiniGameFrame::recordPlayed() const {
+    PracticeRecord::shared().add(PlayedMiniGame{.game = game_->className(),
+                                                .mode = targetMode_ ? "target" : "highscore",
+                                                .score = score(),
+                                                .ticks = ticksRun_,
+                                                .seconds = static_cast<double>(stagekit::Clock::now() - playStarted_)});
+}
+
 void MiniGameFrame::showOverLabels() {
     Pause_Layer->addChild(
         st_.place(caption(targetMode_ ? "Target Score" : "High Score", "Cars", 50, colors::black), 512, 400));
@@ -577,10 +598,10 @@ void MiniGameFrame::addCoin() {
 void MiniGameFrame::payOwedAward() {
     if (award_ != Award::Owed) return;
     award_ = Award::Paid;
-    ZelRewards::EarnCoins(kAward);
+    Progress::shared().earn(kAward);
 }
 
-int MiniGameFrame::coinBalance() const { return row_.coinLabelFromWallet ? Coin_earned : ZelRewards::getCoins(); }
+int MiniGameFrame::coinBalance() const { return row_.coinLabelFromWallet ? Coin_earned : Progress::shared().coins(); }
 
 bool MiniGameFrame::coinRunHolds() const {
     if (!GetCoin_Label) return false;
@@ -591,6 +612,22 @@ bool MiniGameFrame::coinRunHolds() const {
 // ---------------------------------------------------------------- leaving
 
 void MiniGameFrame::keyBackClicked() { leave(false); }
+
+// On a keyboard, P or Esc is the pause button while the game runs, and Esc
+// closes the pause popup again; at any other moment Esc is the back key.
+bool MiniGameFrame::keyCommand(Key key) {
+    if (state_ == State::Playing && (key == Key::P || key == Key::Escape)) {
+        Audio::playEffect(row_.buttonSound);
+        pauseGame();
+        return true;
+    }
+    if (state_ == State::Paused && key == Key::Escape) {
+        Audio::playEffect(row_.buttonSound);
+        Close_Pause_Screen();
+        return true;
+    }
+    return false;
+}
 
 void MiniGameFrame::leave(bool byQuit) {
     if (state_ == State::Left) return;

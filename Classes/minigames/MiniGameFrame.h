@@ -115,6 +115,7 @@ struct MiniGameHooks {
     std::function<void()> start;            // the game's START_THE_GAME / startGame
     stagekit::Scene* (*scene)() = nullptr;  // a fresh scene of the same game, for Restart
     std::function<void()> beforeOver;       // e.g. the jellies hide before the popup
+    std::function<void()> afterClose{};     // play is back on after the pause popup's Close
 };
 
 class MiniGameFrame {
@@ -138,6 +139,8 @@ public:
     // play it pauses the game. True when it did.
     bool pauseTouch(const stagekit::TouchSet& touches, TouchStage stage);
     void keyBackClicked();
+    // The keyboard's pause: installed on the game's layer by open().
+    bool keyCommand(stagekit::Key key);
 
     // --- the frame's own steps (named as the games have always named them) ---
     void Hint_Method(stagekit::Ref* sender);
@@ -206,6 +209,7 @@ private:
     void startClock(float interval);
     void pauseGame();
     void showOverLabels();
+    void recordPlayed() const;
     bool coinRunHolds() const;
     void payOwedAward();
     void leave(bool byQuit);
@@ -220,6 +224,9 @@ private:
     State state_ = State::Help;
     Award award_ = Award::None;
     bool overShown_ = false;
+    // For the practice record: when play began and the clock's ticks since.
+    std::int64_t playStarted_ = 0;
+    int ticksRun_ = 0;
     int CountDown_Step = 3;
     // Ticks left and score of the games that keep them as members; the others
     // keep them in the globals their boards share across scenes.

@@ -2,6 +2,7 @@
 
 #include "kit/Screen.h"
 #include "kit/Tags.h"
+#include "kit/Progress.h"
 #include "minigames/Bicycle_Playarea.h"
 #include "minigames/Boo_Slide.h"
 #include "minigames/Bubblel_Shooter.h"
@@ -93,43 +94,44 @@ bool MiniGame_LevelScreen::init() {
 
 void MiniGame_LevelScreen::Menu(Ref* sender) {
     const int tag = static_cast<Node*>(sender)->getTag();
-    if (tag >= tallydoo::tags::kChooserGameFirst && tag <= tallydoo::tags::kChooserGameLast) {
+    const bool tile = tag >= tallydoo::tags::kChooserGameFirst && tag <= tallydoo::tags::kChooserGameLast;
+    if (!tile && tag != tallydoo::tags::kChooserClose) return;  // the backdrop and the board
+    if (!getParent() || !firstInFrame()) return;
+    if (tile) {
         const int n = tag - tallydoo::tags::kChooserGameFirst;
-        Store& store = Store::shared();
-        const std::string key = Keys::RemainingMiniGameToPlay_(n + 1);
-        if (store.getInt(key) == 0) {
-            store.setInt(key, 1);
-            store.flush();
-        }
+        tallydoo::Progress::shared().markStarted(n + 1);
         Audio::playEffect("Button_Select.mp3");
         Director::instance().pushScene(kTiles[n].scene());
-    } else if (tag == tallydoo::tags::kChooserClose) {
+    } else {
         close();
     }
 }
 
-void MiniGame_LevelScreen::close() {
-    RefPtr<Ref> keep(this);  // removing the chooser from its screen may be its last reference
-    var_chk_minigame = 0;
-    var_minigameopen_from_storeview = 0;
-    isComeFromToolsShopScreen = false;
-    if (Which_Phase >= 1 && Which_Phase <= 4) demoClass::ZelPromotion_ShowMoreButton();
-    if (Which_Phase == 1) demoClass::ZelPromotion_ShowHomeScreenPopup(true);
-    Audio::playEffect("Button_Select.mp3");
-    closeOver(getParent());
+bool MiniGame_LevelScreen::firstInFrame() {
+    const std::uint64_t now = Director::instance().frameCount();
+    if (Acted_Frame == now) return false;
+    Acted_Frame = now;
+    return true;
 }
 
-void MiniGame_LevelScreen::closeOver(Node* screen) {
-    if (!screen) return;
-    bool found = false;
-    for (Node* child : std::vector<Node*>(screen->getChildren())) {
-        if (!dynamic_cast<MiniGame_LevelScreen*>(child)) continue;
-        found = true;
-        screen->removeChild(child);
+void MiniGame_LevelScreen::close() {
+    Audio::playEffect("Button_Select.mp3");
+    if (tallydoo::OverlayStack* stack = tallydoo::OverlayStack::of(this); stack && stack->holds(this)) {
+        stack->close(this);
+        return;
     }
-    if (!found) return;
-    tallydoo::MiniGameFrame::thaw(screen);
+    // Opened on a layer without overlays of its own: the same path, by hand.
+    RefPtr<Ref> keep(this);
+    overlayClosed(tallydoo::OverlayClose::Closed);
+    removeFromParent();
+}
+
+void MiniGame_LevelScreen::overlayClosed(tallydoo::OverlayClose why) {
+    if (why == tallydoo::OverlayClose::ScreenLeft) return;
+    if (Node* below = getParent()) tallydoo::MiniGameFrame::thaw(below);
     Audio::resumeAllEffects();
+    if (Which_Phase >= 1 && Which_Phase <= 4) demoClass::ZelPromotion_ShowMoreButton();
+    if (Which_Phase == 1) demoClass::ZelPromotion_ShowHomeScreenPopup(true);
 }
 
 void MiniGame_LevelScreen::check_Games(float) {
@@ -142,6 +144,7 @@ void MiniGame_LevelScreen::check_Games(float) {
 void MiniGame_LevelScreen::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     check_Games(0);
+    tallydoo::Progress::shared().countTriedMiniGames();
 }
 
 Value MiniGame_LevelScreen::liveState() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "kit/OverlayStack.h"
+
 #include "engine/base/Value.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -6,15 +8,18 @@
 #include "engine/nodes/Scene.h"
 
 #include <array>
+#include <cstdint>
 
 // The mini-game chooser: an overlay listing the six games, opened from the
 // mini-games buttons and from the shop. A tile pushes its game over the
 // running scene; when the game pops itself the chooser shows again and the
 // screen below stays frozen (its idle animations and pending steps wait)
-// until the chooser is closed. Starting a game for the first time marks it
-// tried for the badge. Its backdrop and board take every tap meant for the
-// screen below.
-class MiniGame_LevelScreen : public stagekit::Layer {
+// until the chooser is closed, by its close button, the back key or its
+// screen's leaving, which all run one close path. Starting a game for the
+// first time marks it tried for the badge. Its backdrop and board take every
+// tap meant for the screen below; of several fingers lifted in one frame, the
+// first tile or button acts alone, so one touch never starts two games.
+class MiniGame_LevelScreen : public stagekit::Layer, public tallydoo::Overlay {
 public:
     STAGEKIT_CREATE_FUNC(MiniGame_LevelScreen)
     static stagekit::Scene* scene();
@@ -25,19 +30,22 @@ public:
     // Every frame: after a game has run, freezes the screen below.
     void check_Games(float);
     // Back from a game the check runs at once, before any step of the screen
-    // below (its coin label, its badge) can run again.
+    // below can run again, and the games tried are counted for the badge.
     void onEnterTransitionDidFinish() override;
     stagekit::Value liveState() const override;
 
-    // Removes the chooser open over `screen` (its child) and resumes the screen
-    // and its children and the sound effects, exactly as the close button
-    // does, so a screen frozen after a game comes back to life. Back-key
-    // handlers call it in place of removing the chooser themselves; their own
-    // flags and host calls stay theirs. Nothing happens when no chooser is open.
-    static void closeOver(stagekit::Node* screen);
+    // The one close path: the screen below (and its children) and the sound
+    // effects resume, so a screen frozen after a game comes back to life, and
+    // the host's buttons come back on the front-end screens. A screen leaving
+    // with the chooser open only lets it go.
+    void overlayClosed(tallydoo::OverlayClose why) override;
 
 private:
     void close();
+    // False when a tile or the close button already acted in this frame.
+    bool firstInFrame();
+
+    std::uint64_t Acted_Frame = UINT64_MAX;
 
     stagekit::Size Win_Size;
     float Scale_X = 1, Scale_Y = 1;

@@ -72,7 +72,7 @@ Scene* SumOn_Playarea::scene() { return tallydoo::sceneWith<SumOn_Playarea>(); }
 bool SumOn_Playarea::init() {
     if (!Layer::init()) return false;
     // The frame carries the run's clock and score from board to board.
-    Frame.open(this, {[this] { START_THE_GAME(); }, &SumOn_Playarea::scene, nullptr});
+    Frame.open(this, {[this] { START_THE_GAME(); }, &SumOn_Playarea::scene, nullptr, [this] { dealWaitingBoard(); }});
     isTouchOn = true;
     Last_Box_Tag = kFirstBoxTag - 1;
     Last_Image_Tag = kFirstFlyTag - 1;
@@ -288,10 +288,22 @@ void SumOn_Playarea::showTarget() {
 
 void SumOn_Playarea::dealNextBoard() {
     if (Frame.isOver()) return;
+    // The board keeps moving under the pause popup, but a new one would replace
+    // the popup with it: it waits for Close (Restart and Quit go on without it).
+    if (Frame.state() == tallydoo::MiniGameFrame::State::Paused) {
+        nextBoardWaits = true;
+        return;
+    }
     Frame.stopClock();
     Store::shared().setInt(Keys::MyScoreSumOn, var_score);
     Store::shared().flush();
     Director::instance().replaceScene(scene());
+}
+
+void SumOn_Playarea::dealWaitingBoard() {
+    if (!nextBoardWaits) return;
+    nextBoardWaits = false;
+    dealNextBoard();
 }
 
 void SumOn_Playarea::keyBackClicked() { Frame.keyBackClicked(); }
@@ -302,6 +314,7 @@ Value SumOn_Playarea::liveState() const {
     v.set("pickedSum", Picked_Sum);
     v.set("touchOn", isTouchOn);
     v.set("columns", Box_Cols);
+    v.set("nextBoardWaits", nextBoardWaits);
     Value picked = Value::array();
     Value boxes = Value::array();
     for (int k = 0; k < Box_Count; ++k) {

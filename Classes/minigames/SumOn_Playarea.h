@@ -75,6 +75,8 @@ public:
     stagekit::Sprite* Target_Board = nullptr;
     stagekit::LabelBMFont* Target_Label = nullptr;
     stagekit::Vec2 Touch_Point;
+    // The board was emptied just before a pause: the next one is dealt on Close.
+    bool nextBoardWaits = false;
 
     tallydoo::MiniGameFrame Frame{tallydoo::MiniGame::SumOn_Playarea};
 
@@ -91,4 +93,5 @@ private:
     void clearPicks();
     void clearBox(int m);
     void dealNextBoard();
+    void dealWaitingBoard();
 };

@@ -1,6 +1,8 @@
 #include "shell/AppDelegate.h"
 
+#include "kit/FocusGlow.h"
 #include "kit/Wallet.h"
+#include "record/PracticeRecord.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
@@ -13,6 +15,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "engine/store/Store.h"
 
@@ -63,31 +66,29 @@ void seedRewardCalendar(const GameDate& today) {
             }
         } else {
             store().setBool(Keys::isMonthChange, true);
-            store().flush();
             ++g;
         }
         store().setBool(Keys::isRewardsOpenToday(g), true);
         store().setInt(Keys::isEnabled(g), i);
     }
     store().setInt(Keys::LastDate, g);
-    store().flush();
 }
 
+// Everything a first launch seeds reaches the disk in one flush, the "done"
+// flag with it: a launch cut short anywhere leaves either the whole calendar
+// or none of it, and then the next launch seeds it again.
 void seedFirstLaunch(const GameDate& today) {
-    for (int n = 1; n <= kMiniGames; ++n) {
-        store().setInt(Keys::RemainingMiniGameToPlay_(n), 0);
-        store().flush();
-    }
+    for (int n = 1; n <= kMiniGames; ++n) store().setInt(Keys::RemainingMiniGameToPlay_(n), 0);
     store().setInt(Keys::RemainingMinigameToPlay, kMiniGames);
     store().setInt(Keys::Speed_def, 3);
-    store().setBool(Keys::isGameLaunchFirstTime, true);
-    store().flush();
     store().setInt(Keys::RewardDate, today.getDay());
     store().setInt(Keys::RewardMonth, today.getMonth());
     store().setInt(Keys::RewardYear, today.getYear());
     store().setInt(Keys::CurrentLevel, 1);
     store().setInt(Keys::NoofDay, 0);
     seedRewardCalendar(today);
+    store().setBool(Keys::isGameLaunchFirstTime, true);
+    store().flush();
 }
 
 // n when `key` is the number n written plainly ("1000", not "01000" or "+1000").
@@ -164,15 +165,28 @@ void applyViewScale(stagekit::Scene* scene) {
     squeeze(scene);
 }
 
+// The record of what the child practised lives beside the store; its rows
+// carry the name of the folder they are kept in (the desktop's profile).
+void openPracticeRecord() {
+    std::string dir = stagekit::FileUtils::instance().getWritablePath();
+    if (dir.empty()) dir = "./";
+    std::string profile = dir.substr(0, dir.size() - 1);
+    profile = profile.substr(profile.find_last_of('/') + 1);
+    tallydoo::PracticeRecord::shared().open(dir + tallydoo::PracticeRecord::kFile, profile.empty() ? "default" : profile);
+}
+
 void setUpEngine() {
     // The board every screen is laid out on, stretched over the whole window.
     stagekit::Director::instance().setDesignResolution({tallydoo::kDesignWidth, tallydoo::kDesignHeight});
     stagekit::Director::instance().setViewScaleHook(applyViewScale);
+    stagekit::Director::instance().getTouchDispatcher().focus().setRingMaker(tallydoo::focusGlow);
 }
 
 } // namespace
 
 AppDelegate::AppDelegate() { tallydoo::resetGlobals(); }
+
+AppDelegate::~AppDelegate() { tallydoo::PracticeRecord::shared().close(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     GoogleAnalytics::setTrackerWithTrackingId(GoogleAnalytics::trackingId());
@@ -182,6 +196,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameDate* today = GameDate::createWithCurrentTime();
     if (!store().getBool(Keys::isGameLaunchFirstTime)) seedFirstLaunch(*today);
     setUpEngine();
+    openPracticeRecord();
     keyUpkeep();
     viewScalingDefaults();
     stagekit::Director::instance().runWithScene(SplashActivity::scene());
@@ -204,11 +219,24 @@ void AppDelegate::applicationWillEnterForeground() {
     }
 }
 
+
 bool AppDelegate::openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) {
     return tallydoo::openScreen(name, params, why);
 }
 
 stagekit::Value AppDelegate::globalsForDump() const { return tallydoo::globalsValue(); }
+
+stagekit::Value AppDelegate::sectionsForDump() const {
+    const tallydoo::PracticeRecord::Counts c = tallydoo::PracticeRecord::shared().counts();
+    stagekit::Value record = stagekit::Value::map();
+    record.set("open", stagekit::Value(tallydoo::PracticeRecord::shared().isOpen()));
+    record.set("answers", stagekit::Value(c.answers));
+    record.set("levels", stagekit::Value(c.levels));
+    record.set("minigames", stagekit::Value(c.miniGames));
+    stagekit::Value sections = stagekit::Value::map();
+    sections.set("record", record);
+    return sections;
+}
 
 bool AppDelegate::hostCallback(const std::string& name, const std::optional<std::string>& text) {
     return tallydoo::dispatchHostCallback(name, text);

@@ -9,8 +9,9 @@
 
 #include <string>
 
-// An overlay the screen below removes on the back key. The pointer never owns
-// the layer and reads as null once it is gone.
+// An overlay open on a screen's overlay stack (kit/OverlayStack.h). The
+// pointer never owns the layer; it is set and cleared with the stack entry and
+// reads as null once the layer is gone.
 using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
 
 // Every global as (type, name, initial value): this one list declares them,
@@ -20,7 +21,7 @@ using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
     /* --- sound, language, coins --- */                                                                        \
     X(int, music, 1)                    /* sound switch: 1 on, 0 off; every launch starts with sound on */      \
     X(int, LanguageID, 10)              /* language code of the texts, always 10 */                             \
-    X(int, Coin_earned, 0)              /* live coin balance, mirrored in Keys::Coin_store */                   \
+    X(int, Coin_earned, 0)              /* live coin balance: kit/Progress's mirror of Keys::Coin_store */      \
     X(int, RemainingMinigameToPlay, 0)  /* mini-games not tried yet (the badge) */                              \
     X(int, Speed, 0)                    /* adventure speed, loaded from Keys::Speed_def */                      \
     /* --- navigation --- */                                                                                    \
@@ -31,7 +32,7 @@ using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
     X(int, Which_Character, 0)  /* 1-3 */                                                                       \
     X(int, level_no, 0)         /* 1-10 */                                                                      \
     X(int, hint_display, 1)     /* 1: the adventure tutorial may show, 2: it has been shown */                  \
-    /* --- overlays and the flags that say one is open --- */                                                   \
+    /* --- overlays and the flags that say one is open: raised and put down with their stack entry --- */      \
     X(int, var_chk_minigame, 0)                  /* 1 while the mini-game chooser is open over a screen */      \
     X(OverlayRef, add_mini, nullptr)             /* chooser over the main menu */                               \
     X(OverlayRef, mini_add1, nullptr)            /* chooser over character select */                            \

@@ -6,10 +6,14 @@
 #include "menus/HelloWorld.h"
 #include "menus/Level_Screen.h"
 #include "menus/Map_Screen.h"
+#include "menus/ShopScreen2.h"
 #include "menus/SplashActivity.h"
 #include "menus/Story_View.h"
+#include "menus/ZelRewards.h"
+#include "minigames/MiniGame_LevelScreen.h"
 #include "shell/Globals.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
 #include <charconv>
@@ -27,6 +31,17 @@ const ScreenRow kScreens[] = {
     {"Story_View", Story_View::scene},
     {"Playarea", Playarea::scene},
     {"Misc_Playarea", Misc_Playarea::scene},
+};
+
+template <class T>
+stagekit::Layer* make() {
+    return T::create();
+}
+
+const OverlayRow kOverlays[] = {
+    {"MiniGame_LevelScreen", make<MiniGame_LevelScreen>},
+    {"ShopScreen2", make<ShopScreen2>},
+    {"ZelRewards", make<ZelRewards>},
 };
 
 const ScreenSetting kSettings[] = {
@@ -54,6 +69,25 @@ std::string names(const Row (&rows)[N]) {
 
 std::span<const ScreenRow> screenTable() { return kScreens; }
 std::span<const ScreenSetting> screenSettingTable() { return kSettings; }
+std::span<const OverlayRow> overlayTable() { return kOverlays; }
+
+stagekit::Scene* newScene(std::string_view name) {
+    if (const ScreenRow* screen = findRow(kScreens, name)) return screen->scene();
+    stagekit::log("no screen \"%.*s\" to open", static_cast<int>(name.size()), name.data());
+    return nullptr;
+}
+
+stagekit::Layer* openOverlay(std::string_view name, stagekit::Node* parent, int z, OverlayStack::OnClose onClose) {
+    const OverlayRow* row = findRow(kOverlays, name);
+    OverlayStack* stack = OverlayStack::of(parent);
+    if (!row || !stack) {
+        stagekit::log("no overlay \"%.*s\" opens here", static_cast<int>(name.size()), name.data());
+        return nullptr;
+    }
+    if (!stack->mayOpen()) return nullptr;
+    stagekit::Layer* overlay = row->create();
+    return stack->push(overlay, parent, z, std::move(onClose)) ? overlay : nullptr;
+}
 
 bool openScreen(const std::string& name, const stagekit::ScreenParams& params, std::string& why) {
     const ScreenRow* screen = findRow(kScreens, name);
@@ -86,7 +120,12 @@ bool openScreen(const std::string& name, const stagekit::ScreenParams& params, s
         if (now < s.lowest || now > s.highest) setGlobal(global, stagekit::Value(s.lowest));
     }
     for (const auto& [global, v] : values) setGlobal(global, stagekit::Value(v));
-    stagekit::Director::instance().replaceScene(screen->scene());
+    // The screen takes the place of the whole stack, as it would for a child
+    // arriving there: opened over a mini-game pushed on a menu, the menu would
+    // otherwise stay paused below for good, and every opening would leave one more.
+    stagekit::Director& director = stagekit::Director::instance();
+    director.popToRootScene();
+    director.replaceScene(screen->scene());
     return true;
 }
 

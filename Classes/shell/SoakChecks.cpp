@@ -1,11 +1,11 @@
 #include "shell/SoakChecks.h"
 
+#include "kit/Progress.h"
 #include "shell/Globals.h"
 #include "shell/ScreenTable.h"
 
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/store/Store.h"
 
 #include <algorithm>
@@ -36,24 +36,41 @@ stagekit::Store& store() { return stagekit::Store::shared(); }
 } // namespace
 
 SoakChecks::SoakChecks() {
-    for (const std::string& key : starKeys()) stars_[key] = store().getInt(key);
+    for (const std::string& key : starKeys()) stars_[key] = Progress::stars(store(), key);
     for (const char* key : kBoughtKeys) bought_[key] = store().getBool(key);
-    badge_ = store().getInt(Keys::RemainingMinigameToPlay);
+    badge_ = Progress::badge(store());
     start_ = peak_ = size();
 }
 
 SoakChecks::Size SoakChecks::size() {
-    return {stagekit::Driver::allNodes().size(), stagekit::Director::instance().getRenderer().liveTextureBytes(),
-            stagekit::TextureCache::instance().size()};
+    stagekit::Director& director = stagekit::Director::instance();
+    Size s;
+    s.nodes = stagekit::Driver::allNodes().size();
+    s.held = stagekit::Driver::heldNodes().size();
+    s.scenes = director.sceneStack().size();
+    s.textureBytes = director.getRenderer().liveTextureBytes();
+    s.tables = stagekit::EngineTables::now();
+    return s;
+}
+
+SoakChecks::Size SoakChecks::Size::peak(const Size& o) const {
+    return {std::max(nodes, o.nodes), std::max(held, o.held), std::max(scenes, o.scenes),
+            std::max(textureBytes, o.textureBytes), tables.peak(o.tables)};
+}
+
+std::string SoakChecks::Size::text() const {
+    return std::to_string(nodes) + " nodes (" + std::to_string(held) + " held), " + std::to_string(scenes) +
+           " scenes, " + std::to_string(textureBytes) + " texture bytes; " + tables.text();
 }
 
 std::optional<std::string> SoakChecks::check() {
     if (stagekit::Director::instance().sceneStack().empty()) return "the scene stack is empty";
     if (Coin_earned < 0) return "the coin balance is " + std::to_string(Coin_earned);
-    if (const int stored = store().getInt(Keys::Coin_store); stored != Coin_earned)
-        return "Coin_earned is " + std::to_string(Coin_earned) + " but the store holds " + std::to_string(stored);
+    // The balance as the game counts it, and the one it shows.
+    if (const int held = Progress::coins(store()); held != Coin_earned)
+        return "Coin_earned is " + std::to_string(Coin_earned) + " but the store holds " + std::to_string(held);
     for (auto& [key, best] : stars_) {
-        const int now = store().getInt(key);
+        const int now = Progress::stars(store(), key);
         if (now < best) return key + " fell from " + std::to_string(best) + " to " + std::to_string(now);
         best = now;
     }
@@ -62,14 +79,15 @@ std::optional<std::string> SoakChecks::check() {
         if (was && !now) return key + " was bought and is no longer";
         was = now;
     }
-    const int badge = store().getInt(Keys::RemainingMinigameToPlay);
+    const int badge = Progress::badge(store());
     if (badge > badge_) return "the mini-games left to try rose from " + std::to_string(badge_) + " to " + std::to_string(badge);
     badge_ = badge;
     const Size now = size();
-    peak_ = {std::max(peak_.nodes, now.nodes), std::max(peak_.textureBytes, now.textureBytes),
-             std::max(peak_.pictures, now.pictures)};
+    peak_ = peak_.peak(now);
     if (now.nodes > kMaxNodes) return std::to_string(now.nodes) + " nodes on screen";
     if (now.textureBytes > kMaxTextureBytes) return std::to_string(now.textureBytes) + " bytes of pictures alive";
+    if (now.scenes > kMaxScenes) return "the scene stack is " + std::to_string(now.scenes) + " scenes deep";
+    if (std::string over = now.tables.overBound(now.held, kTableSlack, kMaxTextures); !over.empty()) return over;
     return std::nullopt;
 }
 

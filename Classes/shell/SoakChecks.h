@@ -4,7 +4,10 @@
 // goes below nothing and the coin balance on screen is the one in the store;
 // stars once won are never lost; a bought item stays bought; the count of
 // mini-games left to try never goes up; there is always a screen. Pictures and
-// nodes stay within bounds that only a leak would cross.
+// nodes stay within bounds that only a leak would cross, and so do the scene
+// stack and the engine's per-target tables: an entry left behind by a node or a
+// scene that is gone or never seen again makes every later frame slower.
+#include "engine/automation/EngineTables.h"
 #include "engine/automation/Monkey.h"
 
 #include <cstddef>
@@ -20,6 +23,14 @@ public:
     // Far above what any screen of the game holds or draws with.
     static constexpr std::size_t kMaxNodes = 20'000;
     static constexpr std::size_t kMaxTextureBytes = 512u << 20;
+    // The game pushes only a mini-game over the screen its chooser was opened
+    // on; every other way between screens replaces the one on top.
+    static constexpr std::size_t kMaxScenes = 3;
+    // Entries of a per-target table (actions, timers, layers, selectors) beyond
+    // one for each node the scenes hold: nodes a screen keeps off the stage.
+    static constexpr std::size_t kTableSlack = 64;
+    // Every picture the game names, cached once: well above the asset count.
+    static constexpr std::size_t kMaxTextures = 1000;
 
     // Takes what the store holds now as the starting point.
     SoakChecks();
@@ -31,7 +42,15 @@ public:
     static stagekit::Monkey::Game monkeyGame();
 
     struct Size {
-        std::size_t nodes = 0, textureBytes = 0, pictures = 0;
+        std::size_t nodes = 0;       // on the running scene
+        std::size_t held = 0;        // on every scene the director holds
+        std::size_t scenes = 0;      // on the scene stack
+        std::size_t textureBytes = 0;
+        stagekit::EngineTables tables;
+        // The larger of each size.
+        Size peak(const Size& other) const;
+        // "58 nodes (61 held), 2 scenes, 0 texture bytes; 5 action targets, ..."
+        std::string text() const;
     };
     static Size size();
     const Size& start() const { return start_; }

@@ -1,9 +1,11 @@
-// Our renderer beside SDL2's own 2D renderer (SDL_Renderer on its OpenGL ES 2
-// driver), drawing the same frames on the same off-screen surface in one run:
-// 500 sprites from 20 textures, and 2,000 textured particles (SDL_RenderGeometry).
-// Prints the time of a whole frame (submitted and finished) for each and the
-// ratio ours / SDL's. Absolute times vary from run to run on a shared machine;
-// the ratio, measured in turns, holds still.
+// Our renderers beside SDL2's own 2D renderer, drawing the same frames in one
+// run: 500 sprites from 20 textures, and 2,000 textured particles
+// (SDL_RenderGeometry). Our GLES2 renderer beside SDL_Renderer on its OpenGL ES
+// 2 driver, on the same off-screen surface; our CPU compositor beside SDL's
+// software renderer (SDL_RENDERER_SOFTWARE), each into a 1024 x 768 picture in
+// memory, every frame drawn whole. Prints the time of a whole frame (submitted
+// and finished) for each and the ratio ours / SDL's. Absolute times vary from
+// run to run on a shared machine; the ratio, measured in turns, holds still.
 #include "../ParticleScene.h"
 
 #include "engine/director/Director.h"
@@ -12,6 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/cpu/CpuRenderer.h"
 #include "engine/render/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
@@ -95,20 +98,28 @@ long litPixels(const RgbaImage& img) {
     return lit;
 }
 
+// One pair to compare: our frame and how to read it back, SDL's frame and its renderer.
+struct Contest {
+    std::function<void()> ours;
+    std::function<RgbaImage()> readOurs;
+    std::function<void()> theirs;
+    SDL_Renderer* sdl;
+};
+
 // Both draw the same picture: a check that each figure is of the same work.
-bool sameLitArea(Window& w, GlesRenderer& renderer, const std::function<void()>& oursFrame,
-                 const std::function<void()>& sdlFrame) {
-    sdlFrame();
+bool sameLitArea(const Contest& c) {
+    c.theirs();
     RgbaImage theirs{kW, kH, std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4)};
-    SDL_RenderReadPixels(w.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.pixels.data(), kW * 4);
-    oursFrame();
-    const long a = litPixels(renderer.readSurface()), b = litPixels(theirs);
+    SDL_RenderReadPixels(c.sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.pixels.data(), kW * 4);
+    c.ours();
+    const long a = litPixels(c.readOurs()), b = litPixels(theirs);
     return b > 0 && a > 0 && std::abs(a - b) <= std::max(a, b) / 50;
 }
 
 // Frames of each in turns; the mean of a whole frame, finished, for each.
-void compare(Window& w, GlesRenderer& renderer, const char* what, const std::function<void()>& oursFrame,
-             const std::function<void()>& sdlFrame) {
+void compare(const char* what, const Contest& c) {
+    const std::function<void()>& oursFrame = c.ours;
+    const std::function<void()>& sdlFrame = c.theirs;
     double ours = 0, theirs = 0;
     for (int round = 0; round < rounds + 1; ++round) {
         for (int pass = 0; pass < 2; ++pass) {
@@ -119,9 +130,108 @@ void compare(Window& w, GlesRenderer& renderer, const char* what, const std::fun
         }
     }
     const double n = rounds * kFramesPerRound;
-    const bool same = sameLitArea(w, renderer, oursFrame, sdlFrame);
-    std::printf("%-38s ours %7.3f ms  SDL_Renderer %7.3f ms per frame  ours / SDL = %.2fx%s\n", what, ours / n,
+    const bool same = sameLitArea(c);
+    std::printf("%-50s ours %7.3f ms  SDL_Renderer %7.3f ms per frame  ours / SDL = %.2fx%s\n", what, ours / n,
                 theirs / n, ours / theirs, same ? "" : "  (the pictures differ: not the same work)");
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* sdl, int i) {
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    SDL_UpdateTexture(t, nullptr, picturePixels(i).data(), 32 * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// One of our renderers and SDL's counterpart, with what each needs around a frame.
+struct Side {
+    const char* name;
+    Renderer* ours;
+    std::function<void()> useOurs;     // before our frame: our context current
+    std::function<void()> finishOurs;  // the frame's pixels are all there
+    std::function<RgbaImage()> readOurs;
+    SDL_Renderer* sdl;
+    std::vector<SDL_Texture*> textures;
+    std::function<void()> finishSdl;
+};
+
+// The two scenes, each drawn by both sides in turns.
+void runScenes(Side& side) {
+    Director& director = Director::instance();
+    director.setRenderer(side.ours);
+    director.setFrameSize(kW, kH);
+    auto oursFrame = [&] {
+        side.useOurs();
+        director.drawScene();
+        side.finishOurs();
+    };
+    auto title = [&](const std::string& what) { return what + " (" + side.name + ")"; };
+
+    // 500 sprites from 20 textures, 25 of each in a row, turned and scaled.
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    director.mainLoop(0);
+    for (int t = 0; t < kTextures; ++t)
+        for (int k = 0; k < 25; ++k) {
+            Sprite* sp = Sprite::create("pic" + std::to_string(t) + ".png");
+            sp->setPosition(static_cast<float>(20 + (t * 25 + k) * 2 % 1000), static_cast<float>(20 + k * 28));
+            sp->setRotation(static_cast<float>(k * 7));
+            sp->setScale(1.5f);
+            scene->addChild(sp);
+        }
+    compare(title("500 sprites from 20 textures").c_str(), {oursFrame, side.readOurs, [&] {
+                SDL_SetRenderDrawColor(side.sdl, 0, 0, 0, 255);
+                SDL_RenderClear(side.sdl);
+                for (int t = 0; t < kTextures; ++t)
+                    for (int k = 0; k < 25; ++k) {
+                        const float x = static_cast<float>(20 + (t * 25 + k) * 2 % 1000);
+                        const float y = static_cast<float>(20 + k * 28);
+                        const SDL_FRect to{x - 24, static_cast<float>(kH) - y - 24, 48, 48};
+                        SDL_RenderCopyExF(side.sdl, side.textures[static_cast<std::size_t>(t)], nullptr, &to, k * 7.0,
+                                          nullptr, SDL_FLIP_NONE);
+                    }
+                side.finishSdl();
+            }, side.sdl});
+
+    // 2,000 particles from one texture, added together; SDL gets the same quads.
+    // Our renderer's calls go to our context only: SDL keeps its own state cached.
+    side.useOurs();
+    director.reset();
+    scene = Scene::create();
+    director.runWithScene(scene);
+    director.mainLoop(0);
+    ParticleSystem* p = ParticleSystem::createWithConfig(benchscene::twoThousandSparks());
+    p->setPosition(512, 384);
+    scene->addChild(p);
+    for (int i = 0; i < 60 && p->particleCount() < 2000; ++i) director.mainLoop(1.0f / 60);
+    Capture capture;
+    director.setRenderer(&capture);
+    director.drawScene();
+    side.useOurs();
+    director.setRenderer(side.ours);
+    SDL_Texture* spark = side.textures[3];
+    SDL_SetTextureBlendMode(spark, SDL_BLENDMODE_ADD);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    compare(title(std::to_string(capture.quads.size()) + " particles (SDL_RenderGeometry)").c_str(),
+            {oursFrame, side.readOurs, [&] {
+                 vertices.clear();
+                 indices.clear();
+                 for (const Quad& q : capture.quads) {
+                     const int base = static_cast<int>(vertices.size());
+                     vertices.insert(vertices.end(), {vertex(q.bl), vertex(q.br), vertex(q.tl), vertex(q.tr)});
+                     indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+                 }
+                 SDL_SetRenderDrawColor(side.sdl, 0, 0, 0, 255);
+                 SDL_RenderClear(side.sdl);
+                 SDL_RenderGeometry(side.sdl, spark, vertices.data(), static_cast<int>(vertices.size()),
+                                    indices.data(), static_cast<int>(indices.size()));
+                 side.finishSdl();
+             }, side.sdl});
+
+    side.useOurs();
+    director.reset();
+    TextureCache::instance().removeAllTextures();
+    director.setRenderer(nullptr);
 }
 
 } // namespace
@@ -137,95 +247,37 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     for (int i = 0; i < kTextures; ++i) {
         writePng((dir / ("pic" + std::to_string(i) + ".png")).string(), RgbaImage{32, 32, picturePixels(i)});
-        SDL_Texture* t = SDL_CreateTexture(w.sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
-        SDL_UpdateTexture(t, nullptr, picturePixels(i).data(), 32 * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        w.textures.push_back(t);
+        w.textures.push_back(makeTexture(w.sdl, i));
     }
     FileUtils::instance().setAssetRoot(dir.string());
     w.useOurs();
     {
         GlesRenderer renderer;
-        Director& director = Director::instance();
-        director.setRenderer(&renderer);
-        director.setFrameSize(kW, kH);
-
-        auto oursFrame = [&] {
-            w.useOurs();
-            director.drawScene();
-            glFinish();
-        };
-        auto sdlFinish = [&] {
-            SDL_RenderFlush(w.sdl);
-            glFinish();  // SDL's context is the current one now
-        };
-
-        // 500 sprites from 20 textures, 25 of each in a row, turned and scaled.
-        Scene* scene = Scene::create();
-        director.runWithScene(scene);
-        director.mainLoop(0);
-        for (int t = 0; t < kTextures; ++t)
-            for (int k = 0; k < 25; ++k) {
-                Sprite* sp = Sprite::create("pic" + std::to_string(t) + ".png");
-                sp->setPosition(static_cast<float>(20 + (t * 25 + k) * 2 % 1000), static_cast<float>(20 + k * 28));
-                sp->setRotation(static_cast<float>(k * 7));
-                sp->setScale(1.5f);
-                scene->addChild(sp);
-            }
-        compare(w, renderer, "500 sprites from 20 textures", oursFrame, [&] {
-            SDL_SetRenderDrawColor(w.sdl, 0, 0, 0, 255);
-            SDL_RenderClear(w.sdl);
-            for (int t = 0; t < kTextures; ++t)
-                for (int k = 0; k < 25; ++k) {
-                    const float x = static_cast<float>(20 + (t * 25 + k) * 2 % 1000), y = static_cast<float>(20 + k * 28);
-                    const SDL_FRect to{x - 24, static_cast<float>(kH) - y - 24, 48, 48};
-                    SDL_RenderCopyExF(w.sdl, w.textures[static_cast<std::size_t>(t)], nullptr, &to, k * 7.0, nullptr,
-                                      SDL_FLIP_NONE);
-                }
-            sdlFinish();
-        });
-
-        // 2,000 particles from one texture, added together; SDL gets the same quads.
-        // Our renderer's calls go to our context only: SDL keeps its own state cached.
-        w.useOurs();
-        director.reset();
-        scene = Scene::create();
-        director.runWithScene(scene);
-        director.mainLoop(0);
-        ParticleSystem* p = ParticleSystem::createWithConfig(benchscene::twoThousandSparks());
-        p->setPosition(512, 384);
-        scene->addChild(p);
-        for (int i = 0; i < 60 && p->particleCount() < 2000; ++i) director.mainLoop(1.0f / 60);
-        Capture capture;
-        director.setRenderer(&capture);
-        director.drawScene();
-        w.useOurs();
-        director.setRenderer(&renderer);
-        SDL_Texture* spark = w.textures[3];
-        SDL_SetTextureBlendMode(spark, SDL_BLENDMODE_ADD);
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        char title[64];
-        std::snprintf(title, sizeof title, "%zu particles (SDL_RenderGeometry)", capture.quads.size());
-        compare(w, renderer, title, oursFrame, [&] {
-            vertices.clear();
-            indices.clear();
-            for (const Quad& q : capture.quads) {
-                const int base = static_cast<int>(vertices.size());
-                vertices.insert(vertices.end(), {vertex(q.bl), vertex(q.br), vertex(q.tl), vertex(q.tr)});
-                indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
-            }
-            SDL_SetRenderDrawColor(w.sdl, 0, 0, 0, 255);
-            SDL_RenderClear(w.sdl);
-            SDL_RenderGeometry(w.sdl, spark, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
-            sdlFinish();
-        });
-
-        w.useOurs();
-        director.reset();
-        TextureCache::instance().removeAllTextures();
-        director.setRenderer(nullptr);
+        Side gles{"GLES2", &renderer, [&] { w.useOurs(); }, [] { glFinish(); }, [&] { return renderer.readSurface(); },
+                  w.sdl, w.textures, [&] {
+                      SDL_RenderFlush(w.sdl);
+                      glFinish();  // SDL's context is the current one now
+                  }};
+        runScenes(gles);
+    }
+    {
+        // SDL's software renderer draws into a picture in memory, as our compositor does.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!soft) {
+            std::fprintf(stderr, "renderer_vs_sdl: no SDL software renderer (%s); skipped\n", SDL_GetError());
+        } else {
+            std::vector<SDL_Texture*> textures;
+            for (int i = 0; i < kTextures; ++i) textures.push_back(makeTexture(soft, i));
+            CpuRenderer cpu;
+            cpu.setRepaintChangesOnly(false);  // every frame whole, as SDL draws it
+            Side side{"CPU compositor vs SDL_RENDERER_SOFTWARE", &cpu, [] {}, [] {},
+                      [&] { return cpu.readSurface(); }, soft, textures, [&] { SDL_RenderFlush(soft); }};
+            runScenes(side);
+            for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(soft);
+        }
+        if (surface) SDL_FreeSurface(surface);
     }
     fs::remove_all(dir);
     return 0;

@@ -27,6 +27,9 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(Node* target) const;
     std::size_t totalActions() const;
+    // Targets with an entry (nodes with actions or paused), forgotten ones
+    // included until the frame's sweep frees them: what every frame walks.
+    std::size_t targetCount() const { return table_.size(); }
 
     void update(float dt);
 

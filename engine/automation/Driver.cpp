@@ -1,5 +1,6 @@
 #include "engine/automation/Driver.h"
 
+#include "engine/automation/EngineTables.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Clock.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace stagekit {
 namespace {
@@ -178,6 +180,24 @@ std::vector<Node*> Driver::allNodes() {
     return out;
 }
 
+std::vector<Node*> Driver::heldNodes() {
+    Director& d = Director::instance();
+    std::vector<Scene*> scenes = d.sceneStack();
+    for (Scene* s : {d.getRunningScene(), d.getNextScene()})
+        if (s) scenes.push_back(s);
+    std::vector<Node*> out;
+    std::set<const Scene*> seen;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        Scene* s = scenes[i];
+        if (!seen.insert(s).second) continue;
+        collect(s, out);
+        if (auto* t = dynamic_cast<TransitionScene*>(s))
+            for (Scene* inner : {t->getOutScene(), t->getInScene()})
+                if (inner) scenes.push_back(inner);
+    }
+    return out;
+}
+
 Value Driver::dumpValue() {
     Value d = Value::map();
     d.set("t", Value(std::round(time_ * 1000.0) / 1000.0));
@@ -191,6 +211,8 @@ Value Driver::dumpValue() {
     d.set("clock", Value(Clock::localText()));
     Value globals = app_ ? app_->globalsForDump() : Value();
     d.set("globals", globals.isNull() ? Value::map() : globals);
+    const Value sections = app_ ? app_->sectionsForDump() : Value();
+    for (const auto& [name, section] : sections.asMap()) d.set(name, section);
     Value store = Value::map();
     for (const auto& [k, v] : Store::shared().entries()) store.set(k, storeValue(v));
     d.set("store", store);
@@ -254,6 +276,7 @@ Value Driver::dumpValue() {
     log_.clear();
     d.set("log", lines);
     d.set("textureBytes", Value(static_cast<std::int64_t>(Director::instance().getRenderer().liveTextureBytes())));
+    d.set("tables", EngineTables::now().toValue());
     return d;
 }
 

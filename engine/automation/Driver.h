@@ -82,6 +82,9 @@ public:
 
     // Nodes of the running scene (and of a transition's two scenes), in drawing order.
     static std::vector<Node*> allNodes();
+    // Nodes of every scene the director holds: those of the running one and of
+    // the scenes paused below it on the stack, and of one asked for next.
+    static std::vector<Node*> heldNodes();
 
 private:
     Options options_;

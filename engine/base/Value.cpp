@@ -75,22 +75,6 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     return n;
 }
 
-std::string validUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = utf8Length(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
-}
-
 json_t* jsonString(const std::string& s) {
     json_t* j = json_stringn(s.data(), s.size());
     if (j) return j;
@@ -154,6 +138,22 @@ Value fromJansson(const json_t* j) {
 }
 
 } // namespace
+
+std::string validUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = utf8Length(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
 
 bool Value::asBool(bool def) const {
     switch (type()) {

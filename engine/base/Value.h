@@ -99,4 +99,8 @@ private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Map> v_;
 };
 
+// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD,
+// as toJson writes it: for pages and lines that show text from outside.
+std::string validUtf8(std::string_view text);
+
 } // namespace stagekit

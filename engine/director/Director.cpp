@@ -13,6 +13,12 @@ bool directorAlive = false;
 
 Director& Director::instance() {
     static Director d;
+    if (!directorAlive) {
+        // A renderer that goes while still drawing the scenes stops drawing them.
+        Renderer::setDestroyObserver([](Renderer& r) {
+            if (d.renderer_ == &r) d.renderer_ = nullptr;
+        });
+    }
     directorAlive = true;
     return d;
 }
@@ -20,6 +26,7 @@ Director& Director::instance() {
 bool Director::alive() { return directorAlive; }
 
 Director::~Director() {
+    Renderer::setDestroyObserver(nullptr);
     reset();
     directorAlive = false;
 }
@@ -158,6 +165,7 @@ void Director::setDesignResolution(Size design) {
         return;
     }
     design_ = design;
+    getRenderer().setDesignSize(getWinSize());
 }
 
 void Director::setFrameSize(float width, float height) {
@@ -167,11 +175,13 @@ void Director::setFrameSize(float width, float height) {
     }
     frame_ = {width, height};
     getRenderer().setSurfaceSize(static_cast<int>(width), static_cast<int>(height));
+    getRenderer().setDesignSize(getWinSize());
 }
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     getRenderer().setSurfaceSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+    getRenderer().setDesignSize(getWinSize());
 }
 
 void Director::mainLoop(float dt) {

@@ -4,8 +4,9 @@
 
 namespace stagekit {
 
-// A timed change from the running scene to a new one. Input is dropped while it
-// runs; at the end the new scene becomes current without entering it twice.
+// A timed change from the running scene to a new one. Touches are dropped while
+// it runs, and a back key waits for the new scene; at the end the new scene
+// becomes current without entering it twice.
 class TransitionScene : public Scene {
 public:
     const char* typeName() const override { return "TransitionScene"; }

@@ -4,7 +4,9 @@
 
 namespace stagekit {
 namespace {
-constexpr std::array<std::string_view, 11> kNames = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Delete"};
+constexpr std::array<std::string_view, 19> kNames = {"0",  "1",    "2",    "3",     "4",     "5",     "6",
+                                                     "7",  "8",    "9",    "Delete", "Up",    "Down",  "Left",
+                                                     "Right", "Enter", "Space", "P",   "Escape"};
 } // namespace
 
 std::string_view keyName(Key key) { return kNames[static_cast<std::size_t>(key)]; }
@@ -15,8 +17,10 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+bool isTypingKey(Key key) { return key <= Key::Delete; }
+
 std::optional<int> keyDigit(Key key) {
-    if (key == Key::Delete) return std::nullopt;
+    if (key > Key::Digit9) return std::nullopt;
     return static_cast<int>(key) - static_cast<int>(Key::Digit0);
 }
 

@@ -10,6 +10,13 @@
 
 namespace stagekit {
 
+// A finger id no host uses: the keyboard's own presses.
+constexpr int kKeyFinger = -4242;
+
+TouchDispatcher::TouchDispatcher() {
+    focus_.connect([this](Vec2 p) { return menuAt(p); }, [this](Vec2 p) { tapNow(p); });
+}
+
 TouchDispatcher::~TouchDispatcher() = default;
 
 void TouchDispatcher::queueTouch(TouchPhase phase, int id, float wx, float wy) {
@@ -36,16 +43,46 @@ void TouchDispatcher::deliverQueued() {
     events.swap(queue_);
     if (Director::instance().isInTransition()) {
         // A child tapping during a slide would act on a screen that is leaving.
+        // The back key waits instead, one press of it, for the screen coming in:
+        // it leaves then as it does at any other moment.
         cancelAll();
+        // Esc is that key on a keyboard: no screen is there to take it for itself.
+        if (std::any_of(events.begin(), events.end(), [](const Event& e) {
+                return e.kind == EventKind::Back || (e.kind == EventKind::Key && e.key == Key::Escape);
+            }))
+            queueBackKey();
         return;
     }
     for (const Event& e : events) {
         switch (e.kind) {
         case EventKind::Touch: deliverTouch(e); break;
         case EventKind::Back: deliverToKeypadLayers([](Layer* l) { l->keyBackClicked(); }); break;
-        case EventKind::Key: deliverToKeypadLayers([&e](Layer* l) { l->keyPressed(e.key); }); break;
+        case EventKind::Key: deliverKey(e.key); break;
         }
     }
+    focus_.follow(Director::instance().getRunningScene());
+}
+
+void TouchDispatcher::deliverKey(Key key) {
+    if (isTypingKey(key)) {
+        deliverToKeypadLayers([key](Layer* l) { l->keyPressed(key); });
+        return;
+    }
+    bool taken = false;
+    deliverToKeypadLayers([&](Layer* l) { taken = taken || l->keyCommand(key); });
+    if (taken) return;
+    if (key == Key::Escape) deliverToKeypadLayers([](Layer* l) { l->keyBackClicked(); });
+    else focus_.command(key);
+}
+
+void TouchDispatcher::tapNow(Vec2 design) {
+    deliverTouch({TouchPhase::Began, kKeyFinger, design});
+    deliverTouch({TouchPhase::Ended, kKeyFinger, design});
+}
+
+Menu* TouchDispatcher::menuAt(Vec2 design) {
+    Scene* scene = Director::instance().getRunningScene();
+    return scene ? menuClaiming(scene, design) : nullptr;
 }
 
 void TouchDispatcher::cancelAll() {
@@ -71,6 +108,7 @@ void TouchDispatcher::deliverTouch(const Event& e) {
     Menu* menu = nullptr;
     bool claimed = false;
     if (e.phase == TouchPhase::Began) {
+        if (e.id != kKeyFinger) focus_.touched();
         if (fingers_.contains(e.id)) {
             log("touch %d began twice; the first is ended", e.id);
             deliverTouch({TouchPhase::Ended, e.id, e.design});

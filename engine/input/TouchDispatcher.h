@@ -2,6 +2,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Key.h"
+#include "engine/input/KeyboardFocus.h"
 #include "engine/input/Touch.h"
 
 #include <map>
@@ -18,9 +19,13 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // Queues touches, back-key and keyboard presses from the host and delivers them
 // at the start of the next frame: touches to menus first (topmost first in
 // drawing order), the rest to every touch-enabled layer of the running scene;
-// keys to every layer with the keypad enabled, as the back key goes.
+// keys to every layer with the keypad enabled, as the back key goes. A command
+// key no layer takes moves or presses the keyboard focus; Escape left alone is
+// the back key. During a scene transition touches and keys are dropped, but a
+// back key is held and delivered once the incoming scene has taken over.
 class TouchDispatcher {
 public:
+    TouchDispatcher();
     ~TouchDispatcher();
     // Window pixels (y down), mapped to design points by the exact-fit rule.
     void queueTouch(TouchPhase phase, int id, float windowX, float windowY);
@@ -39,6 +44,9 @@ public:
     const std::vector<Layer*>& keypadLayers() const { return keypadLayers_; }
     // Forget every finger (a scene change or going to the background).
     void cancelAll();
+    // The menu a finger at this design point would reach on the running scene.
+    Menu* menuAt(Vec2 design);
+    KeyboardFocus& focus() { return focus_; }
 
 private:
     enum class EventKind { Touch, Back, Key };
@@ -50,6 +58,9 @@ private:
         Key key = Key::Digit0;
     };
     void deliverTouch(const Event& e);
+    void deliverKey(Key key);
+    // A key's press: down and up at one point in the same frame, as a quick tap.
+    void tapNow(Vec2 design);
     // Calls `press` on every keypad layer still registered when its turn comes.
     template <typename Press>
     void deliverToKeypadLayers(Press press);
@@ -64,6 +75,7 @@ private:
     std::map<int, Finger> fingers_;
     std::vector<Layer*> touchLayers_;
     std::vector<Layer*> keypadLayers_;
+    KeyboardFocus focus_;
 };
 
 } // namespace stagekit

@@ -3,6 +3,8 @@
 #include "engine/input/Touch.h"
 #include "engine/nodes/Node.h"
 
+#include <functional>
+
 namespace stagekit {
 
 // A full-screen node that can take touches, the device back key and keyboard
@@ -27,6 +29,12 @@ public:
     virtual void keyBackClicked() {}
     // A desktop keyboard key (a digit or Delete) went down; by default nothing.
     virtual void keyPressed(Key) {}
+    // A command key (an arrow, Enter, Space, P, Escape) went down: true when
+    // the layer acts on it itself (a lane change, a pause), so the keyboard
+    // focus does not. By default the function set with setKeyCommand answers.
+    virtual bool keyCommand(Key key) { return keyCommand_ && keyCommand_(key); }
+    // For a part of a screen that answers keys for its layer (a game's frame).
+    void setKeyCommand(std::function<bool(Key)> command) { keyCommand_ = std::move(command); }
 
     void onEnter() override;
     void onExit() override;
@@ -36,6 +44,7 @@ public:
 private:
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
+    std::function<bool(Key)> keyCommand_;
 };
 
 // A layer filled with one colour.

@@ -94,6 +94,14 @@ public:
     void setUserData(void* d) { userData_ = d; }
     void* getUserData() const { return userData_; }
 
+    // --- keyboard focus ---
+    // Enabled menu items take the keyboard focus by themselves; another node a
+    // tap presses (a pad key, a card tapped to start) is made Focusable. First
+    // marks where the focus starts on its screen: the main action.
+    enum class FocusRole : std::uint8_t { None, Focusable, First };
+    void setFocusRole(FocusRole role) { focusRole_ = role; }
+    FocusRole focusRole() const { return focusRole_; }
+
     // --- life cycle ---
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -194,6 +202,7 @@ private:
     std::vector<Node*> children_;  // retained
     Node* parent_ = nullptr;
     int tag_ = -1;
+    FocusRole focusRole_ = FocusRole::None;
     int z_ = 0;
     unsigned arrival_ = 0;
     bool running_ = false;

@@ -29,6 +29,9 @@ public:
     // --- for the automation driver ---
     // The game's own state for dumps, as a map by name; null when it has none.
     virtual Value globalsForDump() const { return Value(); }
+    // Further sections of the dump by name (a map; null for none), e.g. what
+    // the game keeps beside the store.
+    virtual Value sectionsForDump() const { return Value(); }
     // A callback of the host by its name; false when the game does not know it.
     virtual bool hostCallback(const std::string& name, const std::optional<std::string>& text);
     // The drawing surface was made again; the renderer has already rebuilt its

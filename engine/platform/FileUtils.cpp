@@ -23,6 +23,16 @@ bool FileUtils::isFile(const std::string& path) const {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string FileUtils::asideName(const std::string& file) {
+    std::string aside;
+    struct stat st {};
+    for (int n = 1; n <= 100000; ++n) {
+        aside = file + ".corrupt-" + std::to_string(n);
+        if (::lstat(aside.c_str(), &st) != 0) break;
+    }
+    return aside;
+}
+
 std::string FileUtils::findAsset(const std::string& name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return isFile(name) ? name : std::string();

@@ -19,6 +19,9 @@ public:
     // Same, without the log line: for optional files.
     std::string findAsset(const std::string& name) const;
     bool isFile(const std::string& path) const;
+    // Where a damaged file is set aside for a look: the first of
+    // "<file>.corrupt-1", "-2", ... that is not there yet.
+    static std::string asideName(const std::string& file);
     std::optional<std::string> readText(const std::string& name);
     void forgetMissing() { reported_.clear(); }
 

@@ -1,6 +1,16 @@
 #include "engine/render/Renderer.h"
 
 namespace stagekit {
+namespace {
+// A plain pointer: renderers that outlive every other static still find it.
+void (*destroyObserver)(Renderer&) = nullptr;
+} // namespace
+
+Renderer::~Renderer() {
+    if (destroyObserver) destroyObserver(*this);
+}
+
+void Renderer::setDestroyObserver(void (*observer)(Renderer&)) { destroyObserver = observer; }
 
 void Renderer::drawRect(const AffineTransform& world, const Rect& r, Color4B color) {
     auto corner = [&](float x, float y) {

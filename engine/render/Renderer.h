@@ -29,7 +29,7 @@ enum class Blend { Normal, Additive };
 // benchmarks, a host without a GL context); the GLES2 one batches quads.
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    virtual ~Renderer();
     virtual void beginFrame() {}
     virtual void endFrame() {}
     // texture == nullptr draws solid colour.
@@ -44,6 +44,8 @@ public:
     void drawRect(const AffineTransform& world, const Rect& r, Color4B color);
     // The window (surface) size in pixels; the design area is stretched over it.
     virtual void setSurfaceSize(int width, int height) { (void)width; (void)height; }
+    // The area the game lays its screens out on, in design points.
+    virtual void setDesignSize(Size design) { (void)design; }
     // Drawing between begin and end goes into the render texture.
     virtual bool beginRenderTexture(RenderTexture& target, Color4B clear) { (void)target; (void)clear; return false; }
     virtual void endRenderTexture(RenderTexture& target) { (void)target; }
@@ -54,6 +56,9 @@ public:
     virtual std::size_t drawCallsLastFrame() const { return 0; }
     // The graphics context was lost and made anew: forget every GPU object.
     virtual void recreateContext() {}
+
+    // Called as any renderer goes, so whoever draws through it lets go of it.
+    static void setDestroyObserver(void (*observer)(Renderer&));
 };
 
 // Draws nothing; counts what it was asked to draw.

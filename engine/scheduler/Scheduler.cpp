@@ -91,8 +91,14 @@ void Scheduler::fire(Timer& t, float dt) {
     // Due within a microsecond is due: an interval written as a float (1.2) may
     // lie a hair above the frames that make it up.
     if (t.elapsed + 1e-6 < due) return;
-    const auto elapsed = static_cast<float>(t.elapsed);
-    t.elapsed = 0;
+    const auto elapsed = static_cast<float>(t.elapsed - t.carried);  // the frames since the last firing
+    // The time past this firing counts towards the next one (a hair below zero
+    // stays too, so intervals written as floats do not drift). After a stall of
+    // a whole interval or more the next one starts afresh: one firing, not a
+    // burst. A timer of every frame carries nothing.
+    double left = t.elapsed - due;
+    if (!(left < t.interval)) left = 0;
+    t.elapsed = t.carried = left;
     t.useDelay = false;
     ++t.fired;
     // A timer that has fired its first time plus `repeat` more is done; removing it

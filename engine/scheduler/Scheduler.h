@@ -35,9 +35,12 @@ using TimerCallback = std::function<void(float)>;
 
 inline constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 
-// Timers and per-frame updates. A timer fires at most once per frame; its
-// elapsed time restarts from zero when it fires. Everything may be changed from
-// inside a callback.
+// Timers and per-frame updates. A timer fires at most once per frame. A
+// repeating timer carries the time past its interval into the next one, so a
+// 0.19 s interval averages 0.19 s at 60 frames a second instead of rounding up
+// to 12 frames (0.2 s); after a stall of a whole interval or more it fires
+// once and starts the next interval afresh, so it never bursts. Its callback is
+// given the time since it last fired. Everything may be changed from inside a callback.
 class Scheduler {
 public:
     Scheduler() = default;
@@ -65,6 +68,10 @@ public:
     void update(float dt);
 
     std::size_t timerCount() const;
+    // Targets with an entry (timers, an update or paused), forgotten ones
+    // included until the sweep frees them: what every frame walks.
+    std::size_t targetCount() const { return table_.size(); }
+    std::size_t updateCount() const { return updates_.size(); }
     std::size_t timerCount(Ref* target) const;
     // Whether `target` has a per-frame update.
     bool hasUpdate(Ref* target) const;
@@ -73,14 +80,19 @@ private:
     struct Timer {
         SelectorKey key;
         TimerCallback fn;
-        float interval = 0;
-        // Summed in double: sixty frames of 1/60 s summed in float fall just short
-        // of a second, and a one-second timer would fire a frame late.
+        // Time counted towards the next firing: what was left past the last one
+        // plus the frames since. Summed in double: sixty frames of 1/60 s summed
+        // in float fall just short of a second, and a one-second timer would
+        // fire a frame late.
         double elapsed = 0;
+        double carried = 0;  // the part of `elapsed` left from the last firing
+        // The floats, counts and flags together: a timer takes no more room than
+        // before the carry (10,000 of them are walked every frame).
+        float interval = 0;
         float delay = 0;
-        bool useDelay = false;
         unsigned repeat = kRepeatForever;
         unsigned fired = 0;
+        bool useDelay = false;
         bool removed = false;
     };
     struct Update {

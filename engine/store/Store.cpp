@@ -2,11 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace stagekit {
@@ -91,15 +94,32 @@ int openWithoutBlocking(const std::string& file) {
     return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-Load readText(const std::string& file, const Store::OpenForReading& opener, std::string& text, std::string& why) {
+// What an open that fails says about the place of the file: nothing there, a
+// thing that can never be read as a file (a socket, a symlink loop, a device
+// with nothing behind it), or a passing trouble (a permission, no memory).
+Load failedOpen(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return Load::Missing;
+    case ELOOP:
+    case ENXIO:
+    case ENODEV: return Load::Bad;
+    default: return Load::Unreadable;
+    }
+}
+
+Load readOnce(const std::string& file, const Store::OpenForReading& opener, std::string& text, std::string& why,
+              int& err) {
+    err = 0;
     int fd = opener ? opener(file) : openWithoutBlocking(file);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Load::Missing;
+        err = errno;
         why = errnoText();
-        return Load::Unreadable;
+        return failedOpen(err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
+        err = errno;
         why = errnoText();
         ::close(fd);
         return Load::Unreadable;
@@ -114,6 +134,7 @@ Load readText(const std::string& file, const Store::OpenForReading& opener, std:
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            err = errno;
             why = errnoText();
             ::close(fd);
             return Load::Unreadable;
@@ -123,6 +144,98 @@ Load readText(const std::string& file, const Store::OpenForReading& opener, std:
     }
     ::close(fd);
     return Load::Ok;
+}
+
+// An I/O error may pass (a card that was busy): the file is read once more.
+// One that comes back is a file that cannot be read, set aside like damage,
+// or the child would play on a store that keeps nothing, launch after launch.
+Load readText(const std::string& file, const Store::OpenForReading& opener, std::string& text, std::string& why) {
+    int err = 0;
+    Load load = readOnce(file, opener, text, why, err);
+    if (load != Load::Unreadable || err != EIO) return load;
+    text.clear();
+    load = readOnce(file, opener, text, why, err);
+    if (load == Load::Unreadable && err == EIO) {
+        why += ", read twice";
+        return Load::Bad;
+    }
+    return load;
+}
+
+// A value nested deeper than the parser follows would cost the whole file.
+// No stored value nests more than two levels, so a member of the top-level
+// object that nests deeper than this is cut out before parsing and dropped
+// like any other key that cannot be read.
+constexpr int kDeepestValue = 64;
+
+struct TooDeep {
+    std::size_t begin, end;  // the value's bytes
+    std::string key;
+};
+
+// The end of the string that opens at `at` (its closing quote), or npos.
+std::size_t stringEnd(std::string_view text, std::size_t at) {
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') ++i;
+        else if (text[i] == '"') return i;
+    }
+    return std::string_view::npos;
+}
+
+// The top-level members whose values nest deeper than kDeepestValue, found by
+// following only strings and brackets. Nothing when the text is not an object
+// this can follow; the parser then says what is wrong with it.
+std::vector<TooDeep> tooDeepMembers(std::string_view text) {
+    std::vector<TooDeep> found;
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '{') return {};
+    int depth = 0, deepest = 0;
+    bool inValue = false;
+    std::size_t valueBegin = 0;
+    std::string_view key;
+    auto endValue = [&](std::size_t at) {
+        if (inValue && deepest > kDeepestValue) {
+            std::optional<Value> name = Value::fromJson(key);
+            found.push_back({valueBegin, at, name && name->isString() ? name->asString() : std::string(key)});
+        }
+        inValue = false;
+    };
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t end = stringEnd(text, i);
+            if (end == std::string_view::npos) return {};
+            if (depth == 1 && !inValue) key = text.substr(i, end + 1 - i);
+            i = end;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            if (inValue) deepest = std::max(deepest, depth - 1);
+        } else if (c == '}' || c == ']') {
+            if (depth == 1) endValue(i);
+            if (--depth == 0) return found;
+        } else if (depth == 1 && c == ':' && !inValue) {
+            inValue = true;
+            valueBegin = i + 1;
+            deepest = 0;
+        } else if (depth == 1 && c == ',') {
+            endValue(i);
+        }
+    }
+    return {};
+}
+
+// The file's text with each too-deep value replaced by null, which the
+// parser reads and no key holds.
+std::string withoutValues(std::string_view text, const std::vector<TooDeep>& cuts) {
+    std::string out;
+    std::size_t from = 0;
+    for (const TooDeep& cut : cuts) {
+        out.append(text.substr(from, cut.begin - from));
+        out += "null";
+        from = cut.end;
+    }
+    out.append(text.substr(from));
+    return out;
 }
 
 struct FileRead {
@@ -146,6 +259,8 @@ FileRead readStoreFile(const std::string& file, const Store::OpenForReading& ope
     std::string error;
     int line = 0;
     std::optional<Value> root = Value::fromJson(r.text, &error, &line);
+    std::vector<TooDeep> tooDeep;
+    if (!root && !(tooDeep = tooDeepMembers(r.text)).empty()) root = Value::fromJson(withoutValues(r.text, tooDeep));
     if (!root) {
         r.why = "not JSON, line " + std::to_string(line) + ": " + error;
         return r;
@@ -153,6 +268,11 @@ FileRead readStoreFile(const std::string& file, const Store::OpenForReading& ope
     if (!root->isMap()) {
         r.why = "wrong types: the top level is not an object";
         return r;
+    }
+    for (const TooDeep& cut : tooDeep) {
+        root->erase(cut.key);
+        r.dropped.push_back("key \"" + cut.key + "\" holds a value nested more than " + std::to_string(kDeepestValue) +
+                            " levels deep");
     }
     for (const auto& [key, typed] : root->asMap()) {
         if (std::optional<StoreValue> v = decode(typed)) r.entries.emplace(key, std::move(*v));
@@ -162,24 +282,10 @@ FileRead readStoreFile(const std::string& file, const Store::OpenForReading& ope
     return r;
 }
 
-bool exists(const std::string& file) {
-    struct stat st {};
-    return ::lstat(file.c_str(), &st) == 0;
-}
-
-std::string asideName(const std::string& file) {
-    std::string aside;
-    for (int n = 1; n <= 100000; ++n) {
-        aside = file + ".corrupt-" + std::to_string(n);
-        if (!exists(aside)) break;
-    }
-    return aside;
-}
-
 // Moves an unreadable file out of the way under a new name, so nothing a
 // child earned is thrown away and the next flush does not overwrite it.
 void setAside(const std::string& file, const std::string& why) {
-    const std::string aside = asideName(file);
+    const std::string aside = FileUtils::asideName(file);
     if (::rename(file.c_str(), aside.c_str()) == 0)
         logTagged("store", "%s is unreadable (%s); set aside as %s", file.c_str(), why.c_str(), aside.c_str());
     else
@@ -219,7 +325,7 @@ void copyAside(const std::string& file, const FileRead& r) {
     if (r.dropped.size() > kNamedAtMost)
         logTagged("store", "%s: %zu more keys cannot be read and are dropped", file.c_str(),
                   r.dropped.size() - kNamedAtMost);
-    const std::string aside = asideName(file);
+    const std::string aside = FileUtils::asideName(file);
     if (writeDurably(aside, r.text))
         logTagged("store", "%s: the file as it was is copied to %s", file.c_str(), aside.c_str());
     else

@@ -17,16 +17,19 @@ using StoreValue = std::variant<bool, int, float, double, std::string>;
 // leaves the old or the new contents.
 //
 // What a device may hold instead of a good file:
-// - one that was read but cannot be understood (not JSON, not an object, not a
-//   regular file, empty) is set aside as "<file>.corrupt-<n>" with a log line,
-//   and the store starts from the backup, or empty;
-// - one whose keys are mostly good keeps them: each key that cannot be read is
-//   dropped with a log line naming it, and the file is first copied to
-//   "<file>.corrupt-<n>" so nothing is lost for inspection;
-// - one that exists but cannot be read now (permission denied, an I/O error)
-//   is a passing trouble, not damage: the store plays from the backup, or
-//   empty, says so once, and writes nothing over that file until it is opened
-//   again. Its flushes keep the changes in memory and report false.
+// - one that was read but cannot be understood (not JSON, not an object,
+//   empty), or anything that is not a readable regular file (a folder, a
+//   FIFO, a socket, a symlink loop, a file whose read fails with an I/O error
+//   again when it is tried once more), is set aside as "<file>.corrupt-<n>"
+//   with a log line, and the store starts from the backup, or empty;
+// - one whose keys are mostly good keeps them: each key that cannot be read
+//   (of a wrong type, or nested too deep to parse) is dropped with a log line
+//   naming it, and the file is first copied to "<file>.corrupt-<n>" so
+//   nothing is lost for inspection;
+// - one that exists but cannot be read now (permission denied, no descriptor
+//   left) is a passing trouble, not damage: the store plays from the backup,
+//   or empty, says so once, and writes nothing over that file until it is
+//   opened again. Its flushes keep the changes in memory and report false.
 // Files are opened without blocking, so a FIFO in place of the file is set
 // aside instead of hanging the launch.
 //

@@ -12,6 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
+// What runs the program where it is built for another CPU (the emulator); empty otherwise.
+#ifndef TALLYDOO_RUNNER
+#define TALLYDOO_RUNNER ""
+#endif
+
 namespace cli {
 
 namespace fs = std::filesystem;
@@ -45,7 +50,7 @@ protected:
         {
             std::ofstream(dir_ / "script.txt") << script;
         }
-        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" TALLYDOO_BINARY "' " + args +
+        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " " TALLYDOO_RUNNER " '" TALLYDOO_BINARY "' " + args +
                                 " > out.txt 2> err.txt";
         Outcome r;
         const int rc = std::system(cmd.c_str());

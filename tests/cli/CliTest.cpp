@@ -87,7 +87,7 @@ TEST_F(CliTest, AFailingLineIsNamedAndStopsTheRun) {
         {"wait -1", "\"-1\" is not a number of seconds"},
         {"frames 10000001", "\"10000001\" is not a number of frames from 0 to 10000000"},
         {"clock \"2027-02-30 10:00:00\"", "clock \"2027-02-30 10:00:00\" is not a real date: February 2027 has 28 days"},
-        {"key F1", "key \"F1\" is not one of 0-9 or Delete"},
+        {"key F1", "key \"F1\" is not the name of a key (--help lists them)"},
         {"key", "usage: key NAME"},
         {"seed -3", "seed \"-3\" is not a whole number"},
         {"open Nowhere", "open Nowhere: no screen \"Nowhere\" (screens: SplashActivity, HelloWorld"},
@@ -120,7 +120,7 @@ TEST_F(CliTest, EveryCommandRunsAndStdinIsTheDefaultScript) {
 
 TEST_F(CliTest, BadOptionsAreRefusedWithOneLine) {
     for (const char* args : {"--headless --seed many", "--headless --clock tomorrow", "--frobnicate",
-                             "--headless --draw sometimes", "--fps 0", "--fps fast",
+                             "--headless --draw sometimes", "--fps 0", "--fps fast", "--headless --renderer vulkan",
                              "--headless --script no-such-script.txt"}) {
         Outcome r = play("", args);
         EXPECT_NE(r.status, 0) << args;
@@ -145,26 +145,61 @@ TEST_F(CliTest, WithoutADisplayThePlayerSaysSoAndFails) {
 }
 
 // Scripted play opens neither a window nor a sound device: SDL, the sound
-// servers' clients, the mixer and its decoders stay out of the process, even
-// when a screenshot starts the graphics driver (which maps X11's own library).
+// servers' clients, the mixer and its decoders stay out of the process. A
+// screenshot is the CPU compositor's: no GL driver is loaded for it either.
 TEST_F(CliTest, ScriptedPlayNeverLoadsTheWindowOrSoundLibraries) {
     Outcome r = play("wait 2\nscreenshot shot.png\n", "--headless --data data --script script.txt", "LD_DEBUG=files");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
     ASSERT_NE(r.err.find("libEGL"), std::string::npos) << "the loader did not list what it loaded";
-    for (const char* lib : {"libSDL2", "libpulse", "libasound", "libfluidsynth"})
+    for (const char* lib : {"libSDL2", "libpulse", "libasound", "libfluidsynth", "libgallium", "_dri.so", "libLLVM"})
         EXPECT_EQ(r.err.find(lib), std::string::npos) << lib << " was loaded";
 }
 
-// The window player on a virtual display: the window opens, the first frame is
-// drawn, and an interrupt closes the game as closing the window does.
+// The window player on a virtual display, with each renderer and with the
+// choice left to it (this machine's software rasteriser: the compositor): the
+// window opens, the first frame is drawn, and an interrupt closes the game as
+// closing the window does.
 TEST_F(CliTest, OnAVirtualDisplayThePlayerDrawsItsFirstFrameAndClosesWhenInterrupted) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
-    // The window system and the sound libraries keep allocations to the end.
+    struct Case {
+        const char* args;
+        const char* environment;
+        const char* drawnWith;
+    };
+    const Case cases[] = {
+        {"--renderer cpu", "", "drawing with the CPU compositor (as asked)"},
+        {"", "TALLYDOO_RENDERER=gles", "drawing with OpenGL ES 2 (as asked)"},
+        {"", "TALLYDOO_RENDERER=vulkan", "TALLYDOO_RENDERER \"vulkan\" is not"},
+    };
+    for (const Case& c : cases) {
+        // The window system and the sound libraries keep allocations to the end.
+        Outcome r = play("", std::string("--data data ") + c.args,
+                         std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy ") + c.environment +
+                             " xvfb-run -a timeout --preserve-status -s INT 3");
+        EXPECT_EQ(r.status, 0) << c.args << c.environment << "\n" << r.err;
+        EXPECT_NE(r.err.find("first frame drawn"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.drawnWith), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("cannot"), std::string::npos) << r.err;
+    }
+}
+
+// A machine with no sound card: the player says so in one line of its own,
+// and nothing of the sound libraries' own complaints reaches the terminal.
+TEST_F(CliTest, WithoutASoundDeviceThePlayerSaysSoInOneLine) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
     Outcome r = play("", "--data data",
-                     "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a timeout --preserve-status -s INT 8");
+                     "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null "
+                     "xvfb-run -a timeout --preserve-status -s INT 4");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("first frame drawn"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("cannot"), std::string::npos) << r.err;
+    ASSERT_NE(r.err.find("first frame drawn"), std::string::npos) << r.err;
+    std::istringstream lines(r.err);
+    int aboutSound = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << line;
+        aboutSound += line.find("audio:") != std::string::npos;
+    }
+    EXPECT_EQ(aboutSound, 1) << r.err;
 }
 
 } // namespace

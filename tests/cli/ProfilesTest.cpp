@@ -85,6 +85,59 @@ TEST_F(ProfilesTest, AStoreOfAnEarlierVersionIsNamedNotMoved) {
     EXPECT_EQ(slurp(dir_ / "tallydoo-data" / "store.json"), R"({"Coin_store":{"int":77}})");
 }
 
+// Stores at the bounds and past them: the report and the profiles list show
+// what the game would count, never a wrapped or raw figure.
+TEST_F(ProfilesTest, TheReportCountsAsTheGameDoesAtEveryBound) {
+    struct Case {
+        const char* profile;
+        const char* keys;  // the store's entries
+        int coins, rewardDay, daysUsed, bestScore, stars;
+    };
+    const Case cases[] = {
+        {"huge", R"("Coin_store":{"double":1e300},"isEnabled5":{"int":2147483647})", 999999999, 0, 0, 0, 0},
+        {"intmax",
+         R"("Coin_store":{"int":2147483647},"isEnabled5":{"double":1e300},"NoofDay":{"int":2147483647},)"
+         R"("MatchingHighScore":{"int":2147483647},"Level11":{"int":2147483647})",
+         999999999, 0, 999999999, 999999999, 0},
+        {"negative",
+         R"("Coin_store":{"int":-50},"isEnabled5":{"int":-1},"NoofDay":{"int":-5},)"
+         R"("MatchingHighScore":{"int":-3},"Level11":{"int":-1})",
+         0, 0, 0, 0, 0},
+        {"minusinf", R"("Coin_store":{"double":"-inf"},"NoofDay":{"double":-1e300},"Level11":{"int":-2147483648})", 0, 0,
+         0, 0, 0},
+        {"edges", R"("Coin_store":{"int":999999999},"isEnabled5":{"int":4},"NoofDay":{"int":5},)"
+                  R"("MatchingHighScore":{"int":400},"Level11":{"int":3})",
+         999999999, 5, 5, 400, 3},
+        {"first", R"("Coin_store":{"int":0},"isEnabled5":{"int":0},"Level11":{"int":1})", 0, 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(profile(c.profile));
+        std::ofstream(profile(c.profile) / "store.json") << "{" << c.keys << "}";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        Outcome json = run(std::string("report --profile ") + c.profile + " --format json");
+        ASSERT_EQ(json.status, 0) << json.err;
+        ASSERT_EQ(json.dumps.size(), 1u) << json.out;
+        const Value& f = json.dumps[0];
+        EXPECT_EQ(f["coins"].asInt(), c.coins);
+        EXPECT_EQ(f["rewardDaysUsed"].asInt(), c.daysUsed);
+        EXPECT_EQ(f["miniGames"][1]["bestScore"].asInt(), c.bestScore);
+        EXPECT_EQ(f["operations"][0]["levels"][0]["stars"].asInt(), c.stars);
+        if (f["rewardDays"].size() > 0) {
+            EXPECT_EQ(f["rewardDays"][0]["rewardDay"].asInt(), c.rewardDay);
+        }
+        Outcome html = run(std::string("report --profile ") + c.profile);
+        ASSERT_EQ(html.status, 0) << html.err;
+        EXPECT_NE(html.out.find("Coins: " + std::to_string(c.coins) + "<"), std::string::npos);
+    }
+    Outcome list = run("--list-profiles");
+    ASSERT_EQ(list.status, 0) << list.err;
+    for (const Case& c : cases)
+        EXPECT_NE(list.out.find(std::string(c.profile) + "\t" + std::to_string(c.coins) + " coins"), std::string::npos)
+            << c.profile << "\n" << list.out;
+}
+
 TEST_F(ProfilesTest, TheReportShowsExactlyWhatTheStoreHolds) {
     prepareStore("Sam");
     Outcome json = run("report --profile Sam --format json");
@@ -154,7 +207,7 @@ TEST_F(ProfilesTest, TheInstalledPlayerPlaysFromItsPrefixAlone) {
     fs::rename(first, moved);
     fs::remove(moved / "share/tallydoo/assets/Main_bg.png");
     std::ofstream(dir_ / "script.txt") << "open HelloWorld\nwait 1\ndump\n";
-    const std::string cmd = "cd '" + dir_.string() + "' && " + env() + " '" + (moved / "bin/tallydoo").string() +
+    const std::string cmd = "cd '" + dir_.string() + "' && " + env() + " " TALLYDOO_RUNNER " '" + (moved / "bin/tallydoo").string() +
                             "' --headless --script script.txt > out.txt 2> err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir_ / "err.txt");
     const std::string out = slurp(dir_ / "out.txt");

@@ -101,4 +101,22 @@ TEST_F(CliTest, OpenPutsAScreenUpWithItsSettingsAndKeysReachIt) {
     EXPECT_EQ(r.dumps[2]["globals"]["level_no"].asInt(), 7) << "settings stay until set again";
 }
 
+// The keys a keyboard child uses, by the names scripts write: the splash's
+// Play pressed with Enter, then Escape (which the menu does not take) as the
+// back key.
+TEST_F(CliTest, TheCommandKeysAreNamedInScriptsAndTheHelp) {
+    Outcome help = play("", "--help");
+    for (const char* name : {"Up", "Down", "Left", "Right", "Enter", "Space", "Escape"})
+        EXPECT_NE(help.out.find(name), std::string::npos) << name;
+    Outcome r = headless("frames 2\nkey Right\nkey Enter\nframes 2\ndump\nwait 4\nkey Escape\ndump\n",
+                         "--clock \"2015-03-20 12:00:00\"");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["scenes"][0].asString(), "HelloWorld");
+    bool ring = false;
+    for (const Value& n : r.dumps[0]["nodes"].asArray()) ring = ring || n["type"].asString() == "DrawNode";
+    EXPECT_TRUE(ring) << "the focus ring is drawn after a key";
+    EXPECT_TRUE(logHas(r.dumps[1], "Keyback")) << "the menu heard the back key";
+}
+
 } // namespace

@@ -108,6 +108,8 @@ public final class JvmHostTest {
         checkStore("isRewardsOpenToday" + today, "bool", "true");
         long rewardDays = Pattern.compile("\"isEnabled\\d+\"").matcher(readStore()).results().count();
         check(rewardDays == 5, "five reward days are seeded, found " + rewardDays);
+        // The practice record opens beside the store, in the host's data folder.
+        check(Files.exists(dataDir.resolve("practice.sqlite")), "the practice record is made beside the store");
     }
 
     static void splash() {

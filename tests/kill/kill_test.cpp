@@ -2,10 +2,13 @@
 // moment; the next launch on its folder must find a store that loads (nothing
 // set aside as damaged) and a wallet that agrees with what the flow granted:
 // every day shown paid at most once, every coin award whole, every purchase
-// paid and granted or neither, a won level's stars whole.
+// paid and granted or neither, a won level's stars whole, and a first launch
+// either seeded whole or not yet counted as done.
 #include "adventure/AdventureSteps.h"
 #include "minigames/MiniGameSteps.h"
 #include "menus/ZelRewards.h"
+#include "record/PracticeRecord.h"
+#include "record/PracticeSummary.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -48,7 +51,7 @@ protected:
     // Restarts on the killed child's folder: the store loads with nothing set
     // aside as damaged, the live balance is the stored one, then `agrees`.
     std::string restartAndCheck(const Agrees& agrees) {
-        this->restart("2016-03-20 12:00:00");
+        this->restart(restartClock_);
         this->frames(2);
         for (const auto& entry : std::filesystem::directory_iterator(this->dataDir()))
             if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
@@ -64,6 +67,8 @@ protected:
     // and whether it finished.
     std::pair<std::chrono::microseconds, bool> playInChild(const Flow& flow,
                                                            std::optional<std::chrono::microseconds> killAfter) {
+        // No database connection is carried across the fork.
+        tallydoo::PracticeRecord::shared().close();
         std::filesystem::remove_all(this->dataDir());
         std::filesystem::create_directories(this->dataDir());
         int fds[2];
@@ -99,6 +104,9 @@ protected:
         }
         return {ran, done};
     }
+
+    // The day of the launch after a kill.
+    std::string restartClock_ = "2016-03-20 12:00:00";
 
     void killAtRandom(const Flow& flow, const Agrees& agrees, std::uint32_t seed) {
         // The flow's length: the quicker of two whole runs (the first one
@@ -154,6 +162,43 @@ protected:
         for (int k = 0; k < shown - 1 && k < 5; ++k) paid += kRewardCoins[k];
         if (coins != paid && !(shown >= 1 && shown <= 5 && coins == paid + kRewardCoins[shown - 1]))
             return std::to_string(coins) + " coins after " + std::to_string(shown) + " days shown";
+        return {};
+    }
+
+    // The very first launch on an empty folder, its rewards popup tapped. The
+    // 29th of a 31-day month seeds the 29th to the 31st and the 1st and 2nd.
+    static constexpr const char* kFirstDay = "2027-01-29 12:00:00";
+    static constexpr int kSeededDays[] = {29, 30, 31, 1, 2};
+    void firstLaunch(const Ready& ready) {
+        ready();
+        launch(kFirstDay);
+        passSplash();
+        for (stagekit::Node* n : stagekit::Driver::allNodes())
+            if (auto* it = dynamic_cast<stagekit::MenuItem*>(n);
+                it && it->isEnabled() && n->getTag() == 0 && n->getParent()->getChildByTag(ZelRewards::kExitTag)) {
+                tap(it);
+                break;
+            }
+        wait(1.5);
+    }
+    // Launched again on the same day, the calendar is whole: the five days with
+    // their places 0-4, the six games untried. The first day's 10 coins are
+    // paid only once its popup was shown.
+    std::string firstLaunchAgrees() {
+        if (!store().getBool(Keys::isGameLaunchFirstTime)) return "the first launch is still not done";
+        for (int i = 0; i < 5; ++i) {
+            const int day = kSeededDays[i];
+            if (!store().has(Keys::isEnabled(day)) || store().getInt(Keys::isEnabled(day)) != i)
+                return "reward day " + std::to_string(i + 1) + " (the " + std::to_string(day) + "th) is not seeded";
+        }
+        if (store().getInt(Keys::LastDate) != 2 || !store().getBool(Keys::isMonthChange))
+            return "the calendar's end across the month is not stored";
+        for (int n = 1; n <= 6; ++n)
+            if (!store().has(Keys::RemainingMiniGameToPlay_(n))) return "mini-game " + std::to_string(n) + " has no try state";
+        if (store().getInt(Keys::RemainingMinigameToPlay) != 6) return "the badge does not count six games";
+        const int coins = store().getInt(Keys::Coin_store);
+        const bool shown = !store().getBool(Keys::isRewardsOpenToday(29));
+        if (coins != 0 && !(coins == 10 && shown)) return std::to_string(coins) + " coins after a first launch";
         return {};
     }
 
@@ -224,10 +269,28 @@ protected:
         if (store().getInt(Keys::Coin_store) < 0) return "a negative balance";
         return {};
     }
+    // The practice record opens after the kill with every row it had taken:
+    // a level row of the win comes after its ten right answers (and the coin
+    // counts answered besides), never alone, and no row is there twice.
+    std::string recordAgrees() {
+        stagekit::Value p;
+        std::string why;
+        if (!tallydoo::practiceSummary(dataDir() + "/" + tallydoo::PracticeRecord::kFile, "2015-03-05", p, why))
+            return "the practice record cannot be read: " + why;
+        const std::int64_t right = p["byOperation"]["+"]["right"].asInt();
+        if (p["answers"].asInt() > 30) return std::to_string(p["answers"].asInt()) + " questions recorded for one level";
+        if (tallydoo::PracticeRecord::shared().counts().levels > 0 && right < 10)
+            return "the level's row without its right answers (" + std::to_string(right) + ")";
+        return {};
+    }
 };
 
 TEST_F(KillFixture, AKillDuringRewardClaimsPaysEachShownDayAtMostOnce) {
     killAtRandom([this](const Ready& r) { rewardClaims(r); }, [this] { return rewardsAgree(); }, 1);
+}
+TEST_F(KillFixture, AKillDuringTheFirstLaunchLeavesTheRewardCalendarWholeOrUnseeded) {
+    restartClock_ = kFirstDay;
+    killAtRandom([this](const Ready& r) { firstLaunch(r); }, [this] { return firstLaunchAgrees(); }, 5);
 }
 TEST_F(KillFixture, AKillDuringCoinAwardsLeavesWholeAwards) {
     killAtRandom([this](const Ready& r) { coinAwards(r); }, [this] { return awardsAgree(); }, 2);
@@ -237,6 +300,9 @@ TEST_F(KillFixture, AKillDuringPurchasesLeavesEachPaidAndGrantedOrNeither) {
 }
 TEST_F(LevelKillFixture, AKillDuringAWonLevelKeepsItsStarsWholeAndTheWalletInStep) {
     killAtRandom([this](const Ready& r) { wonLevel(r); }, [this] { return levelAgrees(); }, 4);
+}
+TEST_F(LevelKillFixture, AKillDuringALevelLeavesThePracticeRecordReadableWithItsRows) {
+    killAtRandom([this](const Ready& r) { wonLevel(r); }, [this] { return recordAgrees(); }, 6);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
-// Pixels drawn by the GLES2 renderer on an off-screen context with no display.
+// Pixels drawn by each renderer: the GLES2 one on an off-screen context with no
+// display, and the CPU compositor. Every test runs on both, each in a program
+// of its own (render_tests_gles, render_tests_cpu), so the compositor's tests
+// need no GL at all.
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -8,8 +11,12 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#ifdef RENDER_TESTS_CPU
+#include "engine/render/cpu/CpuRenderer.h"
+#else
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/render/gles/HeadlessContext.h"
+#endif
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,10 +58,54 @@ RgbaImage quadrants(int side) {
     return img;
 }
 
-class RenderTest : public ::testing::Test {
+// The renderer under test, with the calls a host makes beside the Renderer interface.
+class TestedRenderer {
+public:
+    virtual ~TestedRenderer() = default;
+    virtual Renderer& base() = 0;
+    virtual RgbaImage readSurface() = 0;
+    virtual bool saveSurface(const std::string& path) = 0;
+    virtual void setRepaintChangesOnly(bool on) = 0;
+    virtual std::size_t tilesRepaintedLastFrame() const = 0;
+    std::size_t drawCallsLastFrame() { return base().drawCallsLastFrame(); }
+    std::size_t liveTextureBytes() { return base().liveTextureBytes(); }
+    void recreateContext() { base().recreateContext(); }
+};
+
+template <class R> class Tested : public TestedRenderer {
+public:
+    explicit Tested(std::unique_ptr<R> r) : r_(std::move(r)) {}
+    Renderer& base() override { return *r_; }
+    RgbaImage readSurface() override { return r_->readSurface(); }
+    bool saveSurface(const std::string& path) override { return r_->saveSurface(path); }
+    void setRepaintChangesOnly(bool on) override { r_->setRepaintChangesOnly(on); }
+    std::size_t tilesRepaintedLastFrame() const override { return r_->tilesRepaintedLastFrame(); }
+
+private:
+    std::unique_ptr<R> r_;
+};
+
+enum class Kind { Gles, Cpu };
+
+std::unique_ptr<TestedRenderer> makeRenderer(Kind kind) {
+#ifdef RENDER_TESTS_CPU
+    if (kind == Kind::Cpu) return std::make_unique<Tested<CpuRenderer>>(std::make_unique<CpuRenderer>());
+#else
+    if (kind == Kind::Gles) {
+        auto gles = std::make_unique<GlesRenderer>();
+        gles->setOffscreen(true);
+        return std::make_unique<Tested<GlesRenderer>>(std::move(gles));
+    }
+#endif
+    return nullptr;
+}
+
+class RenderTest : public ::testing::TestWithParam<Kind> {
 protected:
     static void SetUpTestSuite() {
+#ifndef RENDER_TESTS_CPU
         context_ = new HeadlessContext;
+#endif
         dir_ = fs::temp_directory_path() / ("tallydoo-render-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         writePng((dir_ / "white.png").string(), solid(32, 32, {255, 255, 255}));
@@ -72,17 +123,20 @@ protected:
     }
     static void TearDownTestSuite() {
         fs::remove_all(dir_);
+#ifndef RENDER_TESTS_CPU
         delete context_;
         context_ = nullptr;
+#endif
     }
 
     void SetUp() override {
+#ifndef RENDER_TESTS_CPU
         if (!context_->ok()) GTEST_SKIP() << "no EGL surfaceless OpenGL ES 2 context here: " << context_->error();
+#endif
         FileUtils::instance().setAssetRoot(dir_.string());
         FileUtils::instance().setWritablePath(dir_.string());
-        renderer_ = std::make_unique<GlesRenderer>();
-        renderer_->setOffscreen(true);
-        Director::instance().setRenderer(renderer_.get());
+        renderer_ = makeRenderer(GetParam());
+        Director::instance().setRenderer(&renderer_->base());
         Director::instance().setDesignResolution({1024, 768});
         Director::instance().setFrameSize(1024, 768);
         setLogObserver([this](const std::string&, const std::string& line) { log_.push_back(line); });
@@ -121,15 +175,19 @@ protected:
         return false;
     }
 
+#ifndef RENDER_TESTS_CPU
     static HeadlessContext* context_;
+#endif
     static fs::path dir_;
-    std::unique_ptr<GlesRenderer> renderer_;
+    std::unique_ptr<TestedRenderer> renderer_;
     Scene* scene_ = nullptr;
     RgbaImage image_;
     std::vector<std::string> log_;
 };
 
+#ifndef RENDER_TESTS_CPU
 HeadlessContext* RenderTest::context_ = nullptr;
+#endif
 fs::path RenderTest::dir_;
 
 MATCHER_P3(IsColour, r, g, b, "") {
@@ -138,14 +196,14 @@ MATCHER_P3(IsColour, r, g, b, "") {
 
 void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
 
-TEST_F(RenderTest, TintMultipliesThePicture) {
+TEST_P(RenderTest, TintMultipliesThePicture) {
     sprite("white.png", 100, 100)->setColor({255, 128, 0});
     frame();
     EXPECT_THAT(at(100, 100), IsColour(255, 128, 0));
     EXPECT_THAT(at(100, 130), IsColour(0, 0, 0));  // outside the 32 x 32 picture
 }
 
-TEST_F(RenderTest, RotatedScaledSpriteCornersLandWhereTheTransformSays) {
+TEST_P(RenderTest, RotatedScaledSpriteCornersLandWhereTheTransformSays) {
     Sprite* s = sprite("quad.png", 500, 400);
     s->setScale(3);
     s->setRotation(90);  // clockwise: the top-left corner goes to the top right
@@ -158,7 +216,7 @@ TEST_F(RenderTest, RotatedScaledSpriteCornersLandWhereTheTransformSays) {
     EXPECT_THAT(at(532, 400), IsColour(0, 0, 0));  // 60 points wide: ends at 530
 }
 
-TEST_F(RenderTest, FlipAndNonUniformScale) {
+TEST_P(RenderTest, FlipAndNonUniformScale) {
     Sprite* s = sprite("quad.png", 300, 300);
     s->setScaleX(4);
     s->setScaleY(2);
@@ -170,7 +228,7 @@ TEST_F(RenderTest, FlipAndNonUniformScale) {
     EXPECT_THAT(at(300, 322), IsColour(0, 0, 0));  // 40 points high: ends at 320
 }
 
-TEST_F(RenderTest, ZOrderThenAdditionOrderAndOpacityBlend) {
+TEST_P(RenderTest, ZOrderThenAdditionOrderAndOpacityBlend) {
     Sprite* red = sprite("white.png", 200, 200);
     red->setColor({255, 0, 0});
     red->setZOrder(1);
@@ -191,7 +249,7 @@ TEST_F(RenderTest, ZOrderThenAdditionOrderAndOpacityBlend) {
 }
 
 // Opaque pictures are drawn without blending; nothing a child sees may change.
-TEST_F(RenderTest, OnlyOpaquePicturesAtFullOpacityHideWhatIsBelowThem) {
+TEST_P(RenderTest, OnlyOpaquePicturesAtFullOpacityHideWhatIsBelowThem) {
     sprite("green.png", 300, 400);
     sprite("half.png", 300, 400)->setScale(2);
     sprite("green.png", 600, 400);
@@ -203,13 +261,15 @@ TEST_F(RenderTest, OnlyOpaquePicturesAtFullOpacityHideWhatIsBelowThem) {
     EXPECT_THAT(at(600 + 16, 400), IsColour(255, 255, 255));
 }
 
-TEST_F(RenderTest, LabelDrawsItsTextInItsColourInsideItsBox) {
-    LabelTTF* l = LabelTTF::create("Hi 7", "no-such-font", 64);
+TEST_P(RenderTest, LabelDrawsItsTextInItsColourInsideItsBox) {
+    // A font name of its own: a font found once is not looked for again.
+    const std::string font = std::string("no-such-font-") + (GetParam() == Kind::Gles ? "gles" : "cpu");
+    LabelTTF* l = LabelTTF::create("Hi 7", font, 64);
     l->setPosition(512, 384);
     l->setColor({255, 0, 0});
     scene_->addChild(l);
     frame();
-    EXPECT_TRUE(logged("no-such-font"));
+    EXPECT_TRUE(logged(font));
     const Rect box = l->worldBoundingBox();
     int inked = 0;
     for (int y = 0; y < 768; y += 2)
@@ -224,7 +284,7 @@ TEST_F(RenderTest, LabelDrawsItsTextInItsColourInsideItsBox) {
     EXPECT_GT(inked, 100);
 }
 
-TEST_F(RenderTest, ParticleSystemEmitsAndDraws) {
+TEST_P(RenderTest, ParticleSystemEmitsAndDraws) {
     ParticleConfig c;
     c.maxParticles = 200;
     c.emissionRate = 200;
@@ -244,7 +304,7 @@ TEST_F(RenderTest, ParticleSystemEmitsAndDraws) {
     EXPECT_THAT(at(700, 520), IsColour(0, 0, 0));
 }
 
-TEST_F(RenderTest, RenderTextureSavesWhatWasDrawnTopRowFirst) {
+TEST_P(RenderTest, RenderTextureSavesWhatWasDrawnTopRowFirst) {
     RenderTexture* rt = RenderTexture::create(64, 64);
     scene_->addChild(rt);
     Sprite* s = Sprite::create("white.png");
@@ -280,7 +340,7 @@ TEST_F(RenderTest, RenderTextureSavesWhatWasDrawnTopRowFirst) {
 
 // The screenshot file is written a band of rows at a time; a height that is no
 // whole number of bands shows a band boundary read from the wrong end.
-TEST_F(RenderTest, ScreenshotFileHoldsTheSurfaceTopRowFirst) {
+TEST_P(RenderTest, ScreenshotFileHoldsTheSurfaceTopRowFirst) {
     Director::instance().setFrameSize(300, 101);
     sprite("quad.png", 512, 384)->setScale(30);
     sprite("green.png", 100, 700);
@@ -295,7 +355,7 @@ TEST_F(RenderTest, ScreenshotFileHoldsTheSurfaceTopRowFirst) {
     EXPECT_FALSE(renderer_->saveSurface((dir_ / "no-such-folder" / "screen.png").string()));
 }
 
-TEST_F(RenderTest, SameTextureRunsShareADrawCall) {
+TEST_P(RenderTest, SameTextureRunsShareADrawCall) {
     for (const char* f : {"white.png", "white.png", "white.png", "green.png", "green.png", "white.png"})
         sprite(f, 50, 700);
     frame();
@@ -305,7 +365,7 @@ TEST_F(RenderTest, SameTextureRunsShareADrawCall) {
 
 // A picture joins an earlier batch of its texture only past pictures it does
 // not touch, so whatever overlaps is still drawn in the order given.
-TEST_F(RenderTest, APictureJoinsAnEarlierBatchOnlyPastPicturesItDoesNotTouch) {
+TEST_P(RenderTest, APictureJoinsAnEarlierBatchOnlyPastPicturesItDoesNotTouch) {
     sprite("white.png", 400, 100);
     sprite("green.png", 400, 300);
     sprite("white.png", 400, 500);  // apart from the green: one draw with the first white
@@ -323,7 +383,7 @@ TEST_F(RenderTest, APictureJoinsAnEarlierBatchOnlyPastPicturesItDoesNotTouch) {
 // Repainting only the tiles that changed leaves the same pixels as repainting
 // everything, frame after frame: a picture moving by fractions of a pixel, one
 // changing colour, one whose pixels change, one hidden, text changing.
-TEST_F(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
+TEST_P(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
     renderer_->setRepaintChangesOnly(true);
     sprite("quad.png", 512, 384)->setScale(30);
     Sprite* mover = sprite("green.png", 100, 100);
@@ -363,7 +423,79 @@ TEST_F(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
     EXPECT_THAT(at(600, 200), IsColour(255, 255, 0));
 }
 
-TEST_F(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {
+#ifdef RENDER_TESTS_CPU
+// A window's surface: the compositor draws into the host's rows (wider than the
+// picture here, as a window system's may be), and a frame names only the tiles
+// it changed, for the host to send on.
+TEST_P(RenderTest, TheWindowSurfaceGetsEveryPixelAndOnlyTheRectanglesThatChanged) {
+    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
+    constexpr int kPitchWords = 1024 + 8;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kPitchWords) * 768, 0xdeadbeef);
+    cpu.drawInto(window.data(), 1024, 768, kPitchWords * 4);
+    sprite("quad.png", 512, 384)->setScale(30);
+    Sprite* mover = sprite("green.png", 100, 100);
+    frame();
+    ASSERT_EQ(cpu.changedLastFrame().size(), 1u);  // the first frame: all of it
+    EXPECT_EQ(cpu.changedLastFrame()[0].width * cpu.changedLastFrame()[0].height, 1024 * 768);
+    auto windowMatches = [&] {
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const std::uint32_t w = window[static_cast<std::size_t>(y) * kPitchWords + static_cast<std::size_t>(x)];
+                const std::uint8_t* p = &image_.pixels[static_cast<std::size_t>(y * 1024 + x) * 4];
+                if ((w & 0xffffff) != (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2])) return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(windowMatches());
+    EXPECT_EQ(window[1024], 0xdeadbeefu) << "past the picture's width the host's row is left alone";
+
+    mover->setPosition(300, 200);
+    frame();
+    int changed = 0;
+    bool coversOld = false, coversNew = false;
+    for (const auto& r : cpu.changedLastFrame()) {
+        changed += r.width * r.height;
+        // Rows from the top: design (100, 100) is pixel (100, 668).
+        coversOld |= r.x <= 100 && 100 < r.x + r.width && r.y <= 668 && 668 < r.y + r.height;
+        coversNew |= r.x <= 300 && 300 < r.x + r.width && r.y <= 568 && 568 < r.y + r.height;
+    }
+    EXPECT_TRUE(coversOld && coversNew);
+    EXPECT_LE(changed, 2 * 9 * 16 * 16) << "a 32-point picture touches 3 x 3 tiles at most";
+    EXPECT_TRUE(windowMatches());
+    frame();
+    EXPECT_TRUE(cpu.changedLastFrame().empty()) << "a still frame sends nothing";
+}
+
+// A still picture drawn scaled and between pixels is filtered once into a copy
+// the next frames draw from: the pixels are the very same, tinted or not.
+TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels) {
+    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
+    Sprite* big = sprite("quad.png", 300.3f, 400.6f);
+    big->setScaleX(7.3f);
+    big->setScaleY(5.1f);
+    Sprite* tinted = sprite("quad.png", 700.45f, 300.2f);
+    tinted->setScale(4.7f);
+    tinted->setColor({200, 100, 50});
+    tinted->setOpacity(180);
+    frame();
+    const RgbaImage direct = image_;
+    const std::size_t before = renderer_->liveTextureBytes();
+    for (int i = 0; i < 2; ++i) {
+        cpu.repaintWhole();
+        frame();
+        EXPECT_TRUE(image_.pixels == direct.pixels) << "frame " << i;
+    }
+    EXPECT_GT(renderer_->liveTextureBytes(), before) << "the copies were made";
+    tinted->setVisible(false);
+    frame();
+    frame();
+    // The big one's copy (about 146 x 102 pixels) stays; the hidden one's (94 x 94) goes.
+    EXPECT_GT(renderer_->liveTextureBytes(), before + 140u * 100 * 4);
+    EXPECT_LT(renderer_->liveTextureBytes(), before + 150u * 105 * 4) << "a copy no frame draws goes";
+}
+#endif
+
+TEST_P(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {
     sprite("white.png", 50, 700);
     for (float x : {5000.f, -400.f, 64564.f}) sprite("green.png", x, 700);  // off screen: no batch of their own
     sprite("white.png", 200, 700);
@@ -375,7 +507,7 @@ TEST_F(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) 
     EXPECT_THAT(at(1020, 300), IsColour(0, 255, 0));
 }
 
-TEST_F(RenderTest, UnusedTexturesAreFreedFromTheCache) {
+TEST_P(RenderTest, UnusedTexturesAreFreedFromTheCache) {
     Sprite* s = sprite("green.png", 50, 50);
     frame();
     EXPECT_EQ(renderer_->liveTextureBytes(), 32u * 32 * 4);
@@ -385,7 +517,7 @@ TEST_F(RenderTest, UnusedTexturesAreFreedFromTheCache) {
     EXPECT_EQ(renderer_->liveTextureBytes(), 0u);
 }
 
-TEST_F(RenderTest, ExactFitStretchesTheDesignAreaOverTheSurface) {
+TEST_P(RenderTest, ExactFitStretchesTheDesignAreaOverTheSurface) {
     Director::instance().setFrameSize(512, 192);  // half as wide, a quarter as high
     sprite("quad.png", 512, 384)->setScale(4);
     frame();
@@ -395,12 +527,14 @@ TEST_F(RenderTest, ExactFitStretchesTheDesignAreaOverTheSurface) {
     EXPECT_THAT(at(524, 372), IsColour(255, 255, 0));
 }
 
-TEST_F(RenderTest, BrokenAndMissingPicturesShowAPlaceholder) {
+TEST_P(RenderTest, BrokenAndMissingPicturesShowAPlaceholder) {
+    // A missing name of its own: a name found missing once is not looked for again.
+    const std::string missing = std::string("missing-") + (GetParam() == Kind::Gles ? "gles" : "cpu") + ".png";
     sprite("broken.png", 100, 600);
-    sprite("missing.png", 300, 600);
+    sprite(missing, 300, 600);
     frame();
     EXPECT_TRUE(logged("broken.png"));
-    EXPECT_TRUE(logged("missing.png"));
+    EXPECT_TRUE(logged(missing));
     for (int x : {100, 300}) {
         bool magenta = false;
         for (int dx = -30; dx <= 30; dx += 4)
@@ -409,7 +543,7 @@ TEST_F(RenderTest, BrokenAndMissingPicturesShowAPlaceholder) {
     }
 }
 
-TEST_F(RenderTest, SurfaceRecreationRedrawsEverything) {
+TEST_P(RenderTest, SurfaceRecreationRedrawsEverything) {
     sprite("quad.png", 100, 100)->setScale(2);
     frame();
     renderer_->recreateContext();
@@ -422,7 +556,7 @@ TEST_F(RenderTest, SurfaceRecreationRedrawsEverything) {
 // A picture decoded ahead goes up after frames that do not show it: its
 // storage after one, its pixels after the next, so the frame that first
 // shows it has nothing left to upload.
-TEST_F(RenderTest, APictureDecodedAheadGoesUpBetweenFramesAndShowsWhole) {
+TEST_P(RenderTest, APictureDecodedAheadGoesUpBetweenFramesAndShowsWhole) {
     sprite("white.png", 50, 700);
     frame();
     const std::size_t before = renderer_->liveTextureBytes();
@@ -438,7 +572,7 @@ TEST_F(RenderTest, APictureDecodedAheadGoesUpBetweenFramesAndShowsWhole) {
 }
 
 // Drawn in the frame right after its storage was made, its pixels go in first.
-TEST_F(RenderTest, APictureDrawnBeforeItsAheadUploadEndsShowsWhole) {
+TEST_P(RenderTest, APictureDrawnBeforeItsAheadUploadEndsShowsWhole) {
     frame();
     TextureCache::instance().prefetch({"green.png"});
     TextureCache::instance().decoder().waitUntilIdle();
@@ -447,3 +581,13 @@ TEST_F(RenderTest, APictureDrawnBeforeItsAheadUploadEndsShowsWhole) {
     frame();
     EXPECT_THAT(at(300, 300), IsColour(0, 255, 0));
 }
+
+#ifdef RENDER_TESTS_CPU
+constexpr Kind kRenderers[] = {Kind::Cpu};
+#else
+constexpr Kind kRenderers[] = {Kind::Gles};
+#endif
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::ValuesIn(kRenderers),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return info.param == Kind::Gles ? std::string("Gles") : std::string("Cpu");
+                         });

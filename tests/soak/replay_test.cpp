@@ -2,6 +2,7 @@
 // few steps that show it.
 #include "minigames/MiniGameSteps.h"
 
+#include "engine/automation/EngineTables.h"
 #include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
@@ -35,6 +36,32 @@ TEST_F(MiniGameFixture, AScreenOpenedWhileRestartFadesLeavesNoBoardTakingTouches
         back();
         tap(kBoardX, kBoardY);
     }
+}
+
+// Seed 1, events 133 to 196: a screen opened by name over a mini-game that the
+// chooser had pushed on a menu. The menu stayed paused below for good, with an
+// action and a timer entry for each of its nodes that every frame walked, and
+// each such opening left one more: a long monkey run slowed down to a
+// fraction of its first speed.
+TEST_F(MiniGameFixture, AScreenOpenedOverAMiniGameLeavesNoSceneOrTableEntryBehind) {
+    openChooser();
+    std::vector<stagekit::EngineTables> afterRound;
+    for (MiniGame g : {MiniGame::Bicycle_Playarea, MiniGame::Matching, MiniGame::Boo_Slide, MiniGame::Bicycle_Playarea}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        startFromChooser(g);
+        ASSERT_EQ(director().sceneStack().size(), 2u);
+        ASSERT_TRUE(driver().open("HelloWorld"));
+        wait(4.0);
+        EXPECT_EQ(director().sceneStack().size(), 1u);
+        EXPECT_EQ(screenName(), "HelloWorld");
+        afterRound.push_back(stagekit::EngineTables::now());
+        afterRound.back().textures = 0;  // every game's pictures stay cached, as they should
+        tap(picture("minigames.png"));
+        ASSERT_NE(chooser(), nullptr);
+    }
+    // The first and the last round played the same game: the same entries.
+    EXPECT_EQ(afterRound.front(), afterRound.back())
+        << afterRound.front().text() << "\n" << afterRound.back().text();
 }
 
 } // namespace

@@ -19,11 +19,6 @@ long eventsPerSeed() {
     return env && std::atol(env) > 0 ? std::atol(env) : 5000;
 }
 
-std::string sizeText(const tallydoo::SoakChecks::Size& s) {
-    return std::to_string(s.nodes) + " nodes, " + std::to_string(s.pictures) + " pictures, " +
-           std::to_string(s.textureBytes) + " texture bytes";
-}
-
 class SoakTest : public GameFixture, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
@@ -44,13 +39,37 @@ TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
         kinds += std::string(k ? ", " : "") + stagekit::Monkey::kindName(static_cast<stagekit::Monkey::Kind>(k)) + " " +
                  std::to_string(monkey.kindCounts()[k]);
     std::cout << monkey.eventsPlayed() << " events, " << monkey.framesPlayed() << " frames (" << kinds << ")\n"
-              << "start: " << sizeText(checks.start()) << "\nend:   " << sizeText(end)
-              << "\npeak:  " << sizeText(checks.peak()) << "\nscreens:";
+              << "start: " << checks.start().text() << "\nend:   " << end.text()
+              << "\npeak:  " << checks.peak().text() << "\nscreens:";
     for (const auto& [name, n] : screens) std::cout << ' ' << name << ' ' << n;
     std::cout << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+// The checks see scenes left on the stack, and entries of the engine's tables
+// that outnumber the nodes the scenes hold.
+TEST_F(GameFixture, TheSoakFindsScenesAndTableEntriesLeftBehind) {
+    launch();
+    frames(1);
+    tallydoo::SoakChecks checks;
+    ASSERT_FALSE(checks.check());
+    for (int i = 0; i < 3; ++i) director().pushScene(stagekit::Scene::create());
+    frames(1);
+    EXPECT_EQ(checks.check(), "the scene stack is 4 scenes deep");
+    director().popToRootScene();
+    frames(1);
+    ASSERT_FALSE(checks.check());
+
+    // Nodes kept off the stage with a timer each: a few are a screen's own, many a leak.
+    std::vector<stagekit::RefPtr<stagekit::Node>> kept;
+    while (!checks.check() && kept.size() < 1000) {
+        kept.emplace_back(stagekit::Node::create());
+        kept.back()->scheduleKey(stagekit::SelectorKey{}, [](float) {}, 1.0f);
+    }
+    EXPECT_GT(kept.size(), tallydoo::SoakChecks::kTableSlack);
+    EXPECT_NE(checks.check().value_or("").find("timer targets with"), std::string::npos) << checks.check().value_or("");
+}
 
 // A failure is replayed from its seed: the same seed on a fresh first launch
 // plays the same events to the same store.

@@ -1,12 +1,16 @@
 // The game launched on store files as real devices hold them: numbers at the
 // end of their range, a huge upkeep bound, keys that cannot be read, a file
-// that cannot be read at the moment. Every launch reaches the menu, the
-// wallet stays within its range, and nothing a child earned is lost.
+// that cannot be read at the moment, things that are no file at all. Every
+// launch reaches the menu, the wallet stays within its range, nothing a child
+// earned is lost, and what the child does next is kept.
 #include "MenuSteps.h"
 #include "kit/Wallet.h"
 #include "menus/ZelRewards.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -31,6 +35,19 @@ std::string numberedKeys(int from, int count) {
     return out;
 }
 
+// `depth` arrays, one inside the other.
+std::string nestedArrays(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// `depth` objects, one inside the other: {"a":{"a":...{}...}}.
+std::string nestedObjects(int depth) {
+    std::string out;
+    for (int i = 0; i < depth; ++i) out += "{\"a\":";
+    out += "{}";
+    return out + std::string(static_cast<std::size_t>(depth), '}');
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -49,6 +66,12 @@ stagekit::MenuItem* todaysButton() {
     return nullptr;
 }
 
+// What sits where the store file belongs.
+enum class Place { File, Socket, SymlinkLoop };
+// What the launch does with that file: plays from it and writes it again,
+// leaves it alone until the next launch, or sets it aside and writes anew.
+enum class Fate { Played, LeftAlone, SetAside };
+
 struct Row {
     const char* name;
     std::string file;
@@ -59,7 +82,28 @@ struct Row {
     const char* logPart;         // a line that must be in the log, or ""
     std::vector<std::pair<std::string, std::string>> keys;  // key, text it reads as, after the claim
     std::vector<std::string> absent;                         // keys gone after the launch
+    Fate fate = Fate::Played;
+    Place place = Place::File;
+    int failingOpens = 1 << 30;  // how many opens of the file fail with readError
 };
+
+void putInPlace(Place place, const std::string& file, const std::string& text) {
+    switch (place) {
+    case Place::File: std::ofstream(file, std::ios::binary) << text; break;
+    case Place::SymlinkLoop: ASSERT_EQ(::symlink("store.json", file.c_str()), 0); break;
+    case Place::Socket: {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(file.size(), sizeof addr.sun_path);
+        file.copy(addr.sun_path, file.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+        break;
+    }
+    }
+}
 
 class StoreLaunchTable : public MenuFixture {
 protected:
@@ -101,21 +145,36 @@ TEST_F(StoreLaunchTable, EveryStoreFileReachesTheMenuWithASoundWallet) {
          storeFile(R"("Coin_store":{"int":185},"x":{"int":1.5},"Scale_Ratio":{"float":1e300},"y":[1])"),
          storeFile(R"("Coin_store":{"int":85})"), 0, 185, 335, "key \"x\"", {{"Coin_store", "335"}}, {"x", "y"}},
         {"a file that cannot be read now", storeFile(R"("Coin_store":{"int":185})"), storeFile(R"("Coin_store":{"int":85})"),
-         EACCES, 85, 235, "cannot be read (Permission denied)", {{"Coin_store", "235"}}, {}},
-        {"an I/O error and no backup", storeFile(R"("Coin_store":{"int":185})"), "", EIO, 0, 10, "Input/output error",
-         {{"Coin_store", "10"}}, {}},
+         EACCES, 85, 235, "cannot be read (Permission denied)", {{"Coin_store", "235"}}, {}, Fate::LeftAlone},
+        {"an I/O error that passes", storeFile(R"("Coin_store":{"int":185})"), "", EIO, 185, 335, "",
+         {{"Coin_store", "335"}}, {}, Fate::Played, Place::File, 1},
+        {"an I/O error that stays, no backup", storeFile(R"("Coin_store":{"int":185})"), "", EIO, 0, 10,
+         "Input/output error, read twice", {{"Coin_store", "10"}}, {}, Fate::SetAside},
+        {"a socket in place of the file", "", "", 0, 0, 10, "No such device or address", {{"Coin_store", "10"}}, {},
+         Fate::SetAside, Place::Socket},
+        {"a symlink loop in place of the file", "", storeFile(R"("Coin_store":{"int":85})"), 0, 85, 235,
+         "Too many levels of symbolic links", {{"Coin_store", "235"}}, {}, Fate::SetAside, Place::SymlinkLoop},
+        {"one value nested too deep to parse", storeFile(R"("Coin_store":{"int":185},"deep":)" + nestedObjects(5000)),
+         storeFile(R"("Coin_store":{"int":85})"), 0, 185, 335, "key \"deep\" holds a value nested", {{"Coin_store", "335"}},
+         {"deep"}},
+        {"values nested too deep under keys and in arrays",
+         storeFile(R"("a":)" + nestedObjects(3000) + R"(,"Coin_store":{"int":185},"note":{"string":"\"}]{"},)" +
+                   R"("b\u00e9":[)" + nestedArrays(2500) + "]"),
+         "", 0, 185, 335, "key \"b\u00e9\" holds a value nested", {{"Coin_store", "335"}, {"note", "\"}]{"}},
+         {"a", "b\u00e9"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         std::filesystem::remove_all(dataDir());
         std::filesystem::create_directories(dataDir());
         const std::string file = dataDir() + "/store.json";
-        std::ofstream(file, std::ios::binary) << r.file;
+        putInPlace(r.place, file, r.file);
         if (!r.backup.empty()) std::ofstream(file + ".bak", std::ios::binary) << r.backup;
         store().setOpenForReading(nullptr);
+        int failuresLeft = r.failingOpens;
         if (r.readError) {
             store().setOpenForReading([&](const std::string& f) {
-                if (f == file) {
+                if (f == file && failuresLeft-- > 0) {
                     errno = r.readError;
                     return -1;
                 }
@@ -142,9 +201,19 @@ TEST_F(StoreLaunchTable, EveryStoreFileReachesTheMenuWithASoundWallet) {
             EXPECT_EQ(store().getString(key), text) << key;
         }
         for (const std::string& key : r.absent) EXPECT_FALSE(store().has(key)) << key;
-        if (r.readError) {
+        if (r.fate == Fate::LeftAlone) {
             EXPECT_EQ(readFile(file), r.file) << "a file that could not be read is left as it was";
-            EXPECT_FALSE(std::filesystem::exists(file + ".corrupt-1"));
+        }
+        if (r.fate != Fate::Played) {
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(file + ".corrupt-1")),
+                      r.fate == Fate::SetAside);
+        }
+        if (r.fate != Fate::LeftAlone) {
+            // The claim is on disk: the next launch finds it.
+            stagekit::Store again;
+            std::string why;
+            ASSERT_TRUE(again.openReadOnly(file, why)) << why;
+            EXPECT_EQ(again.getInt("Coin_store"), r.coinsAfterClaim);
         }
     }
 }

@@ -328,7 +328,7 @@ TEST_F(StoreTest, AKeyThatCannotBeReadIsDroppedAndEveryOtherKeyKept) {
 }
 
 // A file that is there but cannot be read at the moment (a permission that
-// comes back, a flaky card) is not damage: the game plays from the backup or
+// comes back, no descriptor left) is not damage: the game plays from the backup or
 // from empty, says so once, and leaves the file for the next launch.
 TEST_F(StoreTest, APassingReadErrorPlaysFromTheBackupAndLeavesTheFileAlone) {
     struct Case {
@@ -339,9 +339,9 @@ TEST_F(StoreTest, APassingReadErrorPlaysFromTheBackupAndLeavesTheFileAlone) {
     };
     const Case cases[] = {
         {"permission denied, with backup", EACCES, true, false},
-        {"I/O error, with backup", EIO, true, false},
+        {"no descriptor left, with backup", EMFILE, true, false},
         {"permission denied, no backup", EACCES, false, false},
-        {"I/O error on both files", EIO, true, true},
+        {"permission denied on both files", EACCES, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace stagekit {
 
@@ -70,6 +73,31 @@ std::string bindMixer(SdlAudio::Mixer& m) {
     return openLibrary("libSDL2_mixer-2.0.so.0", entries, std::size(entries));
 }
 
+// Where a machine has no sound card, the sound system's own libraries write a
+// page of errors straight to the standard error while a device is probed; the
+// game says it once, in a line of its own, after this has let go again.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 bool deviceOpens(const SdlLibrary& sdl) {
     SDL_AudioSpec want{};
     want.freq = 44100;
@@ -101,13 +129,19 @@ bool SdlAudio::open() {
         log("audio: no sound library (%s); playing silently", why.c_str());
         return false;
     }
-    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // SDL is asked first whether a device opens at all: where none does (no
+    // sound card, a virtual display), the mixer is never loaded.
+    bool initialised = false, opens = false;
+    {
+        QuietStderr quiet;
+        initialised = sdl_->InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opens = initialised && deviceOpens(*sdl_);
+    }
+    if (!initialised) {
         log("audio: no sound device (%s); playing silently", sdl_->GetError());
         return false;
     }
-    // SDL is asked first whether a device opens at all: where none does (no
-    // sound card, a virtual display), the mixer is never loaded.
-    if (!deviceOpens(*sdl_)) {
+    if (!opens) {
         log("audio: cannot open the sound device (%s); playing silently", sdl_->GetError());
         sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -119,7 +153,12 @@ bool SdlAudio::open() {
         return false;
     }
     mix_->Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    bool mixing = false;
+    {
+        QuietStderr quiet;
+        mixing = mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (!mixing) {
         log("audio: cannot open the sound device (%s); playing silently", sdl_->GetError());
         mix_->Quit();
         sdl_->QuitSubSystem(SDL_INIT_AUDIO);

@@ -30,6 +30,9 @@ struct SdlLibrary {
     decltype(&::SDL_GL_SetSwapInterval) GL_SetSwapInterval;
     decltype(&::SDL_GL_GetDrawableSize) GL_GetDrawableSize;
     decltype(&::SDL_GL_SwapWindow) GL_SwapWindow;
+    decltype(&::SDL_GetWindowSurface) GetWindowSurface;
+    decltype(&::SDL_UpdateWindowSurfaceRects) UpdateWindowSurfaceRects;
+    decltype(&::SDL_ConvertPixels) ConvertPixels;
     decltype(&::SDL_PollEvent) PollEvent;
     decltype(&::SDL_WaitEvent) WaitEvent;
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;

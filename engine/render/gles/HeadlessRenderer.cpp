@@ -1,13 +1,9 @@
 #include "engine/render/gles/HeadlessRenderer.h"
 
-#include "engine/director/Director.h"
-
 namespace stagekit {
 
 HeadlessRenderer::~HeadlessRenderer() {
     // The renderer's objects go before the context they live in.
-    if (gles_ && Director::alive() && &Director::instance().getRenderer() == this)
-        Director::instance().setRenderer(nullptr);
     gles_.reset();
     context_.reset();
 }
@@ -24,6 +20,7 @@ GlesRenderer* HeadlessRenderer::started() {
     gles_ = std::make_unique<GlesRenderer>();
     gles_->setOffscreen(true);
     gles_->setSurfaceSize(width_, height_);
+    gles_->setDesignSize(design_);
     return gles_.get();
 }
 
@@ -47,6 +44,10 @@ void HeadlessRenderer::setSurfaceSize(int width, int height) {
     width_ = width;
     height_ = height;
     if (gles_) gles_->setSurfaceSize(width, height);
+}
+void HeadlessRenderer::setDesignSize(Size design) {
+    design_ = design;
+    if (gles_) gles_->setDesignSize(design);
 }
 bool HeadlessRenderer::beginRenderTexture(RenderTexture& target, Color4B clear) {
     GlesRenderer* g = started();

@@ -24,6 +24,7 @@ public:
     void drawTriangles(const Vertex* vertices, std::size_t count) override;
     void drawText(Font& font, const TextLayout& layout, const AffineTransform& world, Color4B color) override;
     void setSurfaceSize(int width, int height) override;
+    void setDesignSize(Size design) override;
     bool beginRenderTexture(RenderTexture& target, Color4B clear) override;
     void endRenderTexture(RenderTexture& target) override;
     bool saveRenderTexture(RenderTexture& target, const std::string& path) override;
@@ -41,7 +42,9 @@ private:
     HeadlessContext::Shaders shaders_;
     std::unique_ptr<HeadlessContext> context_;
     std::unique_ptr<GlesRenderer> gles_;
-    int width_ = 1024, height_ = 768;
+    // The host's sizes, kept until the context starts.
+    int width_ = 0, height_ = 0;
+    Size design_;
     bool failed_ = false;
     std::string error_;
 };

@@ -175,6 +175,71 @@ TEST_F(DirectorTest, ASceneBroughtInByAReplacedTransitionLeavesWithIt) {
     }
 }
 
+namespace {
+// Notes each back key, key and touch it is given, with the frame it came on.
+struct Listener : Layer {
+    std::vector<std::string> heard;
+    bool init() override {
+        Layer::init();
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        return true;
+    }
+    void note(const char* what) { heard.push_back(what + std::string(" @") + std::to_string(Director::instance().frameCount())); }
+    void keyBackClicked() override { note("back"); }
+    void keyPressed(Key) override { note("key"); }
+    void ccTouchesBegan(const TouchSet&) override { note("touch"); }
+    STAGEKIT_CREATE_FUNC(Listener)
+};
+} // namespace
+
+// Back pressed twice during a fade, with a tap and a digit between: the leaving
+// scene hears nothing, the incoming one one back key on the frame it takes over.
+TEST_F(DirectorTest, ABackKeyDuringATransitionReachesTheIncomingSceneWhenItHandsOver) {
+    struct Case {
+        const char* what;
+        Scene* (*make)(Scene*);
+    };
+    const Case cases[] = {
+        {"fade", [](Scene* s) -> Scene* { return TransitionFade::create(0.5f, s); }},
+        {"slide", [](Scene* s) -> Scene* { return TransitionSlideIn::create(0.5f, s, SlideFrom::Right); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        auto* leaving = Scene::create();
+        auto* a = Listener::create();
+        leaving->addChild(a);
+        director().runWithScene(leaving);
+        frames(1);
+        a->retain();
+        auto* incoming = Scene::create();
+        auto* b = Listener::create();
+        incoming->addChild(b);
+        director().replaceScene(c.make(incoming));
+        frames(3);
+        TouchDispatcher& input = director().getTouchDispatcher();
+        input.queueBackKey();
+        frames(5);
+        input.queueTouchInDesign(TouchPhase::Began, 1, {10, 10});
+        input.queueKey(Key::Digit3);
+        input.queueBackKey();
+        frames(1);
+        input.queueTouchInDesign(TouchPhase::Ended, 1, {10, 10});
+        std::uint64_t handedOver = 0;
+        for (int i = 0; i < 60 && !handedOver; ++i) {
+            frames(1);
+            if (director().getRunningScene() == incoming) handedOver = director().frameCount();
+        }
+        ASSERT_NE(handedOver, 0u);
+        EXPECT_TRUE(a->heard.empty());
+        EXPECT_EQ(b->heard, std::vector<std::string>{"back @" + std::to_string(handedOver - 1)});
+        frames(5);
+        EXPECT_EQ(b->heard.size(), 1u) << "held once, delivered once";
+        a->release();
+    }
+}
+
 TEST_F(DirectorTest, PopToRootLeavesOnlyTheFirstScene) {
     Ticker* t;
     Scene* root = sceneWith(t);

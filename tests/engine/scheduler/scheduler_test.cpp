@@ -38,16 +38,43 @@ Counter* runningCounter(stagekit::Layer* layer) {
 
 class SchedulerTest : public EngineTest {};
 
-TEST_F(SchedulerTest, FiresAtMostOncePerFrameAndRestartsElapsed) {
+TEST_F(SchedulerTest, ALongFrameFiresOnceAndTheNextIntervalStartsAfresh) {
     Counter* c = runningCounter(runLayer());
     c->schedule(&Counter::tick, 0.1f);
-    frames(1, 0.35f);  // one long frame: still a single call, with the whole elapsed time
+    frames(1, 0.35f);  // one long frame: a single call, given the whole time since scheduling
     EXPECT_EQ(c->ticks, 1);
     EXPECT_NEAR(c->dts.back(), 0.35f, 1e-5);
-    frames(5);  // 5/60 < 0.1: the elapsed time restarted at zero
+    frames(5);  // 5/60 < 0.1: the missed intervals do not burst out
     EXPECT_EQ(c->ticks, 1);
     frames(1);
     EXPECT_EQ(c->ticks, 2);
+    EXPECT_NEAR(c->dts.back(), 0.1f, 1e-5);
+}
+
+// A 0.19 s interval is 11.4 frames of 1/60 s: firings come 11 or 12 frames
+// apart and keep to 0.19 s on average, instead of every 12 frames (0.2 s).
+TEST_F(SchedulerTest, ARepeatingTimerCarriesItsRemainderIntoTheNextInterval) {
+    Counter* c = runningCounter(runLayer());
+    c->schedule(&Counter::tick, 0.19f);
+    std::vector<int> firedOn;
+    for (int frame = 1; frame <= 1140; ++frame) {  // 19 s
+        const int before = c->ticks;
+        frames(1);
+        ASSERT_LE(c->ticks - before, 1) << "frame " << frame;
+        if (c->ticks > before) firedOn.push_back(frame);
+    }
+    EXPECT_EQ(c->ticks, 100);
+    ASSERT_FALSE(firedOn.empty());
+    EXPECT_EQ(firedOn.front(), 12);  // 11 frames fall just short of the first 0.19 s
+    for (std::size_t i = 1; i < firedOn.size(); ++i) {
+        const int gap = firedOn[i] - firedOn[i - 1];
+        EXPECT_TRUE(gap == 11 || gap == 12) << "firing " << i << " came " << gap << " frames after the one before";
+        // Each firing lands within a frame after its ideal time of (i + 1) x 0.19 s.
+        EXPECT_NEAR(firedOn[i] / 60.0, (i + 1) * 0.19, 1.0 / 60 + 1e-6) << "firing " << i;
+    }
+    double given = 0;
+    for (float dt : c->dts) given += dt;
+    EXPECT_NEAR(given, firedOn.back() / 60.0, 1e-4);  // callbacks are given real time, nothing counted twice
 }
 
 // Frames of 1/60 s make up an interval exactly: a clock of 0.7 s, 1.0 s or 1.2 s

@@ -186,3 +186,25 @@ public:
         }));
     }
 };
+
+// The adventure with the kinds of its objects chosen in advance; chests once
+// the list is used up.
+class ScriptedKinds : public Playarea {
+public:
+    STAGEKIT_CREATE_FUNC(ScriptedKinds)
+    static inline std::vector<int> script;
+    static inline std::size_t next = 0;
+    static stagekit::Scene* with(std::vector<int> kinds) {
+        script = std::move(kinds);
+        next = 0;
+        return tallydoo::sceneWith<ScriptedKinds>();
+    }
+
+protected:
+    std::unique_ptr<QuestionPolicy> makePolicy() const override {
+        struct Scripted : SingleOperatorQuestions {
+            int drawKind() override { return next < script.size() ? script[next++] : 4; }
+        };
+        return std::make_unique<Scripted>();
+    }
+};

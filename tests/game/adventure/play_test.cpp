@@ -125,6 +125,7 @@ TEST_F(AdventureFixture, TheThirdHitFailsTheLevelAndTheFailPopupShowsTheLastQuot
     auto h = hearts();
     ASSERT_EQ(h.size(), 3u);
     ASSERT_TRUE(until([] { return get("Lives") == 2; }, 15));
+    frames(1);
     EXPECT_LT(h[2]->getOpacity(), 255);  // fading
     wait(0.15);
     EXPECT_EQ(h[2]->getOpacity(), 0);
@@ -394,28 +395,13 @@ TEST_F(AdventureFixture, ThousandsOfKeyPressesNeverClearCoinsOrQuestions) {
     EXPECT_EQ(typedLabels(), 1);
 }
 
-namespace {
-
-// The adventure with its count of resolved questions in reach: two questions
-// resolved within one frame (an answer and a hit) take it past the target.
-class TwoResolvedAtOnce : public Playarea {
-public:
-    STAGEKIT_CREATE_FUNC(TwoResolvedAtOnce)
-    void resolve(int n) { Resolved_Count += n; }
-};
-
-} // namespace
-
 TEST_F(AdventureFixture, TwoQuestionsResolvedInOneFrameStillEndTheLevel) {
     open({.op = 1, .level = 2});
-    director().replaceScene(tallydoo::sceneWith<TwoResolvedAtOnce>());
-    frames(1);
-    auto* rig = dynamic_cast<TwoResolvedAtOnce*>(playarea());
-    ASSERT_NE(rig, nullptr);
-    rig->resolve(9);
+    adventure::Round& round = playarea()->round();
+    round.Resolved_Count += 9;
     frames(1);
     EXPECT_EQ(get("Level_Done"), 0);
-    rig->resolve(2);  // 11: past the target without ever equalling it
+    round.Resolved_Count += 2;  // 11: past the target without ever equalling it
     frames(1);
     EXPECT_EQ(get("Level_Done"), 1);
     wait(4.5);
@@ -450,48 +436,3 @@ TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
     EXPECT_NE(child("Btn_On10.png"), nullptr);
 }
 
-namespace {
-
-// The adventure with the kinds of its objects chosen in advance.
-class ScriptedKinds : public Playarea {
-public:
-    STAGEKIT_CREATE_FUNC(ScriptedKinds)
-    static inline std::vector<int> script;
-    static inline std::size_t next = 0;
-
-protected:
-    int drawKind() override { return next < script.size() ? script[next++] : 4; }
-};
-
-} // namespace
-
-TEST_F(AdventureFixture, CollectingCoinsCallsBackEveryCoinOfTheSeriesEvenParkedOnes) {
-    open({.op = 1, .level = 6});
-    // A rocket to answer (the character goes up), a cluster below that rides
-    // by, chests only (picked up, harmless), then a second cluster below.
-    ScriptedKinds::script = {2, 5, 4, 4, 4, 5};
-    ScriptedKinds::next = 0;
-    director().replaceScene(tallydoo::sceneWith<ScriptedKinds>());
-    frames(1);
-    ASSERT_TRUE(nextOpenQuestion());
-    answerShown();
-    ASSERT_TRUE(until([] { return get("Object_Kind") == 5; }, 3));
-    std::vector<stagekit::Node*> old;
-    for (stagekit::Node* n : playarea()->getChildren())
-        if (n->getTag() >= tallydoo::tags::kCoinLower && n->getTag() < tallydoo::tags::kQuestionObject) old.push_back(n);
-    ASSERT_FALSE(old.empty());
-    ASSERT_TRUE(until([] { return ScriptedKinds::next == 6; }, 25));
-    for (stagekit::Node* c : old) {
-        EXPECT_LE(c->getPositionX(), -1500);
-        EXPECT_FALSE(c->isVisible());  // parked
-    }
-    ASSERT_TRUE(until([] { return get("Keypad_Open") == 1 && settled(); }, 3));
-    const int coins = Coin_earned, count = get("Coin_Count");
-    type(count);
-    EXPECT_EQ(Coin_earned, coins + count);
-    wait(0.5);
-    for (stagekit::Node* c : old) {
-        EXPECT_TRUE(c->isVisible());
-        EXPECT_GT(c->getPositionX(), -1000);  // on its way to the character
-    }
-}

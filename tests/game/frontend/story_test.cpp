@@ -131,3 +131,20 @@ TEST_F(StoryFixture, ATapInTheFrameAPageIsDueStopsThatPage) {
     EXPECT_EQ(screenName(), "Playarea");
     EXPECT_EQ(story->liveState()["Story_Page"].asInt(), 2);
 }
+
+// The back key pressed while the story is still fading in: the story takes it
+// once the fade hands over and returns to the map, as at any later moment.
+TEST_F(StoryFixture, TheBackKeyDuringTheFadeIntoTheStoryReturnsToTheMap) {
+    toStory();
+    ASSERT_NE(transition<stagekit::TransitionFade>(), nullptr);
+    wait(0.3);
+    back();
+    frames(1);
+    EXPECT_NE(transition<stagekit::TransitionFade>(), nullptr) << "the fade runs its course";
+    for (int i = 0; i < 90 && inTransition(); ++i) frames(1);
+    frames(1);
+    EXPECT_EQ(screenName(), "Map_Screen");
+    untilTouchable("Map_Screen");
+    wait(20);
+    EXPECT_EQ(screenName(), "Map_Screen") << "no story page or adventure follows";
+}

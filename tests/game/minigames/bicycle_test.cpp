@@ -79,14 +79,39 @@ TEST_F(BicycleFixture, AHurdleEveryFifthOfASecondFourteenHundredAfterTheNewest) 
         if (hurdles.size() == seen) continue;
         ASSERT_EQ(hurdles.size(), seen + 1) << "one hurdle at a time";
         EXPECT_EQ(hurdles.back()->getTag(), 10000 + static_cast<int>(seen));
-        // Placed after this frame's moves: exactly 1400 past where the newest is now.
-        EXPECT_FLOAT_EQ(hurdles.back()->getPositionX() - hurdles[seen - 1]->getPositionX(), 1400);
+        // Placed after this frame's moves: 1400 past where the newest is now (to a float's
+        // rounding, tens of thousands of units out).
+        EXPECT_NEAR(hurdles.back()->getPositionX() - hurdles[seen - 1]->getPositionX(), 1400, 0.01);
         EXPECT_GT(hurdles.back()->getPositionX(), newest);
         lanes.insert(hurdles.back()->getPositionY());
         seen = hurdles.size();
     }
-    EXPECT_NEAR(static_cast<double>(seen), 1 + 10 / (0.2 + kFrame / 2), 2);
+    EXPECT_NEAR(static_cast<double>(seen), 1 + 10 / 0.2, 2);
     EXPECT_EQ(lanes, (std::set<float>{300, 455, 605}));
+}
+
+// The road keeps one pace: 200 units every 0.19 s is 1,053 units a second, and a
+// hurdle is never more than about one frame's travel off that line, nor does it
+// stand still for a frame between two steps.
+TEST_F(BicycleFixture, TheRoadScrollsAtTwoHundredUnitsEveryNineteenHundredthsOfASecond) {
+    ride();
+    clearTheRoad();
+    stagekit::Sprite* h = bike()->Hurdles.front();
+    h->setPositionX(12000);  // far out on the road: it takes every step for the whole run
+    const double pace = 200 / 0.19;
+    const double from = driver().gameTime();
+    wait(0.5);  // a step or two under way
+    const double x0 = h->getPositionX() + pace * (driver().gameTime() - from);  // where the line starts
+    float last = h->getPositionX();
+    for (int i = 0; i < 600; ++i) {  // 10 s
+        frames(1);
+        const double t = driver().gameTime() - from;
+        const float x = h->getPositionX();
+        ASSERT_NEAR(x, x0 - pace * t, 40) << "after " << t << " s";
+        ASSERT_LT(x, last) << "a stall after " << t << " s";
+        last = x;
+    }
+    EXPECT_NEAR((x0 - last) / (driver().gameTime() - from), pace, 5);
 }
 
 TEST_F(BicycleFixture, ScoreCountsHurdlesBehindTheLeftEdgeEveryHalfSecondKnockedOverOrNot) {
@@ -105,7 +130,7 @@ TEST_F(BicycleFixture, ScoreCountsHurdlesBehindTheLeftEdgeEveryHalfSecondKnocked
         lastChange = now;
     }
     // Without a button pressed: one hurdle about every 1.33 s once the first is past.
-    EXPECT_NEAR(score, (30 - 2.0) / (1400.0 / 1000), 2);
+    EXPECT_NEAR(score, (30 - 2.0) / (1400.0 / (200 / 0.19)), 2);
     const auto& h = bike()->Hurdles;
     const auto knockedAndCounted =
         std::count_if(h.begin(), h.end(), [](auto* s) { return s->getPositionX() < 0 && knockedOver(s); });
@@ -150,7 +175,7 @@ TEST_F(BicycleFixture, AnArrowAddsTwoHundredTwentyForFiveSecondsFromTheFirstArro
     ASSERT_GE(bike()->Arrows.size(), 2u);
     clearTheRoad();
     const double normal = travel(2.4);
-    EXPECT_NEAR(normal / 2.4, 200 / (0.19 + 0.01), 25);  // a step fires on the frame after 0.19 s
+    EXPECT_NEAR(normal / 2.4, 200 / 0.19, 25);
 
     besideTheBike(bike()->Arrows[0], 300);
     bike()->fun_Check_InterSect(0);

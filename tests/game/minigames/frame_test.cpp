@@ -135,6 +135,58 @@ TEST_F(MiniGameFixture, RestartSkipsTheHelpAndQuitOrBackBringItBack) {
     EXPECT_EQ(frame()->state(), State::Help);
 }
 
+// The back key pressed during Restart's fade: the fresh board takes it when
+// the fade hands over and leaves, as the back key does at any other moment.
+TEST_F(MiniGameFixture, TheBackKeyDuringRestartsFadeLeavesTheGame) {
+    openChooser();
+    startFromChooser(MiniGame::Matching);
+    playFromHelp();
+    tapPauseButton();
+    tapPopup(tags::kPauseRestart);
+    wait(0.2);
+    ASSERT_TRUE(director().isInTransition());
+    back();
+    wait(0.6);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(screenName(), "HelloWorld");
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_TRUE(store().getBool("MatchingHelp"));
+    wait(6);
+    EXPECT_EQ(screenName(), "HelloWorld") << "no countdown goes on below";
+}
+
+// Close, Restart and Quit grow about their own places: every frame of the
+// pop-in each one is centred where it ends, and a tap there two frames in hits.
+TEST_F(MiniGameFixture, ThePopupsButtonsStayPutWhileThePopupGrows) {
+    openSettledMenu();
+    for (MiniGame g : {MiniGame::Boo_Slide, MiniGame::SumOn_Playarea}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        pushTapGame(g, false);
+        const tallydoo::MiniGameRow& row = rowOf(g);
+        const std::pair<int, stagekit::Vec2> places[] = {
+            {tags::kPauseClose, row.closeAt}, {tags::kPauseRestart, {512, 490}}, {tags::kPauseQuit, {512, row.quitY}}};
+        tapPauseButton();
+        ASSERT_EQ(frame()->state(), State::Paused);
+        for (int i = 0; i < 35; ++i) {
+            for (const auto& [tag, at] : places) {
+                const stagekit::Rect box = item(tag)->worldBoundingBox();
+                EXPECT_NEAR(box.midX(), at.x, 0.5) << "button " << tag << ", frame " << i;
+                EXPECT_NEAR(box.midY(), at.y, 0.5) << "button " << tag << ", frame " << i;
+            }
+            frames(1);
+        }
+        back();
+        frames(1);
+    }
+    // The tap a child makes on Restart as the popup appears.
+    pushTapGame(MiniGame::Bicycle_Playarea, false);
+    tapPauseButton();  // pauses on the touch down: the popup has grown two frames by now
+    EXPECT_LT(frame()->Restart_Menu->getScaleX(), 0.9f);
+    tap(512, 490);
+    EXPECT_EQ(frame()->state(), State::Left);
+    EXPECT_TRUE(director().isInTransition());
+}
+
 TEST_F(MiniGameFixture, PauseButtonIsTestedOnTouchBeganOrEndedPerGame) {
     const std::pair<MiniGame, bool> onBegan[] = {
         {MiniGame::Boo_Slide, false},      {MiniGame::Matching, false},      {MiniGame::Bicycle_Playarea, true},

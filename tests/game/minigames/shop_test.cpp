@@ -1,9 +1,11 @@
 // The shop popup the map and character select open when a child cannot
 // afford something. Those screens are not part of these scenarios: the shop
-// sits on a bare screen whose back key does what theirs do (leave the shop
-// alone while its chooser is open, else close it).
+// sits on a bare screen with an overlay stack, whose back key closes the top
+// overlay as theirs does.
 #include "MiniGameSteps.h"
 
+#include "kit/OverlayStack.h"
+#include "menus/MenuParts.h"
 #include "menus/ShopScreen2.h"
 
 using tallydoo::MiniGame;
@@ -11,7 +13,7 @@ namespace tags = tallydoo::tags;
 
 namespace {
 
-class ShopHost : public stagekit::Layer {
+class ShopHost : public tallydoo::OverlayScreen {
 public:
     STAGEKIT_CREATE_FUNC(ShopHost)
     bool init() override {
@@ -20,20 +22,9 @@ public:
         Which_Phase = 3;
         return true;
     }
-    void openShop() {
-        isShopMini = 1;
-        ShopScreen2* shop = ShopScreen2::create();
-        shop_mini2 = shop;
-        addChild(shop, tallydoo::zorder::kPopup);
-    }
+    void openShop() { tallydoo::openShop(this, shop_mini2); }
     void keyBackClicked() override {
-        if (var_minigameopen_from_storeview == 1) return;
-        if (isShopMini == 1) {
-            if (stagekit::Layer* shop = shop_mini2.get()) shop->removeFromParent();
-            isShopMini = 0;
-            return;
-        }
-        ++backsReachingTheScreen;
+        if (!Overlays.closeTop()) ++backsReachingTheScreen;
     }
     void ccTouchesBegan(const stagekit::TouchSet&) override { ++touchesReachingTheScreen; }
     int backsReachingTheScreen = 0;
@@ -112,7 +103,7 @@ TEST_F(ShopFixture, CoinsOfAPaidGameShowOnTheShopOnceTheChooserCloses) {
     frames(2);
     ASSERT_EQ(screenName(), "ShopHost");
     EXPECT_TRUE(shop()->isPaused());
-    EXPECT_EQ(shopCoinText(), "100");  // the shop waits, frozen, until the chooser closes
+    EXPECT_EQ(shopCoinText(), "125");  // frozen, but told of the award as it was paid
 
     forgetHostCalls();
     tap(item(tags::kChooserClose));
@@ -134,7 +125,6 @@ TEST_F(ShopFixture, OneBackClosesTheShopsChooserTheNextTheShop) {
     ASSERT_TRUE(shop()->isPaused());
 
     back();
-    EXPECT_TRUE(logged("storeview keyback called"));
     EXPECT_EQ(chooser(), nullptr);
     ASSERT_NE(shop(), nullptr);
     EXPECT_FALSE(shop()->isPaused());  // not left frozen by the game that ran
@@ -153,17 +143,30 @@ TEST_F(ShopFixture, OneBackClosesTheShopsChooserTheNextTheShop) {
 
 TEST_F(ShopFixture, CloseButtonClearsTheShopFlagsAndLeavesThePhase) {
     openShop(30);
-    isComeFromToolsShopScreen = true;
-    var_minigameopen_from_storeview = 1;
     forgetHostCalls();
     tap(picture("shop_close.png"));
     frames(1);
     EXPECT_EQ(shop(), nullptr);
     EXPECT_EQ(isShopMini, 0);
-    EXPECT_EQ(var_minigameopen_from_storeview, 0);
-    EXPECT_FALSE(isComeFromToolsShopScreen);
+    EXPECT_FALSE(shop_mini2);
+    EXPECT_TRUE(host()->Overlays.empty());
     EXPECT_EQ(hostCallsOf("showMore"), 1);
     EXPECT_EQ(Which_Phase, 7);  // until the next screen is built
+}
+
+// Closed under its own chooser (the screen closing everything), the shop
+// takes the chooser and the paying mode with it.
+TEST_F(ShopFixture, ClosingTheShopClosesItsChooserFirst) {
+    openShop(30);
+    openShopChooser();
+    ASSERT_EQ(host()->Overlays.size(), 2u);
+    ASSERT_TRUE(host()->Overlays.close(static_cast<stagekit::Layer*>(shop())));
+    EXPECT_EQ(chooser(), nullptr);
+    EXPECT_EQ(shop(), nullptr);
+    EXPECT_EQ(isShopMini, 0);
+    EXPECT_EQ(var_minigameopen_from_storeview, 0);
+    EXPECT_FALSE(isComeFromToolsShopScreen);
+    EXPECT_FALSE(miniGame2 || shop_mini2);
 }
 
 TEST_F(ShopFixture, TapsOnTheShopNeverReachTheScreenBelow) {

@@ -2,7 +2,9 @@
 // stop halts it, stars are collected on the way, a star left alone moves on.
 #include "MiniGameSteps.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 using tallydoo::MiniGame;
 using stagekit::TouchPhase;
@@ -238,6 +240,111 @@ TEST_F(SlideFixture, AStarIsNeverPlacedOnBoosCell) {
             EXPECT_NE(game()->Star_Sprite->getPosition(), cell(c.row, c.col));
         }
     }
+}
+
+namespace {
+
+using Cell = Boo_Slide::Cell;
+
+// The swipes that take Boo from `from` over `star`, fewest first, planned with
+// the board's own slide rule; empty when no sequence of slides gets there.
+std::vector<Dir> swipesOver(const Boo_Slide::Stops& stops, Cell from, Cell star) {
+    struct Plan {
+        Cell at;
+        std::vector<Dir> swipes;
+    };
+    std::vector<Plan> frontier{{from, {}}};
+    std::set<std::pair<int, int>> rested{{from.row, from.col}};
+    while (!frontier.empty()) {
+        std::vector<Plan> further;
+        for (const Plan& p : frontier)
+            for (Dir d : {Dir::Up, Dir::Down, Dir::Left, Dir::Right}) {
+                const auto end = Boo_Slide::landing(stops, p.at, d);
+                if (!end) continue;
+                std::vector<Dir> swipes = p.swipes;
+                swipes.push_back(d);
+                const int dr = (end->cell.row > p.at.row) - (end->cell.row < p.at.row);
+                const int dc = (end->cell.col > p.at.col) - (end->cell.col < p.at.col);
+                for (Cell c = p.at;; c = {c.row + dr, c.col + dc}) {
+                    if (c == star) return swipes;
+                    if (c == end->cell) break;
+                }
+                if (rested.insert({end->cell.row, end->cell.col}).second) further.push_back({end->cell, swipes});
+            }
+        frontier = std::move(further);
+    }
+    return {};
+}
+
+} // namespace
+
+// In every layout, each place the game draws a star on is collected by a child
+// swiping from Boo's start; the places no slide reaches are never drawn, and
+// the places listed twice stay twice as likely as the others.
+TEST_F(SlideFixture, EveryStarIsDrawnWhereSwipesFromTheStartCollectIt) {
+    const std::map<int, std::set<std::pair<int, int>>> outOfReach = {{0, {}}, {1, {{2, 6}, {3, 1}}}, {2, {{2, 3}}}};
+    const Vec2 drag[] = {{0, 100}, {0, -100}, {-100, 0}, {100, 0}};  // up, down, left, right
+    openChooser();
+    std::set<int> played;
+    for (int opening = 0; opening < 30 && played.size() < 3; ++opening) {
+        startFromChooser(MiniGame::Boo_Slide);
+        const int layout = game()->Layout_No;
+        if (played.contains(layout)) {
+            back();
+            frames(1);
+            continue;
+        }
+        played.insert(layout);
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        playFromHelp();
+        frame()->setTicks(1000);
+        Boo_Slide* g = game();
+
+        std::map<std::pair<int, int>, int> drawn;
+        for (int i = 0; i < 2600; ++i) {
+            g->Generate_Star();
+            const Vec2 at = g->Star_Sprite->getPosition();
+            ++drawn[{g->Get_Row_No(at.y), g->Get_Col_No(at.x)}];
+        }
+        std::map<std::pair<int, int>, int> listed;
+        for (const Cell& c : g->Star_Cells) ++listed[{c.row, c.col}];
+        double once = 0, twice = 0;
+        int onceKinds = 0, twiceKinds = 0;
+        for (const auto& [place, times] : listed) {
+            if (place == std::pair{4, 7}) continue;  // Boo's own cell
+            if (outOfReach.at(layout).contains(place)) {
+                EXPECT_EQ(drawn[place], 0) << place.first << "," << place.second;
+                continue;
+            }
+            EXPECT_GT(drawn[place], 0) << place.first << "," << place.second;
+            (times == 2 ? twice : once) += drawn[place];
+            ++(times == 2 ? twiceKinds : onceKinds);
+        }
+        EXPECT_NEAR((twice / twiceKinds) / (once / onceKinds), 2.0, 0.4);
+
+        Boo_Slide::Stops stops{};
+        for (int i = 0; i < Boo_Slide::kStops; ++i) stops[i] = g->Stop_Layout[layout][i];
+        for (const auto& [place, times] : drawn) {
+            if (times == 0) continue;  // looked up above, never drawn
+            SCOPED_TRACE("star at " + std::to_string(place.first) + "," + std::to_string(place.second));
+            const std::vector<Dir> swipes = swipesOver(stops, {4, 7}, {place.first, place.second});
+            ASSERT_FALSE(swipes.empty());
+            wait(0.3);  // the star the last run collected has been placed anew
+            booAt(4, 7);
+            g->Star_Sprite->setPosition(cell(place.first, place.second));
+            g->Star_Sprite->setVisible(true);
+            g->Star_Age = 0;
+            const int score = frame()->score();
+            for (Dir d : swipes) {
+                swipe(drag[static_cast<int>(d)]);
+                settle();
+            }
+            EXPECT_EQ(frame()->score(), score + 1);
+        }
+        back();
+        frames(1);
+    }
+    EXPECT_EQ(played.size(), 3u);
 }
 
 TEST_F(SlideFixture, AStarLeftAloneMovesAfterElevenSeconds) {

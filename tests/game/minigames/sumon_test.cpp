@@ -120,12 +120,17 @@ TEST_F(SumOnFixture, BoardsOfThreeAndFourColumnsHangWhereDealtUntilPlayStarts) {
         wait(5.0);
         EXPECT_EQ(g->Frame.state(), State::CountingDown);
         EXPECT_EQ(box(0)->getPosition(), dealt);
-        // Play starts: the bottom row drops onto the floor (y 90) and the others onto it.
+        // Play starts: the bottom row drops onto the floor (y 90) and the others
+        // onto it, and the stacks stay so: no box sinks into the one below.
         wait(2.0);
         ASSERT_EQ(g->Frame.state(), State::Playing);
-        for (int k = 0; k < g->Box_Cols; ++k) EXPECT_NEAR(box(k)->worldBoundingBox().minY(), 90, 1.5);
-        for (int k = g->Box_Cols; k < g->Box_Count; ++k)
-            EXPECT_NEAR(box(k)->getPositionY(), box(k - g->Box_Cols)->getPositionY() + 150.4f, 1.5);
+        for (double later : {0.0, 4.0}) {
+            SCOPED_TRACE(later);
+            wait(later);
+            for (int k = 0; k < g->Box_Cols; ++k) EXPECT_NEAR(box(k)->worldBoundingBox().minY(), 90, 1.5);
+            for (int k = g->Box_Cols; k < g->Box_Count; ++k)
+                EXPECT_NEAR(box(k)->getPositionY(), box(k - g->Box_Cols)->getPositionY() + 150.4f, 1.5);
+        }
         back();
         frames(1);
     }
@@ -263,6 +268,54 @@ TEST_F(SumOnFixture, TheLastClearDealsANewBoardAtOnceWithTheScoreAndClockGoingOn
     // The new board's boxes land at once (pushed up onto the floor).
     EXPECT_GT(next->Box_List[0]->getPositionY(), next->Template_Box->getPositionY() + 10);
     EXPECT_TRUE(next->isTouchOn);
+}
+
+// The child pauses within a second of the clear that empties the board: the
+// popup stays up and the clock stands still until Close, which deals the next
+// board; Restart instead starts a fresh run.
+TEST_F(SumOnFixture, APauseRightAfterTheLastClearHoldsTheNextBoardUntilClose) {
+    for (bool close : {true, false}) {
+        SCOPED_TRACE(close ? "Close" : "Restart");
+        playSumOn(3);
+        stagekit::RefPtr<SumOn_Playarea> first(game());  // kept to tell it from the next board
+        std::vector<int> left;
+        for (int k = 0; k < first->Box_Count; ++k) left.push_back(k);
+        const int boxes = first->Box_Count;
+        aimAt(left);  // one clear empties the board
+        first->Frame.setScore(10);
+        for (int k : left) tapBox(k);
+        for (int k : left) ASSERT_EQ(first->Box_Alive[k], 0) << "box " << k;
+        wait(0.5);
+        tapPauseButton();
+        ASSERT_EQ(first->Frame.state(), State::Paused);
+        const int ticks = first->Frame.ticks();
+        wait(3);
+        EXPECT_EQ(game(), first.get()) << "the board under the popup stays";
+        EXPECT_EQ(first->Frame.state(), State::Paused);
+        EXPECT_TRUE(first->Frame.Pause_Layer->isVisible());
+        EXPECT_EQ(first->Frame.ticks(), ticks);
+        EXPECT_TRUE(dump()["SumOn_Playarea"]["nextBoardWaits"].asBool());
+
+        tapPopup(close ? tallydoo::tags::kPauseClose : tallydoo::tags::kPauseRestart);
+        wait(0.6);
+        SumOn_Playarea* next = game();
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(next, first.get());
+        if (close) {
+            EXPECT_EQ(next->Frame.state(), State::Playing);
+            EXPECT_EQ(next->Frame.score(), 10 + 2 * boxes);
+            EXPECT_EQ(next->Frame.ticks(), ticks);
+            wait(1.0);
+            EXPECT_EQ(next->Frame.ticks(), ticks - 1) << "the clock runs again on the next board";
+        } else {
+            EXPECT_EQ(next->Frame.state(), State::CountingDown);
+            EXPECT_EQ(next->Frame.score(), 0);
+            EXPECT_EQ(next->Frame.ticks(), 60);
+        }
+        back();
+        frames(1);
+        ASSERT_EQ(screenName(), "HelloWorld");
+    }
 }
 
 TEST_F(SumOnFixture, AClearedBoxKeepsItsLastPlaceAndTapsThereFindNothing) {

@@ -73,3 +73,32 @@ TEST_F(ScreenTableTest, SettingsLeftOutStartFromTheFirstChoice) {
 }
 
 } // namespace
+
+// Screens move on to one another and open their overlays by name.
+TEST_F(ScreenTableTest, ScreensAndOverlaysAreFoundByNameOrRefusedWithALogLine) {
+    launch();
+    frames(1);
+    for (const tallydoo::ScreenRow& row : tallydoo::screenTable()) {
+        stagekit::RefPtr<stagekit::Scene> scene(tallydoo::newScene(row.name));
+        ASSERT_NE(scene.get(), nullptr) << row.name;
+        EXPECT_EQ(scene->getChildren().front()->className(), row.name);
+    }
+    EXPECT_EQ(tallydoo::newScene("Nowhere"), nullptr);
+    EXPECT_TRUE(logged("no screen \"Nowhere\" to open"));
+
+    ASSERT_TRUE(driver().open("HelloWorld", {}));
+    frames(4);
+    stagekit::Layer* menu = static_cast<stagekit::Layer*>(ofClass("HelloWorld").front());
+    for (const tallydoo::OverlayRow& row : tallydoo::overlayTable()) {
+        stagekit::Layer* overlay = tallydoo::openOverlay(row.name, menu, 10);
+        ASSERT_NE(overlay, nullptr) << row.name;
+        EXPECT_EQ(overlay->className(), row.name);
+        EXPECT_EQ(tallydoo::OverlayStack::topOfRunningScreen(), overlay);
+        EXPECT_EQ(tallydoo::openOverlay(row.name, menu, 10), nullptr) << "a second one in the same frame";
+        frames(1);
+    }
+    EXPECT_EQ(tallydoo::openOverlay("Nothing", menu, 10), nullptr);
+    stagekit::RefPtr<stagekit::Layer> bare(stagekit::Layer::create());
+    EXPECT_EQ(tallydoo::openOverlay("ShopScreen2", bare.get(), 10), nullptr);
+    EXPECT_TRUE(logged("no overlay \"ShopScreen2\" opens here"));
+}

@@ -1,0 +1,16 @@
+#include "adventure/QuestionPolicy.h"
+
+#include "engine/base/Random.h"
+
+namespace {
+int kindDraw() { return static_cast<int>(stagekit::Random::next() % 5u) + 1; }
+} // namespace
+
+int SingleOperatorQuestions::drawKind() {
+    const int kind = kindDraw();
+    return kind == 5 ? kindDraw() : kind;
+}
+
+int MixedQuestions::drawOperator(int) { return static_cast<int>(stagekit::Random::next() & 3u) + 1; }
+
+int MixedQuestions::drawKind() { return kindDraw(); }

@@ -1,0 +1,169 @@
+#include "record/PracticeSummary.h"
+
+#include "record/Sqlite.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+
+using stagekit::Value;
+
+namespace tallydoo {
+
+namespace {
+
+constexpr int kDays = 30;
+
+struct Tally {
+    std::int64_t asked = 0, right = 0, hits = 0;
+    std::vector<std::int64_t> times;  // to a right answer, ms
+
+    void add(const std::string& outcome, sqlite3_stmt* row, int msColumn) {
+        ++asked;
+        if (outcome == "hit") ++hits;
+        if (outcome != "right") return;
+        ++right;
+        if (sqlite3_column_type(row, msColumn) != SQLITE_NULL) times.push_back(sqlite3_column_int64(row, msColumn));
+    }
+    Value median() {
+        if (times.empty()) return Value();
+        auto mid = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+        std::nth_element(times.begin(), mid, times.end());
+        if (times.size() % 2) return Value(*mid);
+        const std::int64_t upper = *mid;
+        const std::int64_t lower = *std::max_element(times.begin(), mid);
+        return Value((lower + upper) / 2);
+    }
+};
+
+struct Day {
+    std::int64_t answers = 0, right = 0;
+    double seconds = 0;
+};
+
+// Questions count under the adventure they were asked in; a coin count ("#")
+// is part of its adventure but no fact of an operation.
+constexpr const char* kOperations[] = {"+", "-", "x", "/", "mixed"};
+const char* operationOf(int op) { return op >= 1 && op <= 5 ? kOperations[op - 1] : "mixed"; }
+bool isFact(const std::string& sign) { return sign != "#"; }
+
+// The 30 dates up to and including `today`, oldest first.
+std::vector<std::string> lastDays(const std::string& today) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    std::vector<std::string> days;
+    if (std::sscanf(today.c_str(), "%d-%u-%u", &y, &m, &d) != 3) return days;
+    const std::chrono::sys_days last{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}};
+    for (int i = kDays - 1; i >= 0; --i) {
+        const std::chrono::year_month_day ymd{last - std::chrono::days{i}};
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+        days.emplace_back(text);
+    }
+    return days;
+}
+
+void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::string, Tally>& facts,
+                 std::map<std::string, Day>& days, std::int64_t& answers) {
+    std::string why;
+    sql::Statement s = sql::prepare(
+        db, "SELECT operator, sign, operand1, operand2, outcome, ms, substr(played_at, 1, 10) FROM answers", why);
+    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+        sqlite3_stmt* row = s.get();
+        const std::string sign = sql::text(row, 1), outcome = sql::text(row, 4);
+        const std::string question = std::to_string(sqlite3_column_int(row, 2)) + " " + sign + " " +
+                                     std::to_string(sqlite3_column_int(row, 3));
+        ++answers;
+        byOp[operationOf(sqlite3_column_int(row, 0))].add(outcome, row, 5);
+        if (isFact(sign)) facts[question].add(outcome, row, 5);
+        Day& day = days[sql::text(row, 6)];
+        ++day.answers;
+        if (outcome == "right") ++day.right;
+    }
+}
+
+void readSeconds(sqlite3* db, const char* sqlText, std::map<std::string, Day>& days) {
+    std::string why;
+    sql::Statement s = sql::prepare(db, sqlText, why);
+    while (s && sqlite3_step(s.get()) == SQLITE_ROW) days[sql::text(s.get(), 0)].seconds += sqlite3_column_double(s.get(), 1);
+}
+
+Value miniGames(sqlite3* db) {
+    std::string why;
+    Value list = Value::array();
+    sql::Statement s =
+        sql::prepare(db, "SELECT game, count(*), max(score) FROM minigames GROUP BY game ORDER BY game", why);
+    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+        Value g = Value::map();
+        g.set("game", Value(sql::text(s.get(), 0)));
+        g.set("played", Value(sqlite3_column_int64(s.get(), 1)));
+        g.set("best", Value(sqlite3_column_int64(s.get(), 2)));
+        list.push(g);
+    }
+    return list;
+}
+
+Value tallyValue(Tally& t) {
+    Value v = Value::map();
+    v.set("asked", Value(t.asked));
+    v.set("right", Value(t.right));
+    v.set("hits", Value(t.hits));
+    v.set("medianMs", t.median());
+    return v;
+}
+
+} // namespace
+
+bool practiceSummary(const std::string& path, const std::string& today, Value& out, std::string& why) {
+    std::map<std::string, Tally> byOp, facts;
+    std::map<std::string, Day> days;
+    std::int64_t answers = 0;
+    Value games = Value::array();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        sql::Connection db = sql::open(path, SQLITE_OPEN_READONLY, why);
+        if (!db) return false;
+        // A file that is not a record says so here rather than reading as empty.
+        if (!sql::exec(db.get(), "SELECT count(*) FROM answers, levels, minigames LIMIT 0", why)) return false;
+        readAnswers(db.get(), byOp, facts, days, answers);
+        readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels GROUP BY 1", days);
+        readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames GROUP BY 1", days);
+        games = miniGames(db.get());
+    }
+    out = Value::map();
+    out.set("answers", Value(answers));
+    Value ops = Value::map();
+    for (const char* op : kOperations) ops.set(op, tallyValue(byOp[op]));
+    out.set("byOperation", ops);
+    std::vector<std::pair<std::string, Tally*>> order;
+    for (auto& [question, tally] : facts) order.emplace_back(question, &tally);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second->asked > b.second->asked; });
+    Value factList = Value::array();
+    for (auto& [question, tally] : order) {
+        Value f = tallyValue(*tally);
+        f.erase("hits");
+        f.set("question", Value(question));
+        factList.push(f);
+    }
+    out.set("facts", factList);
+    Value dayList = Value::array();
+    for (const std::string& date : lastDays(today)) {
+        const Day d = days.count(date) ? days[date] : Day{};
+        Value v = Value::map();
+        v.set("date", Value(date));
+        v.set("answers", Value(d.answers));
+        v.set("right", Value(d.right));
+        v.set("seconds", Value(static_cast<std::int64_t>(d.seconds + 0.5)));
+        dayList.push(v);
+    }
+    out.set("days", dayList);
+    out.set("minigames", games);
+    return true;
+}
+
+} // namespace tallydoo

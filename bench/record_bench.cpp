@@ -1,0 +1,93 @@
+// The practice record: what one question's row costs the frame it is written
+// in, 10,000 rows in a row, and the report's reading of a full record.
+#include "record/PracticeRecord.h"
+#include "record/PracticeSummary.h"
+#include "record/Sqlite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct TempRecord {
+    TempRecord() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tallydoo-record-bench-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) dir = tmpl;
+        file = (dir / tallydoo::PracticeRecord::kFile).string();
+    }
+    ~TempRecord() {
+        record.close();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::string file;
+    tallydoo::PracticeRecord record;
+};
+
+tallydoo::AnsweredQuestion question(int i) {
+    tallydoo::AnsweredQuestion q;
+    q.op = 1 + i % 5;
+    q.operand1 = i % 11;
+    q.operand2 = (i / 11) % 11;
+    q.sign = "+-x/"[i % 4];
+    q.expected = q.operand1 + q.operand2;
+    q.entries = std::to_string(q.expected);
+    q.resolution = i % 7 ? tallydoo::Resolution::Right : tallydoo::Resolution::Hit;
+    q.msToRight = q.resolution == tallydoo::Resolution::Right ? 800 + (i * 37) % 9000 : -1;
+    return q;
+}
+
+// One question's row as the adventure writes it when the question resolves.
+void BM_RecordOneAnswer(benchmark::State& state) {
+    TempRecord t;
+    if (!t.record.open(t.file, "bench")) state.SkipWithError("no record");
+    int i = 0;
+    for (auto _ : state) t.record.add(question(i++));
+    state.counters["rows"] = static_cast<double>(t.record.counts().answers);
+}
+BENCHMARK(BM_RecordOneAnswer)->Unit(benchmark::kMicrosecond);
+
+void BM_Record10000Answers(benchmark::State& state) {
+    for (auto _ : state) {
+        TempRecord t;
+        if (!t.record.open(t.file, "bench")) state.SkipWithError("no record");
+        for (int i = 0; i < 10'000; ++i) t.record.add(question(i));
+    }
+}
+BENCHMARK(BM_Record10000Answers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the parents' report reads of a record at its bound of 200,000 answers.
+void BM_SummaryOf200000Answers(benchmark::State& state) {
+    TempRecord t;
+    t.record.open(t.file, "bench");
+    t.record.close();
+    std::string why;
+    tallydoo::sql::Connection db = tallydoo::sql::open(t.file, SQLITE_OPEN_READWRITE, why);
+    tallydoo::sql::exec(db.get(), "BEGIN", why);
+    tallydoo::sql::Statement s = tallydoo::sql::prepare(
+        db.get(),
+        "INSERT INTO answers(profile, played_at, operator, level, character, operand1, operand2, sign, kind,"
+        " expected, entries, outcome, ms) VALUES('bench', printf('2027-01-%02d 10:00:00', 1 + ?1 % 28), 1 + ?1 % 5, 1,"
+        " 1, ?1 % 11, (?1 / 11) % 11, substr('+-x/', 1 + ?1 % 4, 1), 1, 0, '', iif(?1 % 7, 'right', 'hit'),"
+        " iif(?1 % 7, 800 + (?1 * 37) % 9000, NULL))",
+        why);
+    for (int i = 0; i < static_cast<int>(tallydoo::PracticeRecord::kMostAnswers); ++i) {
+        sqlite3_bind_int(s.get(), 1, i);
+        sqlite3_step(s.get());
+        sqlite3_reset(s.get());
+    }
+    tallydoo::sql::exec(db.get(), "COMMIT", why);
+    db.reset();
+    for (auto _ : state) {
+        stagekit::Value out;
+        if (!tallydoo::practiceSummary(t.file, "2027-01-29", out, why)) state.SkipWithError(why.c_str());
+        if (out["answers"].asInt() != tallydoo::PracticeRecord::kMostAnswers) state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_SummaryOf200000Answers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

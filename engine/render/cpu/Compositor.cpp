@@ -1,0 +1,314 @@
+#include "engine/render/cpu/Compositor.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace stagekit {
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+Point place(const Vertex& v, const Placement& at) {
+    return {static_cast<double>(v.x) * at.scaleX, (static_cast<double>(at.height) - v.y) * at.scaleY};
+}
+
+// Premultiplied, 16 bits a channel.
+pixman_color_t colour(Color4B c) {
+    auto ch = [&](std::uint8_t v) { return static_cast<std::uint16_t>((v * c.a + 127) / 255 * 257); };
+    return {ch(c.r), ch(c.g), ch(c.b), static_cast<std::uint16_t>(c.a * 257)};
+}
+
+// The quad's colour: its corners' (they are the same for a sprite or a spark).
+Color4B quadColour(const Vertex* q) {
+    if (q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color) return q[0].color;
+    int sum[4] = {};
+    for (int i = 0; i < 4; ++i) sum[0] += q[i].color.r, sum[1] += q[i].color.g, sum[2] += q[i].color.b, sum[3] += q[i].color.a;
+    return {static_cast<std::uint8_t>(sum[0] / 4), static_cast<std::uint8_t>(sum[1] / 4), static_cast<std::uint8_t>(sum[2] / 4),
+            static_cast<std::uint8_t>(sum[3] / 4)};
+}
+
+// A solid image, kept while the colour repeats (a run of one tint).
+class Solid {
+public:
+    ~Solid() {
+        if (image_) pixman_image_unref(image_);
+    }
+    pixman_image_t* get(Color4B c, bool componentAlpha) {
+        if (!image_ || !(c == colour_) || componentAlpha != ca_) {
+            if (image_) pixman_image_unref(image_);
+            const pixman_color_t pc = colour(c);
+            image_ = pixman_image_create_solid_fill(&pc);
+            pixman_image_set_component_alpha(image_, componentAlpha);
+            colour_ = c;
+            ca_ = componentAlpha;
+        }
+        return image_;
+    }
+
+private:
+    pixman_image_t* image_ = nullptr;
+    Color4B colour_;
+    bool ca_ = false;
+};
+
+pixman_op_t opFor(const Batch& b, bool upright) {
+    if (b.blend == Blend::Additive) return PIXMAN_OP_ADD;
+    // An opaque picture at full opacity, upright, covers its pixels whole.
+    return b.opaque && upright ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+}
+
+pixman_triangle_t triangle(const Point& a, const Point& b, const Point& c) {
+    auto p = [](const Point& q) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(q.x), pixman_double_to_fixed(q.y)};
+    };
+    return {p(a), p(b), p(c)};
+}
+
+// The first pixel whose centre lies past `from`. A GPU fills the pixels whose
+// centres a quad covers, a centre on its left edge or its bottom edge (rows
+// counted from the top) included: [x0, x1) across, (y0, y1] down.
+int firstCentre(double from) { return static_cast<int>(std::ceil(from - 0.5)); }
+int firstRow(double from) { return static_cast<int>(std::floor(from + 0.5)); }
+
+// Below this many pixels a filtered copy saves less than its bookkeeping.
+constexpr int kCopyArea = 64 * 64;
+
+class QuadPainter {
+public:
+    QuadPainter(pixman_image_t* dst, const CpuTextures::Source& src, const Batch& b, const Placement& at,
+                FilteredCopies* copies)
+        : dst_(dst), src_(src), batch_(b), at_(at), copies_(copies) {
+        if (src_.image) {
+            srcW_ = pixman_image_get_width(src_.image);
+            srcH_ = pixman_image_get_height(src_.image);
+            setFilter(src_.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
+            // An alpha-only picture is black ink, as a GPU samples it.
+            alphaOnly_ = PIXMAN_FORMAT_TYPE(pixman_image_get_format(src_.image)) == PIXMAN_TYPE_A;
+        }
+    }
+    ~QuadPainter() {
+        if (src_.image) {
+            pixman_image_set_transform(src_.image, nullptr);
+            pixman_image_set_repeat(src_.image, PIXMAN_REPEAT_NONE);
+        }
+    }
+
+    void paint(const Vertex* q) {  // bl, br, tl, tr
+        corners_[0] = place(q[0], at_), corners_[1] = place(q[1], at_), corners_[2] = place(q[2], at_),
+        corners_[3] = place(q[3], at_);
+        const Point &bl = corners_[0], &br = corners_[1], &tl = corners_[2];
+        const double e1x = br.x - bl.x, e1y = br.y - bl.y, e2x = tl.x - bl.x, e2y = tl.y - bl.y;
+        const double det = e1x * e2y - e1y * e2x;
+        if (std::abs(det) < 1e-9) return;  // no area
+        constexpr double kFlat = 1e-4;
+        upright_ = (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
+        const Color4B c = quadColour(q);
+        const pixman_op_t op = opFor(batch_, upright_);
+        copy_ = nullptr;
+        if (!src_.image) return cover(op, solid_.get(c, false), nullptr, false);
+
+        // Destination pixels to texels: the affine map that takes the quad's
+        // corners to its texture coordinates.
+        const double tx0 = q[0].u * srcW_, ty0 = q[0].v * srcH_;
+        const double f1x = q[1].u * srcW_ - tx0, f1y = q[1].v * srcH_ - ty0;
+        const double f2x = q[2].u * srcW_ - tx0, f2y = q[2].v * srcH_ - ty0;
+        const double i00 = e2y / det, i01 = -e2x / det, i10 = -e1y / det, i11 = e1x / det;  // [e1 e2] inverted
+        const double a = f1x * i00 + f2x * i10, b = f1x * i01 + f2x * i11;
+        const double cc = f1y * i00 + f2y * i10, d = f1y * i01 + f2y * i11;
+        pixman_f_transform ft;
+        pixman_f_transform_init_identity(&ft);
+        ft.m[0][0] = a, ft.m[0][1] = b, ft.m[0][2] = tx0 - a * bl.x - b * bl.y;
+        ft.m[1][0] = cc, ft.m[1][1] = d, ft.m[1][2] = ty0 - cc * bl.x - d * bl.y;
+        pixman_transform t;
+        if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return;
+        pixman_image_set_transform(src_.image, &t);
+        // Upright: clamped at the picture's edges, as a GPU samples it. Turned:
+        // transparent past them, so the outline comes out smooth.
+        const pixman_repeat_t repeat = upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        if (repeat != repeat_) pixman_image_set_repeat(src_.image, repeat_ = repeat);
+        // A spark (added light) drawn at half its picture's size or less: the
+        // GPU's filter (no smaller copies of the picture) takes four of the
+        // texels a pixel covers, the nearest takes one, and either misses most;
+        // the nearest costs a third as much, and sparks come by the thousand.
+        // Pictures laid over keep the filter: their outlines show it.
+        const bool small = std::max(std::abs(a) + std::abs(b), std::abs(cc) + std::abs(d)) >= 2;
+        setFilter(src_.smooth && !(small && batch_.blend == Blend::Additive) ? PIXMAN_FILTER_BILINEAR
+                                                                             : PIXMAN_FILTER_NEAREST);
+        whole_ = std::min({q[0].u, q[1].u, q[2].u, q[3].u}) <= 0.0f && std::max({q[0].u, q[1].u, q[2].u, q[3].u}) >= 1.0f &&
+                 std::min({q[0].v, q[1].v, q[2].v, q[3].v}) <= 0.0f && std::max({q[0].v, q[1].v, q[2].v, q[3].v}) >= 1.0f;
+
+        // Glyphs: the colour, through their coverage.
+        if (src_.coverage) return cover(op, solid_.get(c, false), src_.image, true);
+        if (upright_ && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t);
+        pixman_image_t* const pic = copy_ ? copy_ : src_.image;
+        const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
+        if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
+        // The tint multiplies each channel (a mask of component alpha), which
+        // is all of it where the picture is added or copied. Laid over, the
+        // picture's alpha takes away from what is below first.
+        if (op == PIXMAN_OP_OVER) {
+            cover(PIXMAN_OP_OUT_REVERSE, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
+            return cover(PIXMAN_OP_ADD, pic, tint_.get(c, true), false);
+        }
+        cover(op, pic, tint_.get(c, true), false);
+    }
+
+private:
+    // The pixels an upright quad covers, as cover() fills them.
+    void uprightRect(int& x0, int& y0, int& x1, int& y1) const {
+        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
+        for (const Point& p : corners_)
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        x0 = firstCentre(minX), x1 = firstCentre(maxX), y0 = firstRow(minY), y1 = firstRow(maxY);
+    }
+    // A picture filtered on the way (scaled, or between pixels) and big enough
+    // is drawn from its filtered copy where it has one.
+    void useCopy(const pixman_transform& t) {
+        int x0, y0, x1, y1;
+        uprightRect(x0, y0, x1, y1);
+        if ((x1 - x0) * (y1 - y0) < kCopyArea) return;
+        FilteredCopies::Key key;
+        key.texture = batch_.texture;
+        key.width = x1 - x0;
+        key.height = y1 - y0;
+        // From the copy's corner: the same map wherever the picture stands by
+        // whole pixels. Moved by whole pixels in fixed point, every sample
+        // lands where the quad's own would, to the last bit.
+        for (int row = 0; row < 2; ++row) {
+            const std::int64_t m0 = t.matrix[row][0], m1 = t.matrix[row][1];
+            key.matrix[row * 3] = t.matrix[row][0];
+            key.matrix[row * 3 + 1] = t.matrix[row][1];
+            key.matrix[row * 3 + 2] = static_cast<std::int32_t>(t.matrix[row][2] + m0 * x0 + m1 * y0);
+        }
+        const bool filtered = key.matrix[0] != pixman_fixed_1 || key.matrix[4] != pixman_fixed_1 || key.matrix[1] != 0 ||
+                              key.matrix[3] != 0 || pixman_fixed_frac(key.matrix[2]) != 0 ||
+                              pixman_fixed_frac(key.matrix[5]) != 0;
+        if (filtered) copy_ = copies_->copyFor(key, src_.image);
+    }
+
+    // Composites over the quad's pixels; `maskIsPicture`: the picture goes in
+    // as the mask (glyph coverage), the colour as the source.
+    void cover(pixman_op_t op, pixman_image_t* s, pixman_image_t* m, bool maskIsPicture) {
+        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
+        for (const Point& p : corners_)
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        int x0, y0, x1, y1;
+        if (upright_) {
+            x0 = firstCentre(minX), x1 = firstCentre(maxX), y0 = firstRow(minY), y1 = firstRow(maxY);
+        } else if (!src_.image || (!whole_ && !m && !maskIsPicture)) {
+            // A solid shape, or part of a bigger picture: cut out by its triangles.
+            const pixman_triangle_t tris[2] = {triangle(corners_[0], corners_[1], corners_[2]),
+                                               triangle(corners_[2], corners_[1], corners_[3])};
+            pixman_composite_triangles(op, s, dst_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+            return;
+        } else {
+            x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+            x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        // Transformed images are sampled at destination coordinates; a filtered
+        // copy starts at the quad's corner.
+        const bool srcMapped = s == src_.image, maskMapped = m == src_.image;
+        pixman_image_composite32(op, s, m, dst_, srcMapped ? x0 : 0, srcMapped ? y0 : 0, maskMapped ? x0 : 0,
+                                 maskMapped ? y0 : 0, x0, y0, x1 - x0, y1 - y0);
+    }
+
+    void setFilter(pixman_filter_t f) {
+        if (f != filter_) pixman_image_set_filter(src_.image, filter_ = f, nullptr, 0);
+    }
+
+    pixman_image_t* dst_;
+    CpuTextures::Source src_;
+    const Batch& batch_;
+    const Placement& at_;
+    FilteredCopies* copies_;
+    pixman_image_t* copy_ = nullptr;
+    Point corners_[4] = {};
+    bool upright_ = false, whole_ = false;
+    pixman_repeat_t repeat_ = PIXMAN_REPEAT_NONE;
+    pixman_filter_t filter_ = PIXMAN_FILTER_FAST;
+    int srcW_ = 1, srcH_ = 1;
+    bool alphaOnly_ = false;
+    Solid solid_, tint_;
+};
+
+} // namespace
+
+void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::Source& src, bool triangles,
+                    const Placement& at, FilteredCopies* copies) {
+    if (triangles) {
+        Solid solid;
+        for (std::size_t k = 0; k + 3 <= batch.indices.size(); k += 3) {
+            const Vertex& a = batch.vertices[batch.indices[k]];
+            const Vertex& b = batch.vertices[batch.indices[k + 1]];
+            const Vertex& c = batch.vertices[batch.indices[k + 2]];
+            const pixman_triangle_t tri = triangle(place(a, at), place(b, at), place(c, at));
+            pixman_composite_triangles(PIXMAN_OP_OVER, solid.get(a.color, false), dst, PIXMAN_a8, 0, 0, 0, 0, 1, &tri);
+        }
+        return;
+    }
+    QuadPainter painter(dst, src, batch, at, copies);
+    for (std::size_t k = 0; k + 4 <= batch.vertices.size(); k += 4) painter.paint(&batch.vertices[k]);
+}
+
+// --- filtered copies ---
+
+bool FilteredCopies::Key::operator==(const Key& k) const {
+    return texture == k.texture && width == k.width && height == k.height &&
+           std::equal(std::begin(matrix), std::end(matrix), std::begin(k.matrix));
+}
+
+std::size_t FilteredCopies::Hash::operator()(const Key& k) const {
+    std::size_t h = k.texture * 1000003u ^ static_cast<std::size_t>(k.width) * 31u ^ static_cast<std::size_t>(k.height);
+    for (std::int32_t v : k.matrix) h = h * 1099511628211ull ^ static_cast<std::uint32_t>(v);
+    return h;
+}
+
+FilteredCopies::~FilteredCopies() {
+    for (auto& [key, copy] : copies_) pixman_image_unref(copy.image);
+}
+
+pixman_image_t* FilteredCopies::copyFor(const Key& key, pixman_image_t* src) {
+    if (auto it = copies_.find(key); it != copies_.end()) {
+        it->second.used = true;
+        return it->second.image;
+    }
+    seenNow_[key] = true;
+    if (!seen_.contains(key)) return nullptr;
+    // The source's filter and edge are set for the quad: the copy takes the
+    // pixels the quad would, from its own corner (the quad draws from the copy).
+    pixman_image_t* copy = pixman_image_create_bits(pixman_image_get_format(src), key.width, key.height, nullptr, 0);
+    if (!copy) return nullptr;
+    pixman_transform t;
+    pixman_transform_init_identity(&t);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) t.matrix[row][col] = key.matrix[row * 3 + col];
+    pixman_image_set_transform(src, &t);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, copy, 0, 0, 0, 0, 0, 0, key.width, key.height);
+    copies_[key] = {copy, true};
+    bytes_ += static_cast<std::size_t>(pixman_image_get_stride(copy)) * static_cast<std::size_t>(key.height);
+    return copy;
+}
+
+void FilteredCopies::endFrame() {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        bytes_ -= static_cast<std::size_t>(pixman_image_get_stride(it->second.image)) *
+                  static_cast<std::size_t>(it->first.height);
+        pixman_image_unref(it->second.image);
+        it = copies_.erase(it);
+    }
+    seen_.swap(seenNow_);
+    seenNow_.clear();
+}
+
+} // namespace stagekit

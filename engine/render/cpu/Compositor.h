@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/render/Batcher.h"
+#include "engine/render/cpu/CpuTextures.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+namespace stagekit {
+
+// Where design points (y up) land on a destination image (top row first).
+struct Placement {
+    float scaleX = 1, scaleY = 1;
+    float height = 0;  // the destination's height in design points
+};
+
+// Upright pictures drawn scaled or between pixels the same way frame after
+// frame (a stretched background, a title): filtered once into a copy of the
+// size drawn, which later frames copy from. The copy holds the pixels the
+// filter gives, so the picture is the same. A picture drawn the same way
+// two frames running gets its copy; a copy not drawn from in a frame goes.
+class FilteredCopies {
+public:
+    FilteredCopies() = default;
+    ~FilteredCopies();
+    FilteredCopies(const FilteredCopies&) = delete;
+    FilteredCopies& operator=(const FilteredCopies&) = delete;
+
+    struct Key {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        std::int32_t matrix[6] = {};  // destination pixels (from the copy's corner) to texels, 16.16
+        bool operator==(const Key& k) const;
+    };
+    // The copy for `key`, made now from `src` (transformed and filtered as it
+    // stands) where the picture was drawn this way in the frame before; null
+    // while it was not.
+    pixman_image_t* copyFor(const Key& key, pixman_image_t* src);
+    void endFrame();
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Hash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Copy {
+        pixman_image_t* image = nullptr;
+        bool used = true;
+    };
+    std::unordered_map<Key, Copy, Hash> copies_;
+    std::unordered_map<Key, bool, Hash> seen_, seenNow_;
+    std::size_t bytes_ = 0;
+};
+
+// Composites one batch into `dst` in the order it holds: each quad is its
+// picture `src` mapped by the quad's corners, filtered, tinted and faded by
+// its colour, added or laid over what is there (with the same sums as a GPU's
+// blending of straight alpha); no picture fills with the colour. `triangles`: the batch holds untextured triangles, three
+// corners each. An upright quad fills exactly the pixels whose centres it
+// covers, as a GPU does; a turned one has its edges smoothed.
+void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::Source& src, bool triangles,
+                    const Placement& at, FilteredCopies* copies = nullptr);
+
+} // namespace stagekit

@@ -1,0 +1,153 @@
+// The game from the keyboard alone, as a child at a desktop plays it: the
+// arrows move the focus, Enter presses it as a tap would, the digits answer,
+// and P or Esc pause a mini-game.
+#include "FrontEndSteps.h"
+#include "minigames/MiniGameSteps.h"
+
+#include "engine/input/Key.h"
+
+namespace {
+
+using stagekit::Key;
+
+class KeyboardWalk : public FrontEndWalk<AdventureFixture> {
+protected:
+    void press(Key k) { driver().key(k); }
+    stagekit::KeyboardFocus& focus() { return director().getTouchDispatcher().focus(); }
+    stagekit::Node* focused() { return focus().focused(runningScene()); }
+
+    // Types the answer the child sees with the digit keys, tens first.
+    void typeShown() {
+        const std::optional<int> a = shownAnswer();
+        ASSERT_TRUE(a.has_value());
+        if (*a >= 10) press(*stagekit::digitKey(*a / 10));
+        press(*stagekit::digitKey(*a % 10));
+    }
+};
+
+TEST_F(KeyboardWalk, FromTheSplashToAWonLevelByKeysAlone) {
+    launch(kSeedingDay);
+    store().setInt("Level11", 3);
+    store().flush();
+    restart(kWalkDay);
+    frames(1);
+    press(Key::Enter);  // the splash's Play
+    frames(1);
+    ASSERT_EQ(screenName(), "HelloWorld");
+    wait(3.1);
+    EXPECT_EQ(focused(), picture("Play.png")) << "the main menu starts on Play";
+    press(Key::Enter);
+    untilTouchable("Choose_Character");
+    EXPECT_EQ(focused(), character(1));
+    press(Key::Enter);
+    untilTouchable("Map_Screen");
+    EXPECT_EQ(focused(), operatorButton(1));
+    press(Key::Enter);
+    untilTouchable("Level_Screen");
+    wait(2.5);  // the level buttons unfold
+    EXPECT_EQ(focused(), levelButton(2)) << "the first open level without three stars";
+    press(Key::Enter);
+    untilEntered("Playarea");
+    for (int i = 0; i < 200 * 60 && get("Level_Done") != 1; ++i) {
+        const stagekit::Value s = state();
+        if (s["Question_Open"].asBool() && s["Keypad_Open"].asInt() == 1 && s["Digit_Count"].asInt() == 0 &&
+            settled())
+            typeShown();
+        else
+            frames(1);
+    }
+    EXPECT_EQ(get("Level_Done"), 1);
+    EXPECT_GE(store().getInt("Level12"), 1) << "the level is won and its stars kept";
+}
+
+TEST_F(KeyboardWalk, EnterBuysACharacterAndTheShopTakesTheFocusAndGivesItBack) {
+    toCharacterSelect(coins(300));
+    press(Key::Right);  // shows the focus on character 1
+    press(Key::Right);
+    ASSERT_EQ(focused(), character(2));
+    press(Key::Enter);
+    frames(1);
+    EXPECT_TRUE(store().getBool("isPurchase1")) << "bought as a tap buys it";
+    EXPECT_EQ(store().getInt("Coin_store"), 50);
+
+    press(Key::Right);
+    ASSERT_EQ(focused(), character(3));
+    press(Key::Enter);  // too few coins: the shop opens over the screen
+    frames(1);
+    ASSERT_NE(layer("ShopScreen2"), nullptr);
+    stagekit::Node* inShop = focused();
+    ASSERT_NE(inShop, nullptr);
+    EXPECT_EQ(inShop->getScene(), runningScene());
+    for (stagekit::Node* n = inShop; n; n = n->getParent())
+        if (n == layer("ShopScreen2")) inShop = nullptr;
+    EXPECT_EQ(inShop, nullptr) << "the focus is on the shop while it is up";
+    // To the close button and press it.
+    for (int i = 0; i < 4 && focused()->pictureName() != "shop_close.png"; ++i) press(Key::Right);
+    press(Key::Enter);
+    frames(1);
+    EXPECT_EQ(layer("ShopScreen2"), nullptr);
+    EXPECT_EQ(focused(), character(3)) << "back where the child left it";
+}
+
+TEST_F(KeyboardWalk, TheRewardsPopupTakesTheFocusAndGivesItBack) {
+    launch(kSeedingDay);
+    frames(1);
+    press(Key::Enter);  // the splash's Play
+    wait(4);
+    stagekit::Node* rewards = GameFixture::ofClass("ZelRewards").empty() ? nullptr : GameFixture::ofClass("ZelRewards").front();
+    ASSERT_NE(rewards, nullptr) << "a reward day opens the popup";
+    press(Key::Right);
+    stagekit::Node* card = focused();
+    ASSERT_NE(card, nullptr);
+    bool insidePopup = false;
+    for (stagekit::Node* n = card; n; n = n->getParent()) insidePopup = insidePopup || n == rewards;
+    EXPECT_TRUE(insidePopup);
+    const int coinsBefore = store().getInt("Coin_store");
+    press(Key::Enter);  // today's card
+    wait(4);
+    EXPECT_GT(store().getInt("Coin_store"), coinsBefore) << "the day's coins, as a tap claims them";
+    for (int i = 0; i < 6 && !GameFixture::ofClass("ZelRewards").empty(); ++i) {
+        press(Key::Left);  // to the close button, wherever it is in the order
+        if (focused() && focused()->pictureName() == "Rewards_CLOSE.png") press(Key::Enter);
+        wait(1);
+    }
+    EXPECT_TRUE(GameFixture::ofClass("ZelRewards").empty());
+    EXPECT_EQ(focused(), picture("Play.png")) << "the menu has the focus again, on Play";
+}
+
+class KeyboardRace : public MiniGameFixture {
+protected:
+    void press(Key k) { driver().key(k); }
+};
+
+TEST_F(KeyboardRace, TheBicycleRidesOnTheArrowsPausesOnPAndEscAndLeavesByEsc) {
+    openChooser();
+    startFromChooser(tallydoo::MiniGame::Bicycle_Playarea);
+    playFromHelp();
+    auto lane = [] { return static_cast<int>(gameLayer()->liveState()["lane"].asInt()); };
+    ASSERT_EQ(lane(), 1);
+    press(Key::Up);
+    press(Key::Up);
+    press(Key::Up);
+    EXPECT_EQ(lane(), 3) << "three lanes, the top one is the last";
+    press(Key::Down);
+    EXPECT_EQ(lane(), 2);
+
+    press(Key::P);
+    EXPECT_EQ(frame()->state(), State::Paused);
+    press(Key::Up);
+    EXPECT_EQ(lane(), 2) << "no riding under the pause popup";
+    press(Key::Escape);
+    EXPECT_EQ(frame()->state(), State::Playing) << "Esc closes the pause popup";
+    press(Key::Escape);
+    EXPECT_EQ(frame()->state(), State::Paused) << "Esc's first press is the pause button";
+    press(Key::Escape);
+
+    runOutTheClock();
+    press(Key::Escape);  // at game over Esc is the back key: the race is left
+    wait(1);
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_EQ(screenName(), "HelloWorld");
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// The practice record: rows that survive a restart, the bound on answers, files
+// that are not a record set aside, and what the parents' report reads of it.
+#include "GameFixture.h"
+#include "minigames/MiniGameSteps.h"
+
+#include "record/PracticeRecord.h"
+#include "record/PracticeSummary.h"
+
+#include "engine/base/Clock.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+using tallydoo::AnsweredQuestion;
+using tallydoo::PracticeRecord;
+using tallydoo::Resolution;
+using stagekit::Value;
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A question of the adventure of its own sign, unless `op` names another (5: mixed).
+AnsweredQuestion question(int a, char sign, int b, Resolution r, std::int64_t ms = -1, int op = 0) {
+    AnsweredQuestion q;
+    q.op = op ? op : 1 + static_cast<int>(std::string("+-x/").find(sign));
+    q.operand1 = a;
+    q.operand2 = b;
+    q.sign = sign;
+    q.expected = sign == 'x' ? a * b : a + b;
+    q.resolution = r;
+    q.msToRight = ms;
+    q.entries = r == Resolution::Right ? std::to_string(q.expected) : "";
+    return q;
+}
+
+class RecordTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        file_ = dataDir() + "/" + PracticeRecord::kFile;
+        stagekit::Clock::setLocal("2027-01-29 10:00:00");
+    }
+    void TearDown() override {
+        record_.close();
+        stagekit::Clock::useSystem();
+        GameFixture::TearDown();
+    }
+    Value summary(const std::string& today = "2027-01-29") {
+        Value v;
+        std::string why;
+        EXPECT_TRUE(tallydoo::practiceSummary(file_, today, v, why)) << why;
+        return v;
+    }
+    static const Value& fact(const Value& summary, const std::string& q) {
+        for (const Value& f : summary["facts"].asArray())
+            if (f["question"].asString() == q) return f;
+        static const Value none;
+        return none;
+    }
+
+    std::string file_;
+    PracticeRecord record_;
+};
+
+TEST_F(RecordTest, RowsAreKeptAcrossAReopenAndCountedAsTheyGoIn) {
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    record_.add(question(7, 'x', 8, Resolution::Right, 4000));
+    record_.add(question(7, 'x', 8, Resolution::Hit));
+    record_.add(tallydoo::PlayedLevel{.op = 3, .level = 2, .character = 1, .outcome = "won", .stars = 3, .seconds = 90});
+    record_.add(tallydoo::PlayedMiniGame{.game = "SumOn_Playarea", .mode = "highscore", .score = 12, .ticks = 60, .seconds = 75});
+    EXPECT_EQ(record_.counts().answers, 2);
+    record_.close();
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    const PracticeRecord::Counts c = record_.counts();
+    EXPECT_EQ(c.answers, 2);
+    EXPECT_EQ(c.levels, 1);
+    EXPECT_EQ(c.miniGames, 1);
+}
+
+TEST_F(RecordTest, OnlyTheNewestAnswersAreKeptPastTheBound) {
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    record_.setMostAnswersForTests(5);
+    for (int a = 0; a < 8; ++a) record_.add(question(a, '+', 1, Resolution::Right, 1000));
+    EXPECT_EQ(record_.counts().answers, 5);
+    const Value s = summary();
+    EXPECT_EQ(s["answers"].asInt(), 5);
+    EXPECT_TRUE(fact(s, "2 + 1").isNull());
+    EXPECT_EQ(fact(s, "3 + 1")["asked"].asInt(), 1);
+    EXPECT_EQ(fact(s, "7 + 1")["asked"].asInt(), 1);
+}
+
+// What the report reads: counts by operation, medians of right answers only,
+// the mixed adventure under "mixed", the days window and minutes from levels
+// and mini-games alike.
+TEST_F(RecordTest, TheSummaryCountsWhatTheChildDid) {
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    record_.add(question(7, 'x', 8, Resolution::Right, 6000));
+    record_.add(question(7, 'x', 8, Resolution::Right, 2000));
+    record_.add(question(7, 'x', 8, Resolution::Hit));
+    record_.add(question(7, 'x', 8, Resolution::LeftAtEnd));
+    record_.add(question(2, '+', 3, Resolution::Right, 1500));
+    record_.add(question(2, '+', 3, Resolution::PickedUp));
+    record_.add(question(9, 'x', 9, Resolution::Right, 3000, 5));
+    record_.add(tallydoo::PlayedLevel{.op = 3, .level = 1, .character = 1, .outcome = "failed", .stars = 0, .seconds = 100});
+    record_.add(tallydoo::PlayedMiniGame{.game = "Matching", .mode = "target", .score = 300, .ticks = 60, .seconds = 80});
+    record_.add(tallydoo::PlayedMiniGame{.game = "Matching", .mode = "highscore", .score = 420, .ticks = 60, .seconds = 20});
+
+    const Value s = summary();
+    EXPECT_EQ(s["answers"].asInt(), 7);
+    const Value& mul = s["byOperation"]["x"];
+    EXPECT_EQ(mul["asked"].asInt(), 4);
+    EXPECT_EQ(mul["right"].asInt(), 2);
+    EXPECT_EQ(mul["hits"].asInt(), 1);
+    EXPECT_EQ(mul["medianMs"].asInt(), 4000);
+    EXPECT_EQ(s["byOperation"]["+"]["asked"].asInt(), 2);
+    EXPECT_EQ(s["byOperation"]["mixed"]["right"].asInt(), 1);
+    EXPECT_TRUE(s["byOperation"]["-"]["medianMs"].isNull());
+    EXPECT_EQ(fact(s, "7 x 8")["asked"].asInt(), 4);
+    EXPECT_EQ(fact(s, "9 x 9")["right"].asInt(), 1);
+    EXPECT_EQ(s["facts"][0]["question"].asString(), "7 x 8");  // most asked first
+
+    ASSERT_EQ(s["days"].size(), 30u);
+    EXPECT_EQ(s["days"][0]["date"].asString(), "2026-12-31");
+    const Value& today = s["days"][29];
+    EXPECT_EQ(today["date"].asString(), "2027-01-29");
+    EXPECT_EQ(today["answers"].asInt(), 7);
+    EXPECT_EQ(today["right"].asInt(), 4);
+    EXPECT_EQ(today["seconds"].asInt(), 200);
+    EXPECT_EQ(summary("2027-03-15")["days"][29]["answers"].asInt(), 0);
+
+    ASSERT_EQ(s["minigames"].size(), 1u);
+    EXPECT_EQ(s["minigames"][0]["game"].asString(), "Matching");
+    EXPECT_EQ(s["minigames"][0]["played"].asInt(), 2);
+    EXPECT_EQ(s["minigames"][0]["best"].asInt(), 420);
+}
+
+TEST_F(RecordTest, ReadingTheRecordLeavesItsFilesAsTheyWere) {
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    for (int i = 0; i < 50; ++i) record_.add(question(i % 11, '+', 2, Resolution::Right, 900 + i));
+    // The game is still running (its log holds rows the file has not taken yet).
+    const std::string before = slurp(file_), wal = slurp(file_ + "-wal");
+    EXPECT_EQ(summary()["answers"].asInt(), 50);
+    EXPECT_EQ(slurp(file_), before);
+    EXPECT_EQ(slurp(file_ + "-wal"), wal);
+    record_.close();
+    const std::string closed = slurp(file_);
+    EXPECT_EQ(summary()["answers"].asInt(), 50);
+    EXPECT_EQ(slurp(file_), closed);
+}
+
+TEST_F(RecordTest, AnAbsentRecordReadsAsEmpty) {
+    const Value s = summary();
+    EXPECT_EQ(s["answers"].asInt(), 0);
+    EXPECT_EQ(s["days"].size(), 30u);
+    EXPECT_EQ(s["facts"].size(), 0u);
+}
+
+// Whatever lies where the record should be, the game gets a working record
+// and the damaged file is kept aside for a look.
+TEST_F(RecordTest, AFileThatIsNotARecordIsSetAsideAndANewOneStarts) {
+    struct Shape {
+        const char* name;
+        std::string bytes;
+    };
+    const Shape shapes[] = {
+        {"text", "coins: 185\n"},
+        {"a torn database", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        fs::remove(file_ + ".corrupt-1");
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << shape.bytes;
+        ASSERT_TRUE(record_.open(file_, "Sam"));
+        EXPECT_EQ(slurp(file_ + ".corrupt-1"), shape.bytes);
+        record_.add(question(1, '+', 1, Resolution::Right, 800));
+        EXPECT_EQ(record_.counts().answers, 1);
+        record_.close();
+        fs::remove(file_);
+    }
+    std::string why;
+    Value v;
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << "coins: 185\n";
+    EXPECT_FALSE(tallydoo::practiceSummary(file_, "2027-01-29", v, why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST_F(RecordTest, AFolderThatCannotHoldARecordLeavesTheGameWithoutOne) {
+    std::ofstream(dataDir() + "/not-a-folder") << "x";
+    EXPECT_FALSE(record_.open(dataDir() + "/not-a-folder/" + PracticeRecord::kFile, "Sam"));
+    record_.add(question(1, '+', 1, Resolution::Right, 800));  // nothing kept, nothing broken
+    EXPECT_EQ(record_.counts().answers, 0);
+}
+
+// The game opens the record beside the store; a damaged one costs the child
+// nothing the store holds.
+TEST_F(RecordTest, TheGameKeepsItsStoreWhenTheRecordIsDamaged) {
+    launch();
+    store().setInt("Coin_store", 185);
+    store().flush();
+    driver().shutdown();
+    PracticeRecord::shared().close();  // as the app's end would
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << "garbage";
+    restart();
+    EXPECT_TRUE(logged("set aside as"));
+    EXPECT_EQ(store().getInt("Coin_store"), 185);
+    const Value dump = driver().dumpValue();
+    EXPECT_TRUE(dump["record"]["open"].asBool());
+    EXPECT_EQ(dump["record"]["answers"].asInt(), 0);
+}
+
+class RecordedMiniGame : public MiniGameFixture {};
+
+TEST_F(RecordedMiniGame, AGamePlayedToTheEndAddsOneRow) {
+    openChooser();
+    startFromChooser(tallydoo::MiniGame::Bubblel_Shooter);
+    playFromHelp();
+    frame()->setScore(7);
+    runOutTheClock();
+    EXPECT_EQ(driver().dumpValue()["record"]["minigames"].asInt(), 1);
+    wait(2);
+    EXPECT_EQ(driver().dumpValue()["record"]["minigames"].asInt(), 1);
+    Value s;
+    std::string why;
+    ASSERT_TRUE(tallydoo::practiceSummary(dataDir() + "/" + PracticeRecord::kFile,
+                                          stagekit::Clock::localText().substr(0, 10), s, why));
+    ASSERT_EQ(s["minigames"].size(), 1u);
+    EXPECT_EQ(s["minigames"][0]["game"].asString(), "Bubblel_Shooter");
+    EXPECT_EQ(s["minigames"][0]["best"].asInt(), 7);
+}
+
+} // namespace
