@@ -162,7 +162,10 @@ template <class Bind>
 void PracticeRecord::write(const char* table, Bind bind) {
     for (int attempt = 0; attempt < 2 && db_; ++attempt) {
         Db& d = *db_;
+        // Every row starts with whose it is and when, by the game's clock.
         sqlite3_stmt* insert = bind(d);
+        bindText(insert, 1, profile_);
+        bindText(insert, 2, stagekit::Clock::localText());
         int rc = sqlite3_step(d.begin.get());
         sqlite3_reset(d.begin.get());
         if (rc == SQLITE_DONE) rc = sqlite3_step(insert);
@@ -197,8 +200,6 @@ void PracticeRecord::write(const char* table, Bind bind) {
 void PracticeRecord::add(const AnsweredQuestion& q) {
     write("answers", [&](Db& d) {
         sqlite3_stmt* s = d.answer.get();
-        bindText(s, 1, profile_);
-        bindText(s, 2, stagekit::Clock::localText());
         sqlite3_bind_int(s, 3, q.op);
         sqlite3_bind_int(s, 4, q.level);
         sqlite3_bind_int(s, 5, q.character);
@@ -218,8 +219,6 @@ void PracticeRecord::add(const AnsweredQuestion& q) {
 void PracticeRecord::add(const PlayedLevel& l) {
     write("levels", [&](Db& d) {
         sqlite3_stmt* s = d.level.get();
-        bindText(s, 1, profile_);
-        bindText(s, 2, stagekit::Clock::localText());
         sqlite3_bind_int(s, 3, l.op);
         sqlite3_bind_int(s, 4, l.level);
         sqlite3_bind_int(s, 5, l.character);
@@ -233,8 +232,6 @@ void PracticeRecord::add(const PlayedLevel& l) {
 void PracticeRecord::add(const PlayedMiniGame& g) {
     write("minigames", [&](Db& d) {
         sqlite3_stmt* s = d.miniGame.get();
-        bindText(s, 1, profile_);
-        bindText(s, 2, stagekit::Clock::localText());
         bindText(s, 3, g.game);
         bindText(s, 4, g.mode);
         sqlite3_bind_int(s, 5, g.score);

@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageInfo.h"
+#include "engine/render/PngFile.h"
 
 namespace stagekit {
 
@@ -78,6 +79,16 @@ std::optional<RgbaImage> TextureCache::takeDecoded(const Texture2D& texture) {
     auto it = textures_.find(texture.name());
     if (it == textures_.end() || it->second.get() != &texture) return std::nullopt;
     return decoder_.take(texture.name());
+}
+
+std::optional<RgbaImage> TextureCache::pixelsFor(const Texture2D& texture) {
+    std::optional<RgbaImage> img = takeDecoded(texture);
+    if (img) return img;
+    std::string error = "no file";
+    if (!texture.path().empty() && readPng(texture.path(), img.emplace(), error)) return img;
+    log("picture \"%s\" could not be decoded (%s); drawn as a placeholder",
+        texture.path().empty() ? texture.name().c_str() : texture.path().c_str(), error.c_str());
+    return std::nullopt;
 }
 
 // Pixels decoded for a screen that left before showing them, or for a picture

@@ -49,6 +49,10 @@ public:
     // decoded once. The pixels leave the cache: after the upload the GPU holds
     // the only copy, and a lost context decodes the file again.
     std::optional<RgbaImage> takeDecoded(const Texture2D& texture);
+    // The pixels of a file-backed picture for its first upload: decoded ahead,
+    // else decoded now; nothing (with a log line) when the file will not
+    // decode, and the renderer draws its placeholder.
+    std::optional<RgbaImage> pixelsFor(const Texture2D& texture);
     // A picture whose prefetched pixels are ready, for the renderer to upload
     // before anything draws it; null when there is none.
     Texture2D* readyAhead();

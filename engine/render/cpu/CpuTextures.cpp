@@ -150,15 +150,10 @@ void CpuTextures::fromPixels(Texture2D& texture, Entry& e) {
 
 void CpuTextures::fromFile(Texture2D& texture, Entry& e) {
     // A picture decoded ahead of its first draw is only converted.
-    std::optional<RgbaImage> img = TextureCache::instance().takeDecoded(texture);
+    std::optional<RgbaImage> img = TextureCache::instance().pixelsFor(texture);
     if (!img) {
-        std::string error = "no file";
-        if (texture.path().empty() || !readPng(texture.path(), img.emplace(), error)) {
-            log("picture \"%s\" could not be decoded (%s); drawn as a placeholder",
-                texture.path().empty() ? texture.name().c_str() : texture.path().c_str(), error.c_str());
-            e.id = checker_;
-            return;
-        }
+        e.id = checker_;
+        return;
     }
     pixman_image_t* image = imageFromRgba(*img, img->opaque);
     place(e, image, image ? bytesOf(image) : 0);

@@ -128,16 +128,11 @@ void GlTextures::fillAhead() {
 
 void GlTextures::uploadFile(Texture2D& texture, Entry& e) {
     // A picture decoded ahead of its first draw is only uploaded.
-    std::optional<RgbaImage> img = TextureCache::instance().takeDecoded(texture);
+    std::optional<RgbaImage> img = TextureCache::instance().pixelsFor(texture);
     if (!img) {
-        std::string error = "no file";
-        if (texture.path().empty() || !readPng(texture.path(), img.emplace(), error)) {
-            log("picture \"%s\" could not be decoded (%s); drawn as a placeholder",
-                texture.path().empty() ? texture.name().c_str() : texture.path().c_str(), error.c_str());
-            e.id = checker_;
-            e.owned = false;
-            return;
-        }
+        e.id = checker_;
+        e.owned = false;
+        return;
     }
     upload(e, img->width, img->height, false, img->pixels.data());
     e.opaque = img->opaque;
