@@ -1,9 +1,13 @@
 #include "engine/render/Texture2D.h"
 
+#include <utility>
+#include <vector>
+
 namespace stagekit {
 namespace {
-std::function<void(Texture2D&)>& destroyObserver() {
-    static std::function<void(Texture2D&)> o;
+using Observers = std::vector<std::pair<const void*, std::function<void(Texture2D&)>>>;
+Observers& destroyObservers() {
+    static Observers o;
     return o;
 }
 } // namespace
@@ -46,11 +50,16 @@ void Texture2D::resize(int width, int height) {
 }
 
 Texture2D::~Texture2D() {
-    if (destroyObserver()) destroyObserver()(*this);
+    for (const auto& [owner, observer] : destroyObservers()) observer(*this);
 }
 
-void Texture2D::setDestroyObserver(std::function<void(Texture2D&)> observer) {
-    destroyObserver() = std::move(observer);
+void Texture2D::addDestroyObserver(const void* owner, std::function<void(Texture2D&)> observer) {
+    removeDestroyObserver(owner);
+    destroyObservers().emplace_back(owner, std::move(observer));
+}
+
+void Texture2D::removeDestroyObserver(const void* owner) {
+    std::erase_if(destroyObservers(), [owner](const auto& o) { return o.first == owner; });
 }
 
 } // namespace stagekit

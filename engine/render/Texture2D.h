@@ -42,8 +42,11 @@ public:
     // Renderer-private state (a GPU texture name and the version it holds).
     unsigned rendererId = 0;
     unsigned rendererVersion = 0;
-    // Called when any texture goes away, so a renderer can free its GPU copy.
-    static void setDestroyObserver(std::function<void(Texture2D&)> observer);
+    // Called when any texture goes away, so a renderer can free its copy.
+    // Every renderer alive hears of it (a benchmark or a test may hold two);
+    // each registers under its own address and takes itself off as it goes.
+    static void addDestroyObserver(const void* owner, std::function<void(Texture2D&)> observer);
+    static void removeDestroyObserver(const void* owner);
 
 private:
     Texture2D() = default;

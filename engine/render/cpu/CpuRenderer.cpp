@@ -31,11 +31,11 @@ void fill(pixman_image_t* image, Color4B c, const std::vector<pixman_box32_t>& b
 } // namespace
 
 CpuRenderer::CpuRenderer() {
-    Texture2D::setDestroyObserver([this](Texture2D& t) { textures_.forget(t); });
+    Texture2D::addDestroyObserver(this, [this](Texture2D& t) { textures_.forget(t); });
 }
 
 CpuRenderer::~CpuRenderer() {
-    Texture2D::setDestroyObserver(nullptr);
+    Texture2D::removeDestroyObserver(this);
     batcher_.clear();
     stack_.clear();
     textures_.forgetAll();

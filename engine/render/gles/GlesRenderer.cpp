@@ -23,11 +23,11 @@ bool fullyOpaque(const Quad& q) {
 
 GlesRenderer::GlesRenderer() {
     createObjects();
-    Texture2D::setDestroyObserver([this](Texture2D& t) { textures_.forget(t); });
+    Texture2D::addDestroyObserver(this, [this](Texture2D& t) { textures_.forget(t); });
 }
 
 GlesRenderer::~GlesRenderer() {
-    Texture2D::setDestroyObserver(nullptr);
+    Texture2D::removeDestroyObserver(this);
     deleteObjects();
     forgetObjects();
 }
