@@ -466,6 +466,23 @@ TEST_P(RenderTest, TheWindowSurfaceGetsEveryPixelAndOnlyTheRectanglesThatChanged
     EXPECT_TRUE(cpu.changedLastFrame().empty()) << "a still frame sends nothing";
 }
 
+// A benchmark or a test may hold a second renderer beside the one drawing: a
+// picture freed meanwhile is forgotten by both, so neither touches it later.
+TEST_P(RenderTest, APictureFreedWhileTwoRenderersLiveIsForgottenByTheOneThatDrewIt) {
+    const std::size_t before = renderer_->base().liveTextureBytes();
+    auto other = std::make_unique<CpuRenderer>();
+    Texture2D* gone = Texture2D::createFromPixels("gone", 8, 8, Texture2D::Format::RGBA8, solid(8, 8, {0, 0, 255}).pixels);
+    Sprite* canvas = Sprite::createWithTexture(gone);
+    canvas->setPosition(600, 200);
+    scene_->addChild(canvas);
+    frame();
+    EXPECT_GT(renderer_->base().liveTextureBytes(), before);
+    canvas->removeFromParent();  // the picture's last holder
+    frame();
+    EXPECT_EQ(renderer_->base().liveTextureBytes(), before);
+    other.reset();
+}
+
 // A still picture drawn scaled and between pixels is filtered once into a copy
 // the next frames draw from: the pixels are the very same, tinted or not.
 TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels) {
