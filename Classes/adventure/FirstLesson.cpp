@@ -49,14 +49,8 @@ void FirstLesson::open(const char* questionHint) {
         p_.Coin_Sprite[i] = st.sprite("Obj5.png", coins[i].x, coins[i].y);
         p_.addChild(p_.Coin_Sprite[i]);
     }
-    adventure::Question house;
-    house.op = 1;
-    house.operand1 = 1;
-    house.operand2 = 3;
-    house.answer = 4;
-    house.kind = 1;
-    house.lane = adventure::kLowerLane;
-    p_.round().open(house, false);
+    p_.round().open({.op = 1, .operand1 = 1, .operand2 = 3, .answer = 4, .kind = 1, .lane = adventure::kLowerLane},
+                    false);
     p_.round().Coin_Count = 4;
     p_.scheduleUpdate();
     p_.scheduleOnce(&Playarea::Pause_Game, 2);
@@ -185,14 +179,8 @@ void FirstLesson::coinsCounted() {
     for (Node* n : {static_cast<Node*>(p_.Rocket_Particle), static_cast<Node*>(p_.Object_Sprite),
                     static_cast<Node*>(p_.Question_Label)})
         n->runAction(MoveTo::create(2, stop));
-    adventure::Question rocket;
-    rocket.op = 1;
-    rocket.operand1 = 1;
-    rocket.operand2 = 0;
-    rocket.answer = 1;
-    rocket.kind = 3;
-    rocket.lane = adventure::kLowerLane;
-    p_.round().open(rocket, false);
+    p_.round().open({.op = 1, .operand1 = 1, .operand2 = 0, .answer = 1, .kind = 3, .lane = adventure::kLowerLane},
+                    false);
     p_.resumeSchedulerAndActions();
     p_.scheduleOnce(&Playarea::Resume_Game, 2);
 }
