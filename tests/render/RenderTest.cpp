@@ -3,6 +3,7 @@
 // of its own (render_tests_gles, render_tests_cpu), so the compositor's tests
 // need no GL at all.
 #include "engine/director/Director.h"
+#include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/RenderTexture.h"
@@ -203,6 +204,43 @@ TEST_P(RenderTest, TintMultipliesThePicture) {
     EXPECT_THAT(at(100, 130), IsColour(0, 0, 0));  // outside the 32 x 32 picture
 }
 
+// A turned particle is tinted and faded in the same sums as an upright picture,
+// and its outline is smooth: what lies past it shows untouched.
+TEST_P(RenderTest, ATurnedTintedFadingPictureBlendsLikeAnUprightOne) {
+    sprite("green.png", 400, 400)->setScale(6);
+    Sprite* s = sprite("white.png", 400, 400);
+    s->setScale(2);
+    s->setRotation(30);
+    s->setColor({255, 128, 0});
+    s->setOpacity(128);
+    frame();
+    EXPECT_THAT(at(400, 400), IsColour(128, 191, 0));
+    EXPECT_THAT(at(420, 410), IsColour(128, 191, 0));
+    EXPECT_THAT(at(400, 446), IsColour(0, 255, 0));  // past the corner's reach (45 points out at 30 degrees)
+    EXPECT_THAT(at(445, 400), IsColour(0, 255, 0));
+}
+
+// Shapes (the physics world's outlines) fill the pixels whose centres they
+// cover, once: a half-clear square cut into two triangles shows no seam.
+TEST_P(RenderTest, AHalfClearPolygonFillsEachPixelItCoversOnceWithNoSeam) {
+    DrawNode* shape = DrawNode::create();
+    const Vec2 square[] = {{100, 100}, {160, 100}, {160, 140}, {100, 140}};
+    shape->drawPolygon(square, 4, {1, 1, 1, 0.5f}, 0, {});
+    scene_->addChild(shape);
+    frame();
+    int seams = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 100; x < 160; ++x) {
+            const Rgb c = at(x, y);
+            seams += std::abs(c.r - 128) > 3 || c.r != c.g || c.g != c.b;
+        }
+    EXPECT_EQ(seams, 0);
+    EXPECT_THAT(at(99, 120), IsColour(0, 0, 0));
+    EXPECT_THAT(at(160, 120), IsColour(0, 0, 0));
+    EXPECT_THAT(at(130, 140), IsColour(0, 0, 0));
+    EXPECT_THAT(at(130, 99), IsColour(0, 0, 0));
+}
+
 TEST_P(RenderTest, RotatedScaledSpriteCornersLandWhereTheTransformSays) {
     Sprite* s = sprite("quad.png", 500, 400);
     s->setScale(3);
@@ -397,6 +435,14 @@ TEST_P(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
     LabelTTF* label = LabelTTF::create("7", "no-such-font", 40);
     label->setPosition(700, 400);
     scene_->addChild(label);
+    // A turned, tinted, faded picture under the mover's path: only its part in
+    // the tiles the mover changes is drawn again.
+    Sprite* turned = sprite("white.png", 220, 160);
+    turned->setScale(5);
+    turned->setRotation(20);
+    turned->setColor({0, 128, 255});
+    turned->setOpacity(160);
+    turned->setZOrder(-1);
     frame();
     const std::size_t allTiles = renderer_->tilesRepaintedLastFrame();  // the first frame: all of them
     EXPECT_GT(allTiles, 100u);

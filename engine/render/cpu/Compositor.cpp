@@ -1,10 +1,14 @@
 #include "engine/render/cpu/Compositor.h"
 
+#include "engine/render/cpu/QuadRaster.h"
+#include "engine/render/cpu/TriangleFill.h"
+
 #include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace stagekit {
 namespace {
@@ -80,9 +84,9 @@ constexpr int kCopyArea = 64 * 64;
 
 class QuadPainter {
 public:
-    QuadPainter(pixman_image_t* dst, const CpuTextures::Source& src, const Batch& b, const Placement& at,
-                FilteredCopies* copies)
-        : dst_(dst), src_(src), batch_(b), at_(at), copies_(copies) {
+    QuadPainter(pixman_image_t* dst, const pixman_region32_t* clip, const CpuTextures::Source& src, const Batch& b,
+                const Placement& at, FilteredCopies* copies)
+        : dst_(dst), clip_(clip), src_(src), batch_(b), at_(at), copies_(copies) {
         if (src_.image) {
             srcW_ = pixman_image_get_width(src_.image);
             srcH_ = pixman_image_get_height(src_.image);
@@ -105,7 +109,10 @@ public:
         const double e1x = br.x - bl.x, e1y = br.y - bl.y, e2x = tl.x - bl.x, e2y = tl.y - bl.y;
         const double det = e1x * e2y - e1y * e2x;
         if (std::abs(det) < 1e-9) return;  // no area
-        constexpr double kFlat = 1e-4;
+        // A lean of under 1/256 of a pixel along a whole edge is the rounding
+        // of a node's floats, not a turn: pixman's filter weights are 1/128
+        // of a pixel apart, so the picture is the same drawn upright.
+        constexpr double kFlat = 1.0 / 256;
         upright_ = (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
         const Color4B c = quadColour(q);
         const pixman_op_t op = opFor(batch_, upright_);
@@ -147,6 +154,9 @@ public:
         if (upright_ && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t);
         pixman_image_t* const pic = copy_ ? copy_ : src_.image;
         const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
+        // Turned, or small and tinted: one pass of our own. Upright and
+        // untinted, or a big tinted picture, pixman's own fast paths win.
+        if ((!upright_ || (tinted && smallArea())) && QuadRaster::takes(pic)) return raster(op, c, ft, q);
         if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
         // The tint multiplies each channel (a mask of component alpha), which
         // is all of it where the picture is added or copied. Laid over, the
@@ -159,6 +169,56 @@ public:
     }
 
 private:
+    void raster(pixman_op_t op, Color4B c, const pixman_f_transform& ft, const Vertex* q) {
+        QuadRaster r;
+        r.dst = dst_;
+        r.colour = c;
+        r.op = op == PIXMAN_OP_ADD ? QuadRaster::Op::Add : op == PIXMAN_OP_SRC ? QuadRaster::Op::Copy : QuadRaster::Op::Over;
+        int x0, y0, x1, y1;
+        if (upright_) {
+            uprightRect(x0, y0, x1, y1);
+        } else {
+            double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
+            for (const Point& p : corners_)
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+            x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+        }
+        if (copy_) {
+            // The copy holds the quad's pixels from its corner: texel for pixel.
+            r.src = copy_;
+            r.m[0][2] = -x0, r.m[1][2] = -y0;
+            r.texX1 = pixman_image_get_width(copy_), r.texY1 = pixman_image_get_height(copy_);
+            r.clamp = true;
+            r.bilinear = false;
+        } else {
+            r.src = src_.image;
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < 3; ++col) r.m[row][col] = ft.m[row][col];
+            r.bilinear = filter_ == PIXMAN_FILTER_BILINEAR;
+            // Upright, clamped at the picture's edges as a GPU samples it;
+            // turned, the part of the picture the quad shows, smooth past it.
+            r.clamp = upright_;
+            if (upright_) {
+                r.texX1 = srcW_, r.texY1 = srcH_;
+            } else {
+                const auto [u0, u1] = std::minmax({q[0].u, q[1].u, q[2].u, q[3].u});
+                const auto [v0, v1] = std::minmax({q[0].v, q[1].v, q[2].v, q[3].v});
+                r.texX0 = std::max(0, static_cast<int>(std::lround(u0 * srcW_)));
+                r.texX1 = std::min(srcW_, static_cast<int>(std::lround(u1 * srcW_)));
+                r.texY0 = std::max(0, static_cast<int>(std::lround(v0 * srcH_)));
+                r.texY1 = std::min(srcH_, static_cast<int>(std::lround(v1 * srcH_)));
+            }
+        }
+        r.draw(x0, y0, x1, y1, clip_);
+    }
+
+    bool smallArea() const {
+        int x0, y0, x1, y1;
+        uprightRect(x0, y0, x1, y1);
+        return (x1 - x0) * (y1 - y0) <= kCopyArea;
+    }
+
     // The pixels an upright quad covers, as cover() fills them.
     void uprightRect(int& x0, int& y0, int& x1, int& y1) const {
         double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
@@ -223,6 +283,7 @@ private:
     }
 
     pixman_image_t* dst_;
+    const pixman_region32_t* clip_;
     CpuTextures::Source src_;
     const Batch& batch_;
     const Placement& at_;
@@ -239,20 +300,29 @@ private:
 
 } // namespace
 
-void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::Source& src, bool triangles,
-                    const Placement& at, FilteredCopies* copies) {
+void compositeBatch(pixman_image_t* dst, const pixman_region32_t* clip, const Batch& batch,
+                    const CpuTextures::Source& src, bool triangles, const Placement& at, FilteredCopies* copies) {
     if (triangles) {
-        Solid solid;
+        // A run of one colour is one fill: each box is laid over on its own,
+        // so triangles that overlap blend twice, as on a GPU.
+        std::vector<pixman_box32_t> boxes;
+        const int w = pixman_image_get_width(dst), h = pixman_image_get_height(dst);
+        auto corner = [&](const Vertex& v) {
+            const Point p = place(v, at);
+            return TrianglePoint{p.x, p.y};
+        };
         for (std::size_t k = 0; k + 3 <= batch.indices.size(); k += 3) {
             const Vertex& a = batch.vertices[batch.indices[k]];
-            const Vertex& b = batch.vertices[batch.indices[k + 1]];
-            const Vertex& c = batch.vertices[batch.indices[k + 2]];
-            const pixman_triangle_t tri = triangle(place(a, at), place(b, at), place(c, at));
-            pixman_composite_triangles(PIXMAN_OP_OVER, solid.get(a.color, false), dst, PIXMAN_a8, 0, 0, 0, 0, 1, &tri);
+            triangleBoxes(corner(a), corner(batch.vertices[batch.indices[k + 1]]),
+                          corner(batch.vertices[batch.indices[k + 2]]), w, h, boxes);
+            const bool runEnds = k + 6 > batch.indices.size() || !(batch.vertices[batch.indices[k + 3]].color == a.color);
+            if (!runEnds || boxes.empty()) continue;
+            fillBoxes(dst, clip, a.color, boxes);
+            boxes.clear();
         }
         return;
     }
-    QuadPainter painter(dst, src, batch, at, copies);
+    QuadPainter painter(dst, clip, src, batch, at, copies);
     for (std::size_t k = 0; k + 4 <= batch.vertices.size(); k += 4) painter.paint(&batch.vertices[k]);
 }
 

@@ -2,6 +2,8 @@
 #include "engine/render/Batcher.h"
 #include "engine/render/cpu/CpuTextures.h"
 
+#include <pixman.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -55,10 +57,15 @@ private:
 // Composites one batch into `dst` in the order it holds: each quad is its
 // picture `src` mapped by the quad's corners, filtered, tinted and faded by
 // its colour, added or laid over what is there (with the same sums as a GPU's
-// blending of straight alpha); no picture fills with the colour. `triangles`: the batch holds untextured triangles, three
-// corners each. An upright quad fills exactly the pixels whose centres it
-// covers, as a GPU does; a turned one has its edges smoothed.
-void compositeBatch(pixman_image_t* dst, const Batch& batch, const CpuTextures::Source& src, bool triangles,
-                    const Placement& at, FilteredCopies* copies = nullptr);
+// blending of straight alpha); no picture fills with the colour. `triangles`:
+// the batch holds untextured triangles, three corners each (TriangleFill.h).
+// An upright quad fills exactly the pixels whose centres it covers, as a GPU
+// does; a turned one has its edges smoothed. Nothing is drawn outside `clip`
+// (the tiles the frame repaints) where it is given. Upright pictures at full
+// colour go through pixman's fast paths; turned, tinted or faded ones through
+// our own single pass (QuadRaster.h).
+void compositeBatch(pixman_image_t* dst, const pixman_region32_t* clip, const Batch& batch,
+                    const CpuTextures::Source& src, bool triangles, const Placement& at,
+                    FilteredCopies* copies = nullptr);
 
 } // namespace stagekit

@@ -31,6 +31,7 @@ void fill(pixman_image_t* image, Color4B c, const std::vector<pixman_box32_t>& b
 } // namespace
 
 CpuRenderer::CpuRenderer() {
+    pixman_region32_init(&clip_);
     Texture2D::addDestroyObserver(this, [this](Texture2D& t) { textures_.forget(t); });
 }
 
@@ -40,6 +41,7 @@ CpuRenderer::~CpuRenderer() {
     stack_.clear();
     textures_.forgetAll();
     if (screen_) pixman_image_unref(screen_);
+    pixman_region32_fini(&clip_);
 }
 
 void CpuRenderer::drawInto(void* pixels, int width, int height, int pitch) {
@@ -117,6 +119,7 @@ void CpuRenderer::beginFrame() {
 void CpuRenderer::endFrame() {
     flush(true);
     if (screen_) pixman_image_set_clip_region32(screen_, nullptr);
+    clipped_ = false;
     inFrame_ = false;
     if (stack_.empty()) textures_.makeAhead();
     // A frame that composited nothing (it showed already) leaves the copies be.
@@ -155,13 +158,13 @@ void CpuRenderer::prepareScreen(bool endOfFrame) {
         }
         // The region joins runs of the same width in rows one above the other:
         // fewer, taller rectangles to clip to and to send.
-        pixman_region32_t region;
-        pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
-        pixman_image_set_clip_region32(screen_, &region);
+        pixman_region32_fini(&clip_);
+        pixman_region32_init_rects(&clip_, boxes.data(), static_cast<int>(boxes.size()));
+        pixman_image_set_clip_region32(screen_, &clip_);
+        clipped_ = true;
         int n = 0;
-        const pixman_box32_t* joined = pixman_region32_rectangles(&region, &n);
+        const pixman_box32_t* joined = pixman_region32_rectangles(&clip_, &n);
         boxes.assign(joined, joined + n);
-        pixman_region32_fini(&region);
     }
     fill(screen_, kClearColour, boxes);
     for (const pixman_box32_t& b : boxes) changed_.push_back({b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1});
@@ -178,7 +181,8 @@ void CpuRenderer::flush(bool endOfFrame) {
         const Batch& b = batcher_[i];
         const CpuTextures::Source src = textures_.source(b.texture);
         if (src.image == t.image) continue;  // a target drawn into itself shows nothing new
-        compositeBatch(t.image, b, src, b.texture == CpuTextures::kTriangles, t.at, &copies_);
+        compositeBatch(t.image, t.image == screen_ && clipped_ ? &clip_ : nullptr, b, src,
+                       b.texture == CpuTextures::kTriangles, t.at, &copies_);
         ++drawCalls_;
     }
     batcher_.clear();

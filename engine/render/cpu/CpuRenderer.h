@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-typedef union pixman_image pixman_image_t;
+#include <pixman.h>
 
 namespace stagekit {
 
@@ -97,6 +97,10 @@ private:
     std::map<const Font*, FontAtlas> atlases_;
     FilteredCopies copies_;
     pixman_image_t* screen_ = nullptr;
+    // The tiles this frame repaints, which the screen is clipped to (our own
+    // one-pass drawing keeps to them too).
+    pixman_region32_t clip_;
+    bool clipped_ = false;
     void* hostPixels_ = nullptr;
     int hostPitch_ = 0;
     int surfaceW_ = 0, surfaceH_ = 0;
