@@ -220,6 +220,21 @@ TEST_P(RenderTest, ATurnedTintedFadingPictureBlendsLikeAnUprightOne) {
     EXPECT_THAT(at(445, 400), IsColour(0, 255, 0));
 }
 
+// A strip scrolled by half a pixel, mirrored or not (the bicycle race's
+// background): every pixel takes half of each texel it lies between.
+TEST_P(RenderTest, APictureHalfAPixelOverIsFilteredMirroredOrNot) {
+    for (const bool mirrored : {false, true}) {
+        Sprite* s = sprite("quad.png", 300.5f, 305);
+        s->setFlipX(mirrored);
+        frame();
+        const Rgb left = mirrored ? Rgb{0, 255, 0} : Rgb{255, 0, 0}, right = mirrored ? Rgb{255, 0, 0} : Rgb{0, 255, 0};
+        EXPECT_THAT(at(295, 310), IsColour(left.r, left.g, left.b)) << mirrored;
+        EXPECT_THAT(at(305, 310), IsColour(right.r, right.g, right.b)) << mirrored;
+        EXPECT_THAT(at(300, 310), IsColour(128, 128, 0)) << mirrored;  // centred on the seam between the halves
+        s->removeFromParent();
+    }
+}
+
 // Shapes (the physics world's outlines) fill the pixels whose centres they
 // cover, once: a half-clear square cut into two triangles shows no seam.
 TEST_P(RenderTest, AHalfClearPolygonFillsEachPixelItCoversOnceWithNoSeam) {

@@ -133,7 +133,14 @@ public:
         ft.m[1][0] = cc, ft.m[1][1] = d, ft.m[1][2] = ty0 - cc * bl.x - d * bl.y;
         pixman_transform t;
         if (!pixman_transform_from_pixman_f_transform(&t, &ft)) return;
-        pixman_image_set_transform(src_.image, &t);
+        // Moved by whole pixels at its own size (a board, a button, a strip
+        // at rest): rows copied straight, with no transform to walk.
+        const bool moved = t.matrix[0][0] == pixman_fixed_1 && t.matrix[1][1] == pixman_fixed_1 && t.matrix[0][1] == 0 &&
+                           t.matrix[1][0] == 0 && pixman_fixed_frac(t.matrix[0][2]) == 0 &&
+                           pixman_fixed_frac(t.matrix[1][2]) == 0;
+        offX_ = moved ? pixman_fixed_to_int(t.matrix[0][2]) : 0;
+        offY_ = moved ? pixman_fixed_to_int(t.matrix[1][2]) : 0;
+        pixman_image_set_transform(src_.image, moved ? nullptr : &t);
         // Upright: clamped at the picture's edges, as a GPU samples it. Turned:
         // transparent past them, so the outline comes out smooth.
         const pixman_repeat_t repeat = upright_ ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
@@ -154,9 +161,11 @@ public:
         if (upright_ && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t);
         pixman_image_t* const pic = copy_ ? copy_ : src_.image;
         const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
-        // Turned, or small and tinted: one pass of our own. Upright and
-        // untinted, or a big tinted picture, pixman's own fast paths win.
-        if ((!upright_ || (tinted && smallArea())) && QuadRaster::takes(pic)) return raster(op, c, ft, q);
+        // Turned, small and tinted, or a strip scrolled by a fraction of a
+        // pixel or mirrored: one pass of our own. Upright otherwise, pixman's
+        // own fast paths win.
+        if ((!upright_ || (tinted && smallArea()) || (!copy_ && shiftedStrip(ft, op))) && QuadRaster::takes(pic))
+            return raster(op, c, ft, q);
         if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
         // The tint multiplies each channel (a mask of component alpha), which
         // is all of it where the picture is added or copied. Laid over, the
@@ -211,6 +220,19 @@ private:
             }
         }
         r.draw(x0, y0, x1, y1, clip_);
+    }
+
+    // At its own size, mirrored (pixman's general path) or an opaque strip
+    // between pixels (pixman's filter weighs each pixel anew, where every
+    // pixel of such a row takes the same shares). Laid over between pixels,
+    // pixman's filtered blend is as quick.
+    bool shiftedStrip(const pixman_f_transform& ft, pixman_op_t op) const {
+        const double a = ft.m[0][0], d = ft.m[1][1];
+        constexpr double kUnit = 1.0 / 65536;
+        if (std::abs(std::abs(a) - 1) > kUnit || std::abs(std::abs(d) - 1) > kUnit) return false;
+        if (a < 0 || d < 0) return true;
+        auto whole = [](double v) { return std::abs(v - std::round(v)) < kUnit; };
+        return op == PIXMAN_OP_SRC && (!whole(ft.m[0][2]) || !whole(ft.m[1][2]));
     }
 
     bool smallArea() const {
@@ -274,8 +296,8 @@ private:
         // Transformed images are sampled at destination coordinates; a filtered
         // copy starts at the quad's corner.
         const bool srcMapped = s == src_.image, maskMapped = m == src_.image;
-        pixman_image_composite32(op, s, m, dst_, srcMapped ? x0 : 0, srcMapped ? y0 : 0, maskMapped ? x0 : 0,
-                                 maskMapped ? y0 : 0, x0, y0, x1 - x0, y1 - y0);
+        pixman_image_composite32(op, s, m, dst_, srcMapped ? x0 + offX_ : 0, srcMapped ? y0 + offY_ : 0,
+                                 maskMapped ? x0 + offX_ : 0, maskMapped ? y0 + offY_ : 0, x0, y0, x1 - x0, y1 - y0);
     }
 
     void setFilter(pixman_filter_t f) {
@@ -294,6 +316,7 @@ private:
     pixman_repeat_t repeat_ = PIXMAN_REPEAT_NONE;
     pixman_filter_t filter_ = PIXMAN_FILTER_FAST;
     int srcW_ = 1, srcH_ = 1;
+    int offX_ = 0, offY_ = 0;  // where the picture's pixels start, moved by whole pixels
     bool alphaOnly_ = false;
     Solid solid_, tint_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace stagekit {
 namespace {
@@ -43,6 +44,13 @@ void narrow(double start, double step, double lo, double hi, int& first, int& la
     last = std::min(last, static_cast<int>(std::ceil(b)) + 2);
 }
 
+// Each byte of `a` and `b`, `w` of 256 towards `b`: whole rows of channels
+// at once, which the compiler turns into vector code.
+void lerpBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* __restrict out, std::size_t n, unsigned w) {
+    const unsigned k = 256 - w;
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * k + b[i] * w) >> 8);
+}
+
 } // namespace
 
 bool QuadRaster::takes(pixman_image_t* image) {
@@ -64,7 +72,78 @@ void QuadRaster::draw(int x0, int y0, int x1, int y1, const pixman_region32_t* c
     pixman_region32_fini(&part);
 }
 
+bool QuadRaster::unitScale(int width, int height) const {
+    // Drifting by under 1/256 of a pixel over the whole box is no scale at all.
+    constexpr double kDrift = 1.0 / 256;
+    return std::abs(std::abs(m[0][0]) - 1) * width < kDrift && std::abs(std::abs(m[1][1]) - 1) * height < kDrift &&
+           std::abs(m[0][1]) * height < kDrift && std::abs(m[1][0]) * width < kDrift;
+}
+
+// A picture at its own size, moved by a fraction of a pixel or mirrored (a
+// scrolling strip, a background): every pixel of a row takes the same two
+// texels' shares, so a row is a few sweeps over bytes.
+void QuadRaster::drawShiftedRows(int x0, int y0, int x1, int y1) const {
+    const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, true,
+                     pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
+    const std::size_t n = static_cast<std::size_t>(x1 - x0);
+    const double reach = bilinear ? 0.5 : 0.0;
+    const bool mirrored = m[0][0] < 0;
+    const double u = m[0][0] * (x0 + 0.5) + m[0][1] * (y0 + 0.5) + m[0][2] - reach;
+    const int iu = static_cast<int>(std::floor(u));
+    const unsigned wu = bilinear ? static_cast<unsigned>(std::lround((u - iu) * 256)) : 0;
+    // The texels a row reads, in the order the pixels run (n + 1 for the filter's right neighbour).
+    std::vector<Word> texels(n + 1), upper(n), lower(n);
+    // The pixels whose texels lie inside the picture, read straight from its rows.
+    const int count = static_cast<int>(n) + 1;
+    int in0, in1;  // [in0, in1) of 0 ... count
+    if (mirrored) in0 = std::max(0, iu + 2 - tex.x1), in1 = std::min(count, iu + 2 - tex.x0);
+    else in0 = std::max(0, tex.x0 - iu), in1 = std::min(count, tex.x1 - iu);
+    auto gatherRow = [&](int iv, std::vector<Word>& into) {
+        const int row = std::clamp(iv, tex.y0, tex.y1 - 1);
+        const Word* line = tex.words + row * tex.stride;
+        for (int j = 0; j < count; ++j) {
+            if (j == in0 && in0 < in1) {
+                if (mirrored)
+                    for (; j < in1; ++j) texels[static_cast<std::size_t>(j)] = line[iu + 1 - j] | tex.opaqueBits;
+                else
+                    for (; j < in1; ++j) texels[static_cast<std::size_t>(j)] = line[iu + j] | tex.opaqueBits;
+                if (j >= count) break;
+            }
+            texels[static_cast<std::size_t>(j)] = tex.at(mirrored ? iu + 1 - j : iu + j, iv);
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(texels.data());
+        // Mirrored, pixel j lies between texels j + 1 and j, the share the other way round.
+        if (mirrored) lerpBytes(bytes + 4, bytes, reinterpret_cast<std::uint8_t*>(into.data()), n * 4, wu);
+        else lerpBytes(bytes, bytes + 4, reinterpret_cast<std::uint8_t*>(into.data()), n * 4, wu);
+    };
+    Word* const out = pixman_image_get_data(dst);
+    const std::ptrdiff_t outStride = pixman_image_get_stride(dst) / 4;
+    for (int y = y0; y < y1; ++y) {
+        const double v = m[1][0] * (x0 + 0.5) + m[1][1] * (y + 0.5) + m[1][2] - reach;
+        const int iv = static_cast<int>(std::floor(v));
+        const unsigned wv = bilinear ? static_cast<unsigned>(std::lround((v - iv) * 256)) : 0;
+        Word* row = out + y * outStride + x0;
+        gatherRow(iv, upper);
+        if (wv > 0) {
+            gatherRow(iv + 1, lower);
+            lerpBytes(reinterpret_cast<const std::uint8_t*>(upper.data()), reinterpret_cast<const std::uint8_t*>(lower.data()),
+                      reinterpret_cast<std::uint8_t*>(upper.data()), n * 4, wv);
+        }
+        if (op == Op::Copy) {
+            std::copy(upper.begin(), upper.end(), row);
+            continue;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            const Word s = upper[j];
+            if (s == 0) continue;
+            row[j] = op == Op::Add ? gather(saturate(spread(row[j]) + spread(s))) : gather(over(spread(s), spread(row[j])));
+        }
+    }
+}
+
 void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
+    const bool plainColour = colour.a == 255 && colour.r == 255 && colour.g == 255 && colour.b == 255;
+    if (clamp && plainColour && unitScale(x1 - x0, y1 - y0)) return drawShiftedRows(x0, y0, x1, y1);
     const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, clamp,
                      pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
     if (tex.x1 <= tex.x0 || tex.y1 <= tex.y0) return;
