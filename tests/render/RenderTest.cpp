@@ -571,6 +571,25 @@ TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels
     EXPECT_GT(renderer_->liveTextureBytes(), before + 140u * 100 * 4);
     EXPECT_LT(renderer_->liveTextureBytes(), before + 150u * 105 * 4) << "a copy no frame draws goes";
 }
+// A picture held still at a turn (the reward cards) is turned once into a copy,
+// which later frames lay over: the same pixels as drawing it turned each frame.
+TEST_P(RenderTest, AStillTurnedPictureDrawnFromItsTurnedCopyShowsTheSamePixels) {
+    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
+    sprite("green.png", 500, 400)->setScale(8);
+    Sprite* card = sprite("quad.png", 500.4f, 400.7f);
+    card->setScale(5);
+    card->setRotation(-25);
+    frame();
+    const RgbaImage direct = image_;
+    const std::size_t before = renderer_->liveTextureBytes();
+    for (int i = 0; i < 2; ++i) {
+        cpu.repaintWhole();
+        frame();
+        EXPECT_TRUE(image_.pixels == direct.pixels) << "frame " << i;
+    }
+    // 100 x 100 points turned by 25 degrees reach about 133 x 133 pixels.
+    EXPECT_GT(renderer_->liveTextureBytes(), before + 130u * 130 * 4) << "the turned copy was made";
+}
 #endif
 
 TEST_P(RenderTest, PicturesWhollyOffTheSurfaceCostNoDrawButOnesOverTheEdgeShow) {

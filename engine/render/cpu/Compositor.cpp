@@ -103,6 +103,7 @@ public:
     }
 
     void paint(const Vertex* q) {  // bl, br, tl, tr
+        quad_ = q;
         corners_[0] = place(q[0], at_), corners_[1] = place(q[1], at_), corners_[2] = place(q[2], at_),
         corners_[3] = place(q[3], at_);
         const Point &bl = corners_[0], &br = corners_[1], &tl = corners_[2];
@@ -158,14 +159,17 @@ public:
 
         // Glyphs: the colour, through their coverage.
         if (src_.coverage) return cover(op, solid_.get(c, false), src_.image, true);
-        if (upright_ && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t);
+        // A whole picture held still at a turn (the reward cards fanned out)
+        // is turned once into its copy, then laid over as it stands.
+        if ((upright_ || whole_) && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t, ft);
         pixman_image_t* const pic = copy_ ? copy_ : src_.image;
         const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
         // Turned, small and tinted, or a strip scrolled by a fraction of a
         // pixel or mirrored: one pass of our own. Upright otherwise, pixman's
         // own fast paths win.
-        if ((!upright_ || (tinted && smallArea()) || (!copy_ && shiftedStrip(ft, op))) && QuadRaster::takes(pic))
-            return raster(op, c, ft, q);
+        if (((!upright_ && !copy_) || (tinted && smallArea()) || (!copy_ && shiftedStrip(ft, op))) &&
+            QuadRaster::takes(pic))
+            return raster(op, c, ft);
         if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
         // The tint multiplies each channel (a mask of component alpha), which
         // is all of it where the picture is added or copied. Laid over, the
@@ -178,21 +182,14 @@ public:
     }
 
 private:
-    void raster(pixman_op_t op, Color4B c, const pixman_f_transform& ft, const Vertex* q) {
+    void raster(pixman_op_t op, Color4B c, const pixman_f_transform& ft) {
         QuadRaster r;
         r.dst = dst_;
         r.colour = c;
         r.op = op == PIXMAN_OP_ADD ? QuadRaster::Op::Add : op == PIXMAN_OP_SRC ? QuadRaster::Op::Copy : QuadRaster::Op::Over;
         int x0, y0, x1, y1;
-        if (upright_) {
-            uprightRect(x0, y0, x1, y1);
-        } else {
-            double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
-            for (const Point& p : corners_)
-                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-            x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-            x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
-        }
+        if (upright_) uprightRect(x0, y0, x1, y1);
+        else turnedBox(x0, y0, x1, y1);
         if (copy_) {
             // The copy holds the quad's pixels from its corner: texel for pixel.
             r.src = copy_;
@@ -201,25 +198,37 @@ private:
             r.clamp = true;
             r.bilinear = false;
         } else {
-            r.src = src_.image;
-            for (int row = 0; row < 2; ++row)
-                for (int col = 0; col < 3; ++col) r.m[row][col] = ft.m[row][col];
-            r.bilinear = filter_ == PIXMAN_FILTER_BILINEAR;
-            // Upright, clamped at the picture's edges as a GPU samples it;
-            // turned, the part of the picture the quad shows, smooth past it.
-            r.clamp = upright_;
-            if (upright_) {
-                r.texX1 = srcW_, r.texY1 = srcH_;
-            } else {
-                const auto [u0, u1] = std::minmax({q[0].u, q[1].u, q[2].u, q[3].u});
-                const auto [v0, v1] = std::minmax({q[0].v, q[1].v, q[2].v, q[3].v});
-                r.texX0 = std::max(0, static_cast<int>(std::lround(u0 * srcW_)));
-                r.texX1 = std::min(srcW_, static_cast<int>(std::lround(u1 * srcW_)));
-                r.texY0 = std::max(0, static_cast<int>(std::lround(v0 * srcH_)));
-                r.texY1 = std::min(srcH_, static_cast<int>(std::lround(v1 * srcH_)));
-            }
+            const QuadRaster from = turnedRaster(ft);
+            r.src = from.src;
+            std::copy(&from.m[0][0], &from.m[0][0] + 6, &r.m[0][0]);
+            r.texX0 = from.texX0, r.texY0 = from.texY0, r.texX1 = from.texX1, r.texY1 = from.texY1;
+            r.clamp = from.clamp;
+            r.bilinear = from.bilinear;
         }
         r.draw(x0, y0, x1, y1, clip_);
+    }
+
+    // The picture as the quad maps it. Upright, clamped at the picture's
+    // edges as a GPU samples it; turned, the part of the picture the quad
+    // shows, smooth past it.
+    QuadRaster turnedRaster(const pixman_f_transform& ft) const {
+        QuadRaster r;
+        r.src = src_.image;
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col) r.m[row][col] = ft.m[row][col];
+        r.bilinear = filter_ == PIXMAN_FILTER_BILINEAR;
+        r.clamp = upright_;
+        if (upright_) {
+            r.texX1 = srcW_, r.texY1 = srcH_;
+        } else {
+            const auto [u0, u1] = std::minmax({quad_[0].u, quad_[1].u, quad_[2].u, quad_[3].u});
+            const auto [v0, v1] = std::minmax({quad_[0].v, quad_[1].v, quad_[2].v, quad_[3].v});
+            r.texX0 = std::max(0, static_cast<int>(std::lround(u0 * srcW_)));
+            r.texX1 = std::min(srcW_, static_cast<int>(std::lround(u1 * srcW_)));
+            r.texY0 = std::max(0, static_cast<int>(std::lround(v0 * srcH_)));
+            r.texY1 = std::min(srcH_, static_cast<int>(std::lround(v1 * srcH_)));
+        }
+        return r;
     }
 
     // At its own size, mirrored (pixman's general path) or an opaque strip
@@ -241,6 +250,15 @@ private:
         return (x1 - x0) * (y1 - y0) <= kCopyArea;
     }
 
+    // The pixels a turned quad's corners reach into.
+    void turnedBox(int& x0, int& y0, int& x1, int& y1) const {
+        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
+        for (const Point& p : corners_)
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+        x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+    }
+
     // The pixels an upright quad covers, as cover() fills them.
     void uprightRect(int& x0, int& y0, int& x1, int& y1) const {
         double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
@@ -250,9 +268,10 @@ private:
     }
     // A picture filtered on the way (scaled, or between pixels) and big enough
     // is drawn from its filtered copy where it has one.
-    void useCopy(const pixman_transform& t) {
+    void useCopy(const pixman_transform& t, const pixman_f_transform& ft) {
         int x0, y0, x1, y1;
-        uprightRect(x0, y0, x1, y1);
+        if (upright_) uprightRect(x0, y0, x1, y1);
+        else turnedBox(x0, y0, x1, y1);
         if ((x1 - x0) * (y1 - y0) < kCopyArea) return;
         FilteredCopies::Key key;
         key.texture = batch_.texture;
@@ -270,7 +289,19 @@ private:
         const bool filtered = key.matrix[0] != pixman_fixed_1 || key.matrix[4] != pixman_fixed_1 || key.matrix[1] != 0 ||
                               key.matrix[3] != 0 || pixman_fixed_frac(key.matrix[2]) != 0 ||
                               pixman_fixed_frac(key.matrix[5]) != 0;
-        if (filtered) copy_ = copies_->copyFor(key, src_.image);
+        if (!filtered) return;
+        if (upright_) {
+            copy_ = copies_->copyFor(key, src_.image);
+            return;
+        }
+        // Turned by our own pass, so the copy holds the very pixels drawing direct gives.
+        copy_ = copies_->copyFor(key, src_.image, [&](pixman_image_t* copy) {
+            QuadRaster r = turnedRaster(ft);
+            r.dst = copy;
+            r.op = QuadRaster::Op::Copy;
+            for (int row = 0; row < 2; ++row) r.m[row][2] += r.m[row][0] * x0 + r.m[row][1] * y0;
+            r.draw(0, 0, key.width, key.height, nullptr);
+        });
     }
 
     // Composites over the quad's pixels; `maskIsPicture`: the picture goes in
@@ -289,8 +320,7 @@ private:
             pixman_composite_triangles(op, s, dst_, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
             return;
         } else {
-            x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-            x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+            turnedBox(x0, y0, x1, y1);
         }
         if (x1 <= x0 || y1 <= y0) return;
         // Transformed images are sampled at destination coordinates; a filtered
@@ -311,6 +341,7 @@ private:
     const Placement& at_;
     FilteredCopies* copies_;
     pixman_image_t* copy_ = nullptr;
+    const Vertex* quad_ = nullptr;
     Point corners_[4] = {};
     bool upright_ = false, whole_ = false;
     pixman_repeat_t repeat_ = PIXMAN_REPEAT_NONE;
@@ -366,7 +397,7 @@ FilteredCopies::~FilteredCopies() {
     for (auto& [key, copy] : copies_) pixman_image_unref(copy.image);
 }
 
-pixman_image_t* FilteredCopies::copyFor(const Key& key, pixman_image_t* src) {
+pixman_image_t* FilteredCopies::copyFor(const Key& key, pixman_image_t* src, const Maker& make) {
     if (auto it = copies_.find(key); it != copies_.end()) {
         it->second.used = true;
         return it->second.image;
@@ -375,14 +406,23 @@ pixman_image_t* FilteredCopies::copyFor(const Key& key, pixman_image_t* src) {
     if (!seen_.contains(key)) return nullptr;
     // The source's filter and edge are set for the quad: the copy takes the
     // pixels the quad would, from its own corner (the quad draws from the copy).
-    pixman_image_t* copy = pixman_image_create_bits(pixman_image_get_format(src), key.width, key.height, nullptr, 0);
+    pixman_image_t* copy = pixman_image_create_bits(make ? PIXMAN_a8r8g8b8 : pixman_image_get_format(src), key.width,
+                                                    key.height, nullptr, 0);
     if (!copy) return nullptr;
+    if (make) {
+        make(copy);
+        return keep(key, copy);
+    }
     pixman_transform t;
     pixman_transform_init_identity(&t);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col) t.matrix[row][col] = key.matrix[row * 3 + col];
     pixman_image_set_transform(src, &t);
     pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, copy, 0, 0, 0, 0, 0, 0, key.width, key.height);
+    return keep(key, copy);
+}
+
+pixman_image_t* FilteredCopies::keep(const Key& key, pixman_image_t* copy) {
     copies_[key] = {copy, true};
     bytes_ += static_cast<std::size_t>(pixman_image_get_stride(copy)) * static_cast<std::size_t>(key.height);
     return copy;

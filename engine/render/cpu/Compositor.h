@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 namespace stagekit {
@@ -16,9 +17,9 @@ struct Placement {
     float height = 0;  // the destination's height in design points
 };
 
-// Upright pictures drawn scaled or between pixels the same way frame after
-// frame (a stretched background, a title): filtered once into a copy of the
-// size drawn, which later frames copy from. The copy holds the pixels the
+// Pictures drawn scaled, between pixels or turned the same way frame after
+// frame (a stretched background, a title, the reward cards fanned out):
+// filtered once into a copy of the size drawn, which later frames copy from. The copy holds the pixels the
 // filter gives, so the picture is the same. A picture drawn the same way
 // two frames running gets its copy; a copy not drawn from in a frame goes.
 class FilteredCopies {
@@ -34,10 +35,12 @@ public:
         std::int32_t matrix[6] = {};  // destination pixels (from the copy's corner) to texels, 16.16
         bool operator==(const Key& k) const;
     };
-    // The copy for `key`, made now from `src` (transformed and filtered as it
-    // stands) where the picture was drawn this way in the frame before; null
-    // while it was not.
-    pixman_image_t* copyFor(const Key& key, pixman_image_t* src);
+    // Fills a new copy (cleared, with alpha) with the quad's pixels from its corner.
+    using Maker = std::function<void(pixman_image_t* copy)>;
+    // The copy for `key`, made now where the picture was drawn this way in
+    // the frame before (null while it was not): by `make`, or else from
+    // `src` transformed and filtered as it stands.
+    pixman_image_t* copyFor(const Key& key, pixman_image_t* src, const Maker& make = {});
     void endFrame();
     std::size_t bytes() const { return bytes_; }
 
@@ -49,6 +52,7 @@ private:
         pixman_image_t* image = nullptr;
         bool used = true;
     };
+    pixman_image_t* keep(const Key& key, pixman_image_t* copy);
     std::unordered_map<Key, Copy, Hash> copies_;
     std::unordered_map<Key, bool, Hash> seen_, seenNow_;
     std::size_t bytes_ = 0;
