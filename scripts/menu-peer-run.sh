@@ -68,6 +68,7 @@ display() {  # free display number from $1 on
     echo "$n"
 }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+alive() { [ -e "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat")" != Z ]; }
 peak() { awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 number() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]]; }
 
@@ -112,11 +113,16 @@ DISPLAY=":$ours" "$player" --data "$data" --seed 1 --stats >"$work/tallydoo.out"
 DISPLAY=":$theirs" HOME="$work" /usr/games/tuxmath --windowed --nosound >"$work/tuxmath.out" 2>&1 & tux=$!; pids+=($tux)
 
 export DISPLAY=":$ours"
-window=$(xdotool search --sync --onlyvisible --name Tallydoo | head -n 1)
+# A player that never shows its window stops the run rather than hanging it.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name Tallydoo | head -n 1) || true
+[ -n "$window" ] || { echo "the player showed no window:" >&2; cat "$work/tallydoo.out" >&2; exit 1; }
 play
 
 g0=$(ticks $game); t0=$(ticks $tux); gx0=$(ticks $ourX); tx0=$(ticks $theirX)
 sleep "$seconds"
+if ! alive $game; then
+    echo "the player quit before the window's end:" >&2; cat "$work/tallydoo.out" >&2; exit 1
+fi
 g1=$(ticks $game); t1=$(ticks $tux); gx1=$(ticks $ourX); tx1=$(ticks $theirX)
 hz=$(getconf CLK_TCK)
 for row in "tallydoo|$moment|$g0 $g1 $(peak $game) $gx0 $gx1" "tuxmath|on its menu|$t0 $t1 $(peak $tux) $tx0 $tx1"; do
