@@ -43,10 +43,16 @@ if [ "${BENCH:-1}" != 0 ]; then
     echo "== the player beside its peers (${PEER_SECONDS:-20} s each)"
     bash "$peer" "$PWD/build/release/desktop/tallydoo" "${PEER_SECONDS:-20}"
   fi
-  # That run shows the player's splash; this one its main menu, beside TuxMath's.
+  # That run shows the player's splash; these its main menu, the adventure and the
+  # bicycle race (the whole screen scrolls: the dearest mini-game to show), each
+  # beside TuxMath's menu. The two walks take about 80 s together.
   if command -v xdotool >/dev/null && [ -x /usr/games/tuxmath ]; then
     echo "== the player's main menu beside TuxMath's (${PEER_SECONDS:-20} s)"
     bash scripts/menu-peer-run.sh build/release/desktop/tallydoo "${PEER_SECONDS:-20}" || echo "(the main-menu run did not finish)"
+    for walk in adventure bicycle; do
+      echo "== the player's $walk in a window beside TuxMath's"
+      bash scripts/menu-peer-run.sh build/release/desktop/tallydoo --walk "$walk" || echo "(the $walk run did not finish)"
+    done
   fi
 fi
 
