@@ -164,10 +164,10 @@ public:
         if ((upright_ || whole_) && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t, ft);
         pixman_image_t* const pic = copy_ ? copy_ : src_.image;
         const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
-        // Turned, small and tinted, or a strip scrolled by a fraction of a
-        // pixel or mirrored: one pass of our own. Upright otherwise, pixman's
-        // own fast paths win.
-        if (((!upright_ && !copy_) || (tinted && smallArea()) || (!copy_ && shiftedStrip(ft, op))) &&
+        // Turned, small and tinted laid over (two composites in pixman), or a
+        // strip scrolled by a fraction of a pixel or mirrored: one pass of
+        // our own. Upright otherwise, pixman's own fast paths win.
+        if (((!upright_ && !copy_) || (tinted && op == PIXMAN_OP_OVER && smallArea()) || (!copy_ && shiftedStrip(ft, op))) &&
             QuadRaster::takes(pic))
             return raster(op, c, ft);
         if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);

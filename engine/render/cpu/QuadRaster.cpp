@@ -62,7 +62,12 @@ void QuadRaster::draw(int x0, int y0, int x1, int y1, const pixman_region32_t* c
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, pixman_image_get_width(dst)), y1 = std::min(y1, pixman_image_get_height(dst));
     if (x1 <= x0 || y1 <= y0) return;
-    if (!clip) return drawBox(x0, y0, x1, y1);
+    pixman_box32_t box{x0, y0, x1, y1};
+    switch (clip ? pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(clip), &box) : PIXMAN_REGION_IN) {
+    case PIXMAN_REGION_IN: return drawBox(x0, y0, x1, y1);
+    case PIXMAN_REGION_OUT: return;
+    case PIXMAN_REGION_PART: break;
+    }
     pixman_region32_t part;
     pixman_region32_init_rect(&part, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
     pixman_region32_intersect(&part, &part, const_cast<pixman_region32_t*>(clip));
