@@ -45,4 +45,25 @@ inline Spread saturate(Spread q) {
 // Premultiplied `src` laid over `dst`.
 inline Spread over(Spread src, Spread dst) { return saturate(src + scale(dst, 255 - alpha(src))); }
 
+// Four pixels at once, in one SIMD register on either CPU the game runs on:
+// `Quad4` holds four words; split into its even channels (blue, red) and odd
+// ones (green, alpha), each channel has 16 bits, so a multiply by up to 256
+// takes eight channels at once.
+using Quad4 = std::uint32_t __attribute__((vector_size(16)));
+using Half4 = std::uint16_t __attribute__((vector_size(16)));
+
+inline Half4 evens(Quad4 q) { return reinterpret_cast<Half4>(q & 0x00ff00ffu); }
+inline Half4 odds(Quad4 q) { return reinterpret_cast<Half4>((q >> 8) & 0x00ff00ffu); }
+inline Quad4 join(Half4 even, Half4 odd) {
+    return reinterpret_cast<Quad4>(even) | reinterpret_cast<Quad4>(odd) << 8;
+}
+// A weight a pixel, to both of its channels in a half.
+inline Half4 perPixel(Quad4 w) { return reinterpret_cast<Half4>(w | w << 16); }
+inline Half4 lerp4(Half4 a, Half4 b, Half4 w) { return (a * (256 - w) + b * w) >> 8; }
+inline Half4 mul8x4(Half4 a, Half4 k) {
+    const Half4 t = a * k + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline Half4 atMost255x4(Half4 v) { return v > 255 ? Half4{} + 255 : v; }
+
 } // namespace stagekit::pixel

@@ -159,6 +159,8 @@ void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
     // The tint and the opacity, premultiplied, as a mask multiplies each channel.
     const unsigned ka = colour.a, kr = mul8(colour.r, ka), kg = mul8(colour.g, ka), kb = mul8(colour.b, ka);
     const bool plain = ka == 255 && kr == 255 && kg == 255 && kb == 255;
+    const Half4 tintEven = reinterpret_cast<Half4>(Quad4{} + (kr << 16 | kb));
+    const Half4 tintOdd = reinterpret_cast<Half4>(Quad4{} + (ka << 16 | kg));
     // Where a sample can reach a texel: half a texel past the edge when filtered.
     const double reach = bilinear ? 0.5 : 0.0;
     constexpr double kOne = 65536.0;
@@ -178,39 +180,50 @@ void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
         // 16.16 fixed point; filtered samples are taken half a texel back, at the texels' centres.
         std::int64_t u = fixedStep(u0 + m[0][0] * cx - reach), v = fixedStep(v0 + m[1][0] * cx - reach);
         Word* row = out + y * outStride;
-        for (int x = first; x < last; ++x, u += du, v += dv) {
-            const int iu = static_cast<int>(u >> 16), iv = static_cast<int>(v >> 16);
-            Spread sp;
-            if (bilinear) {
-                const unsigned wu = static_cast<unsigned>(u >> 8) & 0xff, wv = static_cast<unsigned>(v >> 8) & 0xff;
-                Word t00, t01, t10, t11;
-                if (iu >= tex.x0 && iu + 1 < tex.x1 && iv >= tex.y0 && iv + 1 < tex.y1) {
+        // Four pixels a step: their texels are fetched one by one, the sums
+        // are done for all four at once.
+        for (int x = first; x < last; x += 4) {
+            const int n = std::min(4, last - x);
+            Quad4 t00{}, t01{}, t10{}, t11{}, wu{}, wv{};
+            bool any = false;
+            for (int k = 0; k < n; ++k, u += du, v += dv) {
+                const int iu = static_cast<int>(u >> 16), iv = static_cast<int>(v >> 16);
+                if (!bilinear) {
+                    t00[k] = tex.at(iu, iv);
+                } else if (iu >= tex.x0 && iu + 1 < tex.x1 && iv >= tex.y0 && iv + 1 < tex.y1) {
                     const Word* p = tex.words + iv * tex.stride + iu;
-                    t00 = p[0] | tex.opaqueBits, t01 = p[1] | tex.opaqueBits;
-                    t10 = p[tex.stride] | tex.opaqueBits, t11 = p[tex.stride + 1] | tex.opaqueBits;
+                    t00[k] = p[0] | tex.opaqueBits, t01[k] = p[1] | tex.opaqueBits;
+                    t10[k] = p[tex.stride] | tex.opaqueBits, t11[k] = p[tex.stride + 1] | tex.opaqueBits;
                 } else {
-                    t00 = tex.at(iu, iv), t01 = tex.at(iu + 1, iv), t10 = tex.at(iu, iv + 1), t11 = tex.at(iu + 1, iv + 1);
+                    t00[k] = tex.at(iu, iv), t01[k] = tex.at(iu + 1, iv);
+                    t10[k] = tex.at(iu, iv + 1), t11[k] = tex.at(iu + 1, iv + 1);
                 }
-                if ((t00 | t01 | t10 | t11) == 0 && op != Op::Copy) continue;
-                sp = lerp(lerp(spread(t00), spread(t01), wu), lerp(spread(t10), spread(t11), wu), wv);
-            } else {
-                const Word t = tex.at(iu, iv);
-                if (t == 0 && op != Op::Copy) continue;
-                sp = spread(t);
+                wu[k] = static_cast<std::uint32_t>(u >> 8) & 0xff, wv[k] = static_cast<std::uint32_t>(v >> 8) & 0xff;
+                any = any || (t00[k] | t01[k] | t10[k] | t11[k]) != 0;
             }
-            if (!plain) {
-                const Word s = gather(sp);
-                sp = spread(mul8(s >> 24, ka) << 24 | mul8(s >> 16 & 0xff, kr) << 16 | mul8(s >> 8 & 0xff, kg) << 8 |
-                            mul8(s & 0xff, kb));
+            if (!any && op != Op::Copy) continue;  // all four miss the picture
+            Half4 se = evens(t00), so = odds(t00);
+            if (bilinear) {
+                const Half4 hu = perPixel(wu), hv = perPixel(wv);
+                se = lerp4(lerp4(se, evens(t01), hu), lerp4(evens(t10), evens(t11), hu), hv);
+                so = lerp4(lerp4(so, odds(t01), hu), lerp4(odds(t10), odds(t11), hu), hv);
             }
-            const Spread dp = spread(row[x] | (dstOpaque ? 0xff000000u : 0u));
+            if (!plain) se = mul8x4(se, tintEven), so = mul8x4(so, tintOdd);
+            Quad4 d{};
+            for (int k = 0; k < n; ++k) d[k] = row[x + k] | (dstOpaque ? 0xff000000u : 0u);
+            Half4 de = evens(d), dO = odds(d);
             switch (op) {
-            case Op::Copy: break;
-            case Op::Add: sp = saturate(dp + sp); break;
-            // Premultiplied: what is below shows through by what the picture leaves.
-            case Op::Over: sp = over(sp, dp); break;
+            case Op::Copy: de = se, dO = so; break;
+            case Op::Add: de = atMost255x4(de + se), dO = atMost255x4(dO + so); break;
+            case Op::Over: {
+                // Premultiplied: what is below shows through by what the picture leaves.
+                const Half4 keep = perPixel(255 - (reinterpret_cast<Quad4>(so) >> 16));
+                de = atMost255x4(se + mul8x4(de, keep)), dO = atMost255x4(so + mul8x4(dO, keep));
+                break;
             }
-            row[x] = gather(sp);
+            }
+            const Quad4 result = join(de, dO);
+            for (int k = 0; k < n; ++k) row[x + k] = result[k];
         }
     }
 }
