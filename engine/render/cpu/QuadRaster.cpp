@@ -164,7 +164,10 @@ void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
     // Where a sample can reach a texel: half a texel past the edge when filtered.
     const double reach = bilinear ? 0.5 : 0.0;
     constexpr double kOne = 65536.0;
-    const auto fixedStep = [](double v) { return static_cast<std::int64_t>(std::llround(v * kOne)); };
+    const auto fixedStep = [](double v) {
+        const double f = v * kOne;
+        return static_cast<std::int64_t>(f < 0 ? f - 0.5 : f + 0.5);  // rounded, inline
+    };
     const std::int64_t du = fixedStep(m[0][0]), dv = fixedStep(m[1][0]);
 
     for (int y = y0; y < y1; ++y) {
