@@ -5,6 +5,7 @@
 // fringe the compositor does not have), and a turned picture's outline is
 // smoothed. A picture misplaced, missing or in the wrong colour is far past both.
 #include "GameFixture.h"
+#include "ScriptRunner.h"
 #include "shell/ScreenTable.h"
 
 #include "engine/render/cpu/CpuRenderer.h"
@@ -13,8 +14,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,19 +83,8 @@ protected:
         return r.readSurface();
     }
 
-    std::unique_ptr<stagekit::HeadlessContext> context_;
-    std::unique_ptr<stagekit::GlesRenderer> gles_;
-    std::unique_ptr<stagekit::CpuRenderer> cpu_;
-};
-
-TEST_F(SameScreensTest, EveryScreenLooksTheSameDrawnByEitherRenderer) {
-    launch();
-    for (const tallydoo::ScreenRow& row : tallydoo::screenTable()) {
-        const std::string name(row.name);
-        SCOPED_TRACE(name);
-        std::string why;
-        ASSERT_TRUE(driver().open(name, {}, &why)) << why;
-        wait(2.5);  // past each screen's entrance
+    // Both pictures of the moment on screen now, compared (and kept for a look where asked).
+    void expectTheSame(const std::string& name) {
         // Drawn whole a second time, a picture drawn the same way again comes from its filtered copy.
         drawnBy(*cpu_);
         cpu_->repaintWhole();
@@ -109,6 +103,52 @@ TEST_F(SameScreensTest, EveryScreenLooksTheSameDrawnByEitherRenderer) {
         std::printf("%-16s %.3f %% of pixels past %d, mean %.3f, worst %d\n", name.c_str(), d.outside * 100, kTolerance,
                     d.mean, d.worst);
     }
+
+    std::unique_ptr<stagekit::HeadlessContext> context_;
+    std::unique_ptr<stagekit::GlesRenderer> gles_;
+    std::unique_ptr<stagekit::CpuRenderer> cpu_;
+};
+
+TEST_F(SameScreensTest, EveryScreenLooksTheSameDrawnByEitherRenderer) {
+    launch();
+    for (const tallydoo::ScreenRow& row : tallydoo::screenTable()) {
+        const std::string name(row.name);
+        SCOPED_TRACE(name);
+        std::string why;
+        ASSERT_TRUE(driver().open(name, {}, &why)) << why;
+        wait(2.5);  // past each screen's entrance
+        expectTheSame(name);
+    }
 }
+
+// The moments the window runs measure (scripts/walks: the adventure past its
+// lesson, each mini-game playing), reached by tapping as a child does: the
+// scrolling and mirrored strips, the shapes and the particles of play.
+std::vector<std::string> walkNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(WALKS_DIR))
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SameWalkedMomentsTest : public SameScreensTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SameWalkedMomentsTest, LooksTheSameDrawnByEitherRenderer) {
+    // As the window runs prepare it: a first launch long ago, then a plain day.
+    launch("2024-03-10 09:00:00");
+    frames(2);
+    launch("2027-01-02 09:00:00");
+    const std::string file = std::string(WALKS_DIR) + "/" + GetParam() + ".txt";
+    std::ifstream in(file);
+    std::ostringstream out, err;
+    tallydoo::ScriptRunner runner{driver(), {}, out, err};
+    ASSERT_TRUE(runner.run(in, file)) << err.str();
+    wait(1);  // into the moment
+    expectTheSame(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, SameWalkedMomentsTest, ::testing::ValuesIn(walkNames()),
+                         [](const auto& info) { return info.param; });
 
 } // namespace
