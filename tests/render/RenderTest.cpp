@@ -484,6 +484,25 @@ TEST_P(RenderTest, RepaintingOnlyTheChangedTilesShowsWhatAWholeRepaintShows) {
     EXPECT_THAT(at(600, 200), IsColour(255, 255, 0));
 }
 
+// A background copied over its pixels leaves nothing of the last frame under
+// it, and the screen past it is cleared as ever (the compositor clears only
+// what the first, opaque picture does not replace).
+TEST_P(RenderTest, AScrollingOpaqueBackgroundLeavesNothingOfTheLastFrame) {
+    renderer_->setRepaintChangesOnly(true);
+    Sprite* background = sprite("green.png", 300, 400);
+    background->setScale(10);  // 320 x 320 points
+    Sprite* spark = sprite("white.png", 600, 400);
+    frame();
+    EXPECT_THAT(at(600, 400), IsColour(255, 255, 255));
+    background->setPositionX(420.5f);  // now over where the spark was
+    spark->setPositionX(100);
+    frame();
+    EXPECT_THAT(at(560, 400), IsColour(0, 255, 0));
+    EXPECT_THAT(at(590, 400), IsColour(0, 0, 0)) << "past the background, the spark's old place is cleared";
+    EXPECT_THAT(at(100, 400), IsColour(255, 255, 255));
+    EXPECT_THAT(at(255, 400), IsColour(0, 0, 0)) << "where the background was";
+}
+
 #ifdef RENDER_TESTS_CPU
 // A window's surface: the compositor draws into the host's rows (wider than the
 // picture here, as a window system's may be), and a frame names only the tiles

@@ -79,6 +79,23 @@ pixman_triangle_t triangle(const Point& a, const Point& b, const Point& c) {
 int firstCentre(double from) { return static_cast<int>(std::ceil(from - 0.5)); }
 int firstRow(double from) { return static_cast<int>(std::floor(from + 0.5)); }
 
+// A lean of under 1/256 of a pixel along a whole edge is the rounding of a
+// node's floats, not a turn: pixman's filter weights are 1/128 of a pixel
+// apart, so the picture is the same drawn upright.
+bool upright(const Point* c) {  // bl, br, tl
+    constexpr double kFlat = 1.0 / 256;
+    const double e1x = c[1].x - c[0].x, e1y = c[1].y - c[0].y, e2x = c[2].x - c[0].x, e2y = c[2].y - c[0].y;
+    return (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
+}
+
+// The pixels an upright quad covers: those whose centres it covers.
+pixman_box32_t uprightPixels(const Point* c) {
+    double minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i)
+        minX = std::min(minX, c[i].x), maxX = std::max(maxX, c[i].x), minY = std::min(minY, c[i].y), maxY = std::max(maxY, c[i].y);
+    return {firstCentre(minX), firstRow(minY), firstCentre(maxX), firstRow(maxY)};
+}
+
 // Below this many pixels a filtered copy saves less than its bookkeeping.
 constexpr int kCopyArea = 64 * 64;
 
@@ -110,11 +127,7 @@ public:
         const double e1x = br.x - bl.x, e1y = br.y - bl.y, e2x = tl.x - bl.x, e2y = tl.y - bl.y;
         const double det = e1x * e2y - e1y * e2x;
         if (std::abs(det) < 1e-9) return;  // no area
-        // A lean of under 1/256 of a pixel along a whole edge is the rounding
-        // of a node's floats, not a turn: pixman's filter weights are 1/128
-        // of a pixel apart, so the picture is the same drawn upright.
-        constexpr double kFlat = 1.0 / 256;
-        upright_ = (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
+        upright_ = upright(corners_);
         const Color4B c = quadColour(q);
         const pixman_op_t op = opFor(batch_, upright_);
         copy_ = nullptr;
@@ -261,10 +274,8 @@ private:
 
     // The pixels an upright quad covers, as cover() fills them.
     void uprightRect(int& x0, int& y0, int& x1, int& y1) const {
-        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
-        for (const Point& p : corners_)
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        x0 = firstCentre(minX), x1 = firstCentre(maxX), y0 = firstRow(minY), y1 = firstRow(maxY);
+        const pixman_box32_t b = uprightPixels(corners_);
+        x0 = b.x1, y0 = b.y1, x1 = b.x2, y1 = b.y2;
     }
     // A picture filtered on the way (scaled, or between pixels) and big enough
     // is drawn from its filtered copy where it has one.
@@ -378,6 +389,20 @@ void compositeBatch(pixman_image_t* dst, const pixman_region32_t* clip, const Ba
     }
     QuadPainter painter(dst, clip, src, batch, at, copies);
     for (std::size_t k = 0; k + 4 <= batch.vertices.size(); k += 4) painter.paint(&batch.vertices[k]);
+}
+
+void addReplacedPixels(const Batch& batch, const Placement& at, pixman_region32_t* region) {
+    // Opaque at full opacity and upright, a picture is copied over its pixels, not blended.
+    if (!batch.opaque || batch.blend != Blend::Normal) return;
+    for (std::size_t k = 0; k + 4 <= batch.vertices.size(); k += 4) {
+        const Point c[4] = {place(batch.vertices[k], at), place(batch.vertices[k + 1], at), place(batch.vertices[k + 2], at),
+                            place(batch.vertices[k + 3], at)};
+        if (!upright(c)) continue;
+        const pixman_box32_t b = uprightPixels(c);
+        if (b.x2 > b.x1 && b.y2 > b.y1) pixman_region32_union_rect(region, region, b.x1, b.y1,
+                                                                    static_cast<unsigned>(b.x2 - b.x1),
+                                                                    static_cast<unsigned>(b.y2 - b.y1));
+    }
 }
 
 // --- filtered copies ---

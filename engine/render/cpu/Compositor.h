@@ -72,4 +72,9 @@ void compositeBatch(pixman_image_t* dst, const pixman_region32_t* clip, const Ba
                     const CpuTextures::Source& src, bool triangles, const Placement& at,
                     FilteredCopies* copies = nullptr);
 
+// Adds to `region` the pixels the batch's pictures replace whole (upright and
+// opaque at full opacity: copied, not blended). Drawn first, nothing need be
+// under them.
+void addReplacedPixels(const Batch& batch, const Placement& at, pixman_region32_t* region);
+
 } // namespace stagekit

@@ -166,8 +166,27 @@ void CpuRenderer::prepareScreen(bool endOfFrame) {
         const pixman_box32_t* joined = pixman_region32_rectangles(&clip_, &n);
         boxes.assign(joined, joined + n);
     }
-    fill(screen_, kClearColour, boxes);
     for (const pixman_box32_t& b : boxes) changed_.push_back({b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1});
+    clearUnder(boxes);
+}
+
+void CpuRenderer::clearUnder(const std::vector<pixman_box32_t>& boxes) {
+    // What the first batch copies over whole (a background) need not be cleared first.
+    pixman_region32_t replaced;
+    pixman_region32_init(&replaced);
+    if (!batcher_.empty()) addReplacedPixels(batcher_[0], screenTarget_.at, &replaced);
+    if (!pixman_region32_not_empty(&replaced)) {
+        fill(screen_, kClearColour, boxes);
+    } else {
+        pixman_region32_t clear;
+        pixman_region32_init_rects(&clear, boxes.data(), static_cast<int>(boxes.size()));
+        pixman_region32_subtract(&clear, &clear, &replaced);
+        int n = 0;
+        const pixman_box32_t* rest = pixman_region32_rectangles(&clear, &n);
+        fill(screen_, kClearColour, std::vector<pixman_box32_t>(rest, rest + n));
+        pixman_region32_fini(&clear);
+    }
+    pixman_region32_fini(&replaced);
 }
 
 void CpuRenderer::flush(bool endOfFrame) {

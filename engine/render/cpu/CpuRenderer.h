@@ -84,6 +84,7 @@ private:
     // Before the frame's first pictures reach the screen: clear it, or clip
     // it down to the tiles that changed since the last frame.
     void prepareScreen(bool endOfFrame);
+    void clearUnder(const std::vector<pixman_box32_t>& boxes);
     void flushUses(unsigned texture);
     void makeScreen();
     Target screen() const;
