@@ -45,8 +45,8 @@ void narrow(double start, double step, double lo, double hi, int& first, int& la
 }
 
 // Each byte of `a` and `b`, `w` of 256 towards `b`: whole rows of channels
-// at once, which the compiler turns into vector code.
-void lerpBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* __restrict out, std::size_t n, unsigned w) {
+// at once, which the compiler turns into vector code; `out` may be `a`.
+void lerpBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n, unsigned w) {
     const unsigned k = 256 - w;
     for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * k + b[i] * w) >> 8);
 }
