@@ -51,6 +51,42 @@ void lerpBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, 
     for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * k + b[i] * w) >> 8);
 }
 
+// Four samples tinted, faded and blended into their pixels.
+struct Blender {
+    QuadRaster::Op op;
+    bool plain, dstOpaque;
+    Half4 tintEven, tintOdd;
+
+    explicit Blender(const QuadRaster& r) : op(r.op), dstOpaque(pixman_image_get_format(r.dst) == PIXMAN_x8r8g8b8) {
+        // The tint and the opacity, premultiplied, as a mask multiplies each channel.
+        const unsigned ka = r.colour.a, kr = mul8(r.colour.r, ka), kg = mul8(r.colour.g, ka), kb = mul8(r.colour.b, ka);
+        plain = ka == 255 && kr == 255 && kg == 255 && kb == 255;
+        tintEven = reinterpret_cast<Half4>(Quad4{} + (kr << 16 | kb));
+        tintOdd = reinterpret_cast<Half4>(Quad4{} + (ka << 16 | kg));
+    }
+
+    // `se`, `so`: the samples' even and odd channels; `n` of the four are pixels.
+    void put(Half4 se, Half4 so, Word* pixels, int n) const {
+        using Op = QuadRaster::Op;
+        if (!plain) se = mul8x4(se, tintEven), so = mul8x4(so, tintOdd);
+        Quad4 d{};
+        for (int k = 0; k < n; ++k) d[k] = pixels[k] | (dstOpaque ? 0xff000000u : 0u);
+        Half4 de = evens(d), dO = odds(d);
+        switch (op) {
+        case Op::Copy: de = se, dO = so; break;
+        case Op::Add: de = atMost255x4(de + se), dO = atMost255x4(dO + so); break;
+        case Op::Over: {
+            // Premultiplied: what is below shows through by what the picture leaves.
+            const Half4 keep = perPixel(255 - (reinterpret_cast<Quad4>(so) >> 16));
+            de = atMost255x4(se + mul8x4(de, keep)), dO = atMost255x4(so + mul8x4(dO, keep));
+            break;
+        }
+        }
+        const Quad4 result = join(de, dO);
+        for (int k = 0; k < n; ++k) pixels[k] = result[k];
+    }
+};
+
 } // namespace
 
 bool QuadRaster::takes(pixman_image_t* image) {
@@ -82,6 +118,72 @@ bool QuadRaster::unitScale(int width, int height) const {
     constexpr double kDrift = 1.0 / 256;
     return std::abs(std::abs(m[0][0]) - 1) * width < kDrift && std::abs(std::abs(m[1][1]) - 1) * height < kDrift &&
            std::abs(m[0][1]) * height < kDrift && std::abs(m[1][0]) * width < kDrift;
+}
+
+bool QuadRaster::axisAligned(int width, int height) const {
+    constexpr double kDrift = 1.0 / 256;
+    return std::abs(m[0][1]) * height < kDrift && std::abs(m[1][0]) * width < kDrift;
+}
+
+// An upright picture at any size (a puff of smoke, a tinted badge): each
+// column takes the same texels and shares on every row, and each row the
+// same two texel rows, so a row of the picture is filtered down once and
+// every pixel then takes two of its texels.
+void QuadRaster::drawUprightRows(int x0, int y0, int x1, int y1) const {
+    const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, true,
+                     pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
+    if (tex.x1 <= tex.x0 || tex.y1 <= tex.y0) return;
+    const int n = x1 - x0;
+    const double reach = bilinear ? 0.5 : 0.0;
+    // The texels (from the picture's left edge) and the share of the right one, a column each.
+    std::vector<int> left(static_cast<std::size_t>(n)), right(static_cast<std::size_t>(n));
+    std::vector<std::uint32_t> share(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const double u = m[0][0] * (x0 + j + 0.5) + m[0][1] * (y0 + 0.5) + m[0][2] - reach;
+        const double fu = std::floor(u);
+        const int iu = static_cast<int>(fu);
+        const auto k = static_cast<std::size_t>(j);
+        left[k] = std::clamp(iu, tex.x0, tex.x1 - 1) - tex.x0;
+        right[k] = bilinear ? std::clamp(iu + 1, tex.x0, tex.x1 - 1) - tex.x0 : left[k];
+        share[k] = bilinear ? static_cast<std::uint32_t>((u - fu) * 256) : 0;
+    }
+    // Only the texel columns the pixels take are filtered down, a row at a time.
+    const int lo = std::min(*std::min_element(left.begin(), left.end()), *std::min_element(right.begin(), right.end()));
+    const int hi = std::max(*std::max_element(left.begin(), left.end()), *std::max_element(right.begin(), right.end()));
+    for (int j = 0; j < n; ++j) left[static_cast<std::size_t>(j)] -= lo, right[static_cast<std::size_t>(j)] -= lo;
+    const auto width = static_cast<std::size_t>(hi - lo + 1);
+    std::vector<Word> line(width);
+    auto* lineBytes = reinterpret_cast<std::uint8_t*>(line.data());
+    const Blender blend(*this);
+    Word* const out = pixman_image_get_data(dst);
+    const std::ptrdiff_t outStride = pixman_image_get_stride(dst) / 4;
+    for (int y = y0; y < y1; ++y) {
+        const double v = m[1][0] * (x0 + 0.5) + m[1][1] * (y + 0.5) + m[1][2] - reach;
+        const double fv = std::floor(v);
+        const int iv = static_cast<int>(fv);
+        const unsigned wv = bilinear ? static_cast<unsigned>((v - fv) * 256) : 0;
+        const Word* upper = tex.words + std::clamp(iv, tex.y0, tex.y1 - 1) * tex.stride + tex.x0 + lo;
+        const Word* lower = tex.words + std::clamp(iv + 1, tex.y0, tex.y1 - 1) * tex.stride + tex.x0 + lo;
+        if (wv > 0 && upper != lower)
+            lerpBytes(reinterpret_cast<const std::uint8_t*>(upper), reinterpret_cast<const std::uint8_t*>(lower), lineBytes,
+                      width * 4, wv);
+        else
+            std::copy(upper, upper + width, line.begin());
+        if (tex.opaqueBits)
+            for (Word& w : line) w |= tex.opaqueBits;
+        Word* row = out + y * outStride + x0;
+        for (int j = 0; j < n; j += 4) {
+            const int count = std::min(4, n - j);
+            Quad4 a{}, b{}, w{};
+            for (int k = 0; k < count; ++k) {
+                const auto c = static_cast<std::size_t>(j + k);
+                a[k] = line[static_cast<std::size_t>(left[c])], b[k] = line[static_cast<std::size_t>(right[c])], w[k] = share[c];
+            }
+            if (op != Op::Copy && ((a | b)[0] | (a | b)[1] | (a | b)[2] | (a | b)[3]) == 0) continue;
+            const Half4 hw = perPixel(w);
+            blend.put(lerp4(evens(a), evens(b), hw), lerp4(odds(a), odds(b), hw), row + j, count);
+        }
+    }
 }
 
 // A picture at its own size, moved by a fraction of a pixel or mirrored (a
@@ -149,18 +251,13 @@ void QuadRaster::drawShiftedRows(int x0, int y0, int x1, int y1) const {
 void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
     const bool plainColour = colour.a == 255 && colour.r == 255 && colour.g == 255 && colour.b == 255;
     if (clamp && plainColour && unitScale(x1 - x0, y1 - y0)) return drawShiftedRows(x0, y0, x1, y1);
+    if (clamp && axisAligned(x1 - x0, y1 - y0)) return drawUprightRows(x0, y0, x1, y1);
     const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, clamp,
                      pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
     if (tex.x1 <= tex.x0 || tex.y1 <= tex.y0) return;
     Word* const out = pixman_image_get_data(dst);
     const std::ptrdiff_t outStride = pixman_image_get_stride(dst) / 4;
-    const bool dstOpaque = pixman_image_get_format(dst) == PIXMAN_x8r8g8b8;
-
-    // The tint and the opacity, premultiplied, as a mask multiplies each channel.
-    const unsigned ka = colour.a, kr = mul8(colour.r, ka), kg = mul8(colour.g, ka), kb = mul8(colour.b, ka);
-    const bool plain = ka == 255 && kr == 255 && kg == 255 && kb == 255;
-    const Half4 tintEven = reinterpret_cast<Half4>(Quad4{} + (kr << 16 | kb));
-    const Half4 tintOdd = reinterpret_cast<Half4>(Quad4{} + (ka << 16 | kg));
+    const Blender blend(*this);
     // Where a sample can reach a texel: half a texel past the edge when filtered.
     const double reach = bilinear ? 0.5 : 0.0;
     constexpr double kOne = 65536.0;
@@ -211,22 +308,7 @@ void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
                 se = lerp4(lerp4(se, evens(t01), hu), lerp4(evens(t10), evens(t11), hu), hv);
                 so = lerp4(lerp4(so, odds(t01), hu), lerp4(odds(t10), odds(t11), hu), hv);
             }
-            if (!plain) se = mul8x4(se, tintEven), so = mul8x4(so, tintOdd);
-            Quad4 d{};
-            for (int k = 0; k < n; ++k) d[k] = row[x + k] | (dstOpaque ? 0xff000000u : 0u);
-            Half4 de = evens(d), dO = odds(d);
-            switch (op) {
-            case Op::Copy: de = se, dO = so; break;
-            case Op::Add: de = atMost255x4(de + se), dO = atMost255x4(dO + so); break;
-            case Op::Over: {
-                // Premultiplied: what is below shows through by what the picture leaves.
-                const Half4 keep = perPixel(255 - (reinterpret_cast<Quad4>(so) >> 16));
-                de = atMost255x4(se + mul8x4(de, keep)), dO = atMost255x4(so + mul8x4(dO, keep));
-                break;
-            }
-            }
-            const Quad4 result = join(de, dO);
-            for (int k = 0; k < n; ++k) row[x + k] = result[k];
+            blend.put(se, so, row + x, n);
         }
     }
 }

@@ -43,6 +43,8 @@ struct QuadRaster {
 private:
     void drawBox(int x0, int y0, int x1, int y1) const;
     bool unitScale(int width, int height) const;
+    bool axisAligned(int width, int height) const;
+    void drawUprightRows(int x0, int y0, int x1, int y1) const;
     void drawShiftedRows(int x0, int y0, int x1, int y1) const;
 };
 
