@@ -62,10 +62,20 @@ work=$(mktemp -d); pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-display() {  # free display number from $1 on
-    local n=$1
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    echo "$n"
+# A virtual display of its own: Xvfb takes a free number itself and writes it
+# once it listens, so two runs on one machine never share a display.
+xserver() {  # NAME: starts the server, sets NAME_display and NAME_pid
+    local file="$work/display-$1" n
+    Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$file" >/dev/null 2>&1 &
+    printf -v "${1}_pid" %s $!
+    pids+=($!)
+    for _ in $(seq 100); do
+        n=$(tr -dc 0-9 <"$file")
+        [ -n "$n" ] && { printf -v "${1}_display" %s "$n"; return 0; }
+        sleep 0.1
+    done
+    echo "the virtual display for $1 did not start" >&2
+    exit 1
 }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 alive() { [ -e "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat")" != Z ]; }
@@ -100,9 +110,8 @@ play() {
     done <"$walk"
 }
 
-ours=$(display 140); Xvfb ":$ours" -screen 0 1024x768x24 >/dev/null 2>&1 & ourX=$!; pids+=($ourX)
-theirs=$(display $((ours + 1))); Xvfb ":$theirs" -screen 0 1024x768x24 >/dev/null 2>&1 & theirX=$!; pids+=($theirX)
-sleep 1
+xserver our; xserver their
+ours=$our_display ourX=$our_pid theirs=$their_display theirX=$their_pid
 
 data="$work/data"
 if [ -z "$rewards" ]; then
