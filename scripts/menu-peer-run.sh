@@ -77,7 +77,7 @@ xserver() {  # NAME: starts the server, sets NAME_display and NAME_pid
     echo "the virtual display for $1 did not start" >&2
     exit 1
 }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 alive() { [ -e "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat")" != Z ]; }
 peak() { awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 number() { [[ $1 =~ ^[0-9]+(\.[0-9]+)?$ ]]; }
@@ -134,7 +134,14 @@ if ! alive $game; then
 fi
 g1=$(ticks $game); t1=$(ticks $tux); gx1=$(ticks $ourX); tx1=$(ticks $theirX)
 hz=$(getconf CLK_TCK)
-for row in "tallydoo|$moment|$g0 $g1 $(peak $game) $gx0 $gx1" "tuxmath|on its menu|$t0 $t1 $(peak $tux) $tx0 $tx1"; do
+rows=("tallydoo|$moment|$g0 $g1 $(peak $game) $gx0 $gx1")
+# A peer that went away mid-window would read as idle: its row is left out, saying why.
+if alive $tux && alive $theirX && alive $ourX; then
+    rows+=("tuxmath|on its menu|$t0 $t1 $(peak $tux) $tx0 $tx1")
+else
+    echo "(TuxMath or a virtual display quit before the window's end: TuxMath's row is left out)" >&2
+fi
+for row in "${rows[@]}"; do
     IFS='|' read -r who where counts <<<"$row"
     set -- $counts
     awk -v n="$who" -v m="$where" -v a="$1" -v b="$2" -v r="$3" -v xa="$4" -v xb="$5" -v s="$seconds" -v hz="$hz" \
