@@ -170,6 +170,17 @@ protected:
         scene_->addChild(s);
         return s;
     }
+#ifdef RENDER_TESTS_CPU
+    // Drawn whole twice more, from the copies the frames before made: the very same pixels.
+    void expectWholeRepaintsShow(const RgbaImage& direct) {
+        auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
+        for (int i = 0; i < 2; ++i) {
+            cpu.repaintWhole();
+            frame();
+            EXPECT_TRUE(image_.pixels == direct.pixels) << "frame " << i;
+        }
+    }
+#endif
     bool logged(const std::string& part) const {
         for (const auto& l : log_)
             if (l.find(part) != std::string::npos) return true;
@@ -566,7 +577,6 @@ TEST_P(RenderTest, APictureFreedWhileTwoRenderersLiveIsForgottenByTheOneThatDrew
 // A still picture drawn scaled and between pixels is filtered once into a copy
 // the next frames draw from: the pixels are the very same, tinted or not.
 TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels) {
-    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
     Sprite* big = sprite("quad.png", 300.3f, 400.6f);
     big->setScaleX(7.3f);
     big->setScaleY(5.1f);
@@ -577,11 +587,7 @@ TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels
     frame();
     const RgbaImage direct = image_;
     const std::size_t before = renderer_->liveTextureBytes();
-    for (int i = 0; i < 2; ++i) {
-        cpu.repaintWhole();
-        frame();
-        EXPECT_TRUE(image_.pixels == direct.pixels) << "frame " << i;
-    }
+    expectWholeRepaintsShow(direct);
     EXPECT_GT(renderer_->liveTextureBytes(), before) << "the copies were made";
     tinted->setVisible(false);
     frame();
@@ -593,7 +599,6 @@ TEST_P(RenderTest, AStillScaledPictureDrawnFromItsFilteredCopyShowsTheSamePixels
 // A picture held still at a turn (the reward cards) is turned once into a copy,
 // which later frames lay over: the same pixels as drawing it turned each frame.
 TEST_P(RenderTest, AStillTurnedPictureDrawnFromItsTurnedCopyShowsTheSamePixels) {
-    auto& cpu = static_cast<CpuRenderer&>(renderer_->base());
     sprite("green.png", 500, 400)->setScale(8);
     Sprite* card = sprite("quad.png", 500.4f, 400.7f);
     card->setScale(5);
@@ -601,11 +606,7 @@ TEST_P(RenderTest, AStillTurnedPictureDrawnFromItsTurnedCopyShowsTheSamePixels) 
     frame();
     const RgbaImage direct = image_;
     const std::size_t before = renderer_->liveTextureBytes();
-    for (int i = 0; i < 2; ++i) {
-        cpu.repaintWhole();
-        frame();
-        EXPECT_TRUE(image_.pixels == direct.pixels) << "frame " << i;
-    }
+    expectWholeRepaintsShow(direct);
     // 100 x 100 points turned by 25 degrees reach about 133 x 133 pixels.
     EXPECT_GT(renderer_->liveTextureBytes(), before + 130u * 130 * 4) << "the turned copy was made";
 }

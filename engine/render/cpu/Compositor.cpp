@@ -88,12 +88,28 @@ bool upright(const Point* c) {  // bl, br, tl
     return (std::abs(e1y) < kFlat && std::abs(e2x) < kFlat) || (std::abs(e1x) < kFlat && std::abs(e2y) < kFlat);
 }
 
+struct Bounds {
+    double minX, minY, maxX, maxY;
+};
+Bounds boundsOf(const Point* c) {
+    Bounds b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (int i = 1; i < 4; ++i)
+        b.minX = std::min(b.minX, c[i].x), b.maxX = std::max(b.maxX, c[i].x), b.minY = std::min(b.minY, c[i].y),
+        b.maxY = std::max(b.maxY, c[i].y);
+    return b;
+}
+
 // The pixels an upright quad covers: those whose centres it covers.
 pixman_box32_t uprightPixels(const Point* c) {
-    double minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
-    for (int i = 1; i < 4; ++i)
-        minX = std::min(minX, c[i].x), maxX = std::max(maxX, c[i].x), minY = std::min(minY, c[i].y), maxY = std::max(maxY, c[i].y);
-    return {firstCentre(minX), firstRow(minY), firstCentre(maxX), firstRow(maxY)};
+    const Bounds b = boundsOf(c);
+    return {firstCentre(b.minX), firstRow(b.minY), firstCentre(b.maxX), firstRow(b.maxY)};
+}
+
+// The pixels a turned quad's corners reach into.
+pixman_box32_t turnedPixels(const Point* c) {
+    const Bounds b = boundsOf(c);
+    return {static_cast<int>(std::floor(b.minX)), static_cast<int>(std::floor(b.minY)), static_cast<int>(std::ceil(b.maxX)),
+            static_cast<int>(std::ceil(b.maxY))};
 }
 
 // Below this many pixels a filtered copy saves less than its bookkeeping.
@@ -265,11 +281,8 @@ private:
 
     // The pixels a turned quad's corners reach into.
     void turnedBox(int& x0, int& y0, int& x1, int& y1) const {
-        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
-        for (const Point& p : corners_)
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-        x1 = static_cast<int>(std::ceil(maxX)), y1 = static_cast<int>(std::ceil(maxY));
+        const pixman_box32_t b = turnedPixels(corners_);
+        x0 = b.x1, y0 = b.y1, x1 = b.x2, y1 = b.y2;
     }
 
     // The pixels an upright quad covers, as cover() fills them.
@@ -318,12 +331,9 @@ private:
     // Composites over the quad's pixels; `maskIsPicture`: the picture goes in
     // as the mask (glyph coverage), the colour as the source.
     void cover(pixman_op_t op, pixman_image_t* s, pixman_image_t* m, bool maskIsPicture) {
-        double minX = corners_[0].x, maxX = minX, minY = corners_[0].y, maxY = minY;
-        for (const Point& p : corners_)
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         int x0, y0, x1, y1;
         if (upright_) {
-            x0 = firstCentre(minX), x1 = firstCentre(maxX), y0 = firstRow(minY), y1 = firstRow(maxY);
+            uprightRect(x0, y0, x1, y1);
         } else if (!src_.image || (!whole_ && !m && !maskIsPicture)) {
             // A solid shape, or part of a bigger picture: cut out by its triangles.
             const pixman_triangle_t tris[2] = {triangle(corners_[0], corners_[1], corners_[2]),

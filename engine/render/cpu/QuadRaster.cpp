@@ -1,5 +1,6 @@
 #include "engine/render/cpu/QuadRaster.h"
 
+#include "engine/render/cpu/ClipBoxes.h"
 #include "engine/render/cpu/PixelMath.h"
 
 #include <pixman.h>
@@ -29,6 +30,12 @@ struct Texels {
         return words[y * stride + x] | opaqueBits;
     }
 };
+
+// The texels of `r.src` the quad shows.
+Texels texelsOf(const QuadRaster& r, bool clamp) {
+    return {pixman_image_get_data(r.src), pixman_image_get_stride(r.src) / 4, r.texX0, r.texY0, r.texX1, r.texY1, clamp,
+            pixman_image_get_format(r.src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
+}
 
 // The x (pixel index) range of a row in which f(x) = start + step * (x + 0.5)
 // lies in (lo, hi): where a sample can touch the picture.
@@ -98,29 +105,18 @@ void QuadRaster::draw(int x0, int y0, int x1, int y1, const pixman_region32_t* c
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, pixman_image_get_width(dst)), y1 = std::min(y1, pixman_image_get_height(dst));
     if (x1 <= x0 || y1 <= y0) return;
-    pixman_box32_t box{x0, y0, x1, y1};
-    switch (clip ? pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(clip), &box) : PIXMAN_REGION_IN) {
-    case PIXMAN_REGION_IN: return drawBox(x0, y0, x1, y1);
-    case PIXMAN_REGION_OUT: return;
-    case PIXMAN_REGION_PART: break;
-    }
-    pixman_region32_t part;
-    pixman_region32_init_rect(&part, x0, y0, static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
-    pixman_region32_intersect(&part, &part, const_cast<pixman_region32_t*>(clip));
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&part, &n);
-    for (int i = 0; i < n; ++i) drawBox(boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2);
-    pixman_region32_fini(&part);
+    forEachInside(clip, {x0, y0, x1, y1}, [this](const pixman_box32_t& b) { drawBox(b.x1, b.y1, b.x2, b.y2); });
 }
 
 bool QuadRaster::unitScale(int width, int height) const {
     // Drifting by under 1/256 of a pixel over the whole box is no scale at all.
     constexpr double kDrift = 1.0 / 256;
-    return std::abs(std::abs(m[0][0]) - 1) * width < kDrift && std::abs(std::abs(m[1][1]) - 1) * height < kDrift &&
-           std::abs(m[0][1]) * height < kDrift && std::abs(m[1][0]) * width < kDrift;
+    return axisAligned(width, height) && std::abs(std::abs(m[0][0]) - 1) * width < kDrift &&
+           std::abs(std::abs(m[1][1]) - 1) * height < kDrift;
 }
 
 bool QuadRaster::axisAligned(int width, int height) const {
+    // Drifting by under 1/256 of a pixel over the whole box is no turn at all.
     constexpr double kDrift = 1.0 / 256;
     return std::abs(m[0][1]) * height < kDrift && std::abs(m[1][0]) * width < kDrift;
 }
@@ -130,8 +126,7 @@ bool QuadRaster::axisAligned(int width, int height) const {
 // same two texel rows, so a row of the picture is filtered down once and
 // every pixel then takes two of its texels.
 void QuadRaster::drawUprightRows(int x0, int y0, int x1, int y1) const {
-    const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, true,
-                     pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
+    const Texels tex = texelsOf(*this, true);
     if (tex.x1 <= tex.x0 || tex.y1 <= tex.y0) return;
     const int n = x1 - x0;
     const double reach = bilinear ? 0.5 : 0.0;
@@ -190,8 +185,7 @@ void QuadRaster::drawUprightRows(int x0, int y0, int x1, int y1) const {
 // scrolling strip, a background): every pixel of a row takes the same two
 // texels' shares, so a row is a few sweeps over bytes.
 void QuadRaster::drawShiftedRows(int x0, int y0, int x1, int y1) const {
-    const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, true,
-                     pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
+    const Texels tex = texelsOf(*this, true);
     const std::size_t n = static_cast<std::size_t>(x1 - x0);
     const double reach = bilinear ? 0.5 : 0.0;
     const bool mirrored = m[0][0] < 0;
@@ -252,8 +246,7 @@ void QuadRaster::drawBox(int x0, int y0, int x1, int y1) const {
     const bool plainColour = colour.a == 255 && colour.r == 255 && colour.g == 255 && colour.b == 255;
     if (clamp && plainColour && unitScale(x1 - x0, y1 - y0)) return drawShiftedRows(x0, y0, x1, y1);
     if (clamp && axisAligned(x1 - x0, y1 - y0)) return drawUprightRows(x0, y0, x1, y1);
-    const Texels tex{pixman_image_get_data(src), pixman_image_get_stride(src) / 4, texX0, texY0, texX1, texY1, clamp,
-                     pixman_image_get_format(src) == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u};
+    const Texels tex = texelsOf(*this, clamp);
     if (tex.x1 <= tex.x0 || tex.y1 <= tex.y0) return;
     Word* const out = pixman_image_get_data(dst);
     const std::ptrdiff_t outStride = pixman_image_get_stride(dst) / 4;

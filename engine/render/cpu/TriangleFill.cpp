@@ -1,5 +1,6 @@
 #include "engine/render/cpu/TriangleFill.h"
 
+#include "engine/render/cpu/ClipBoxes.h"
 #include "engine/render/cpu/PixelMath.h"
 
 #include <algorithm>
@@ -73,25 +74,8 @@ void fillBoxes(pixman_image_t* dst, const pixman_region32_t* clip, Color4B colou
     const Spread c = spread(a << 24 | mul8(colour.r, a) << 16 | mul8(colour.g, a) << 8 | mul8(colour.b, a));
     Word* const words = pixman_image_get_data(dst);
     const std::ptrdiff_t stride = pixman_image_get_stride(dst) / 4;
-    auto* region = const_cast<pixman_region32_t*>(clip);
-    for (const pixman_box32_t& b : boxes) {
-        pixman_box32_t box = b;
-        switch (clip ? pixman_region32_contains_rectangle(region, &box) : PIXMAN_REGION_IN) {
-        case PIXMAN_REGION_IN: fillBox(words, stride, box, c); break;
-        case PIXMAN_REGION_OUT: break;
-        case PIXMAN_REGION_PART: {
-            pixman_region32_t part;
-            pixman_region32_init_rect(&part, box.x1, box.y1, static_cast<unsigned>(box.x2 - box.x1),
-                                      static_cast<unsigned>(box.y2 - box.y1));
-            pixman_region32_intersect(&part, &part, region);
-            int n = 0;
-            const pixman_box32_t* inside = pixman_region32_rectangles(&part, &n);
-            for (int i = 0; i < n; ++i) fillBox(words, stride, inside[i], c);
-            pixman_region32_fini(&part);
-            break;
-        }
-        }
-    }
+    for (const pixman_box32_t& b : boxes)
+        forEachInside(clip, b, [&](const pixman_box32_t& part) { fillBox(words, stride, part, c); });
 }
 
 } // namespace stagekit
