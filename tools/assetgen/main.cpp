@@ -19,6 +19,7 @@
 #include "paint.h"
 #include "particles.h"
 #include "sound.h"
+#include "speech.h"
 
 #ifndef ASSETGEN_DEFAULT_MANIFEST
 #define ASSETGEN_DEFAULT_MANIFEST "assets/manifest.txt"
@@ -268,6 +269,7 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--speak") return assetgen::speakMain(argc, argv);
     std::string manifestPath = ASSETGEN_DEFAULT_MANIFEST, out = ASSETGEN_DEFAULT_OUT, sheet, screens;
     std::vector<std::string> only;
     int page = 0;

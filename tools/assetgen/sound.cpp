@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "speech.h"
 
 namespace assetgen {
 namespace {
@@ -133,9 +134,7 @@ bool speak(const Entry& e, const std::string& raw, std::string& err) {
         err = e.name + ": speech without text";
         return false;
     }
-    return runTool({"espeak-ng", "-v", e.param("voice", "en-us+f3"), "-s", e.param("speed", "135"), "-p",
-                    e.param("pitch", "62"), "-w", raw, text},
-                   err);
+    return speakToFile(e.param("voice", "en-us+f3"), e.param("speed", "135"), e.param("pitch", "62"), text, raw, err);
 }
 
 bool concatScore(const std::string& score, const std::string& tmp, const std::string& out, std::string& err) {
