@@ -223,7 +223,8 @@ TEST_P(TypedAnswer, ReadsOnItsWorld) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, TypedAnswer, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(Worlds, TypedAnswer, ::testing::Range(1, 6),
+                         [](const auto& info) { return "World" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Moments, Screens, ::testing::ValuesIn(runs()),
                          [](const ::testing::TestParamInfo<PlayRun>& info) {

@@ -87,6 +87,8 @@ private:
 };
 
 enum class Kind { Gles, Cpu };
+// A failing test's listing names the renderer in words.
+void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Gles ? "Gles" : "Cpu"); }
 
 std::unique_ptr<TestedRenderer> makeRenderer(Kind kind) {
 #ifdef RENDER_TESTS_CPU

@@ -45,7 +45,8 @@ TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
     std::cout << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // The checks see scenes left on the stack, and entries of the engine's tables
 // that outnumber the nodes the scenes hold.
