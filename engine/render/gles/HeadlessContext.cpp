@@ -22,6 +22,11 @@ HeadlessContext::HeadlessContext(Shaders shaders) {
     // worker threads cost more than they give there, and threads still winding
     // down at exit can crash the sanitizers' leak scan. A setting from outside wins.
     ::setenv("LP_NUM_THREADS", "0", 0);
+    // Nor does it keep the driver's on-disk shader cache: its writer thread lives
+    // until exit, and whether the leak scan then crashed on it depended on what
+    // earlier runs had left in the cache. Headless pictures also stay the same
+    // whatever another run left behind.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (shaders == Shaders::Quick) ::setenv("GALLIVM_PERF", "nopt", 0);
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
