@@ -291,7 +291,9 @@ std::string gamesSection(const Value& f, const std::string& name, const ReportTe
             h += t.gameNotTried;
         else
             h += fill(t.gameBest, {{"score", std::to_string(g["bestScore"].asInt())}}) +
-                 (times > 0 ? t.listComma + fill(t.gamePlayed, {{"n", std::to_string(times)}}) : std::string());
+                 (times == 1   ? t.listComma + std::string(t.gamePlayedOnce)
+                  : times > 1 ? t.listComma + fill(t.gamePlayed, {{"n", std::to_string(times)}})
+                              : std::string());
         h += "</li>";
     }
     h += "</ul>\n<p id=\"coins\">" + fill(t.coins, {{"name", name}, {"coins", std::to_string(f["coins"].asInt())}}) +

@@ -60,6 +60,7 @@ const ReportTexts kEnglish = {
     .gamesTitle = "Mini-games, coins and the shop",
     .gameBest = "best score {score}",
     .gamePlayed = "played {n} times",
+    .gamePlayedOnce = "played once",
     .gameNotTried = "not tried yet",
     .coins = "{name} has {coins} coins to spend.",
     .bought = "Bought in the shop: {list}.",

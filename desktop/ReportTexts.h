@@ -52,6 +52,7 @@ struct ReportTexts {
     const char* gamesTitle;
     const char* gameBest;    // {score}
     const char* gamePlayed;  // {n}
+    const char* gamePlayedOnce;
     const char* gameNotTried;
     const char* coins;  // {name} {coins}
     const char* bought, *boughtNothing, *forSale;  // {list}
