@@ -163,18 +163,20 @@ std::string nextToPractise(const Value& due, const ReportTexts& t) {
 std::string knowsSection(const Value& p, const std::string& name, const ReportTexts& t) {
     std::string h = "<section id=\"knows\">\n<h2>" + fill(t.knowsTitle, {{"name", name}}) + "</h2>\n" + legend(t);
     const Value& mastery = p["mastery"];
+    std::vector<std::string> idle;  // operations not started, said in one line below the grids
     h += "<div class=\"operations\">\n";
     for (std::size_t i = 0; i < std::size(kGrids); ++i) {
         const GridShape& g = kGrids[i];
         const Value& m = mastery[g.key];
         const std::int64_t known = m["known"].asInt(), learning = m["learning"].asInt();
-        h += std::string("<article class=\"operation\" data-operation=\"") + g.key + "\" data-known=\"" +
-             number(known) + "\" data-learning=\"" + number(learning) + "\" data-never=\"" +
-             number(m["neverAsked"].asInt()) + "\">\n<h3>" + t.operations[i] + "</h3>\n";
+        const std::string figures = std::string("data-operation=\"") + g.key + "\" data-known=\"" + number(known) +
+                                    "\" data-learning=\"" + number(learning) + "\" data-never=\"" +
+                                    number(m["neverAsked"].asInt()) + "\"";
         if (known + learning == 0) {
-            h += std::string("<p class=\"counts\">") + t.notStarted + "</p>\n</article>\n";
+            idle.push_back("<span class=\"idle\" " + figures + ">" + t.operations[i] + "</span>");
             continue;
         }
+        h += "<article class=\"operation\" " + figures + ">\n<h3>" + t.operations[i] + "</h3>\n";
         h += "<p class=\"counts\">" +
              fill(t.stateCounts, {{"known", "<b>" + number(known) + "</b>"},
                                   {"learning", "<b>" + number(learning) + "</b>"},
@@ -184,7 +186,14 @@ std::string knowsSection(const Value& p, const std::string& name, const ReportTe
         h += factGrid(g, m["facts"], t);
         h += std::string("<p class=\"note\">") + t.gridRows[i] + "</p>\n</article>\n";
     }
-    return h + "</div>\n</section>\n";
+    h += "</div>\n";
+    if (!idle.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < idle.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == idle.size() ? t.listAnd : t.listComma) + idle[i];
+        h += "<p id=\"not-started\">" + fill(t.notStarted, {{"list", list}}) + "</p>\n";
+    }
+    return h + "</section>\n";
 }
 
 // ------------------------------------------------------------ the last 30 days

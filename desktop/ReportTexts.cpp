@@ -26,7 +26,7 @@ const ReportTexts kEnglish = {
     .stateCounts = "{known} known, {learning} learning, {never} not yet met",
     .nextToPractise = "Next to practise:",
     .nothingDue = "Nothing to practise again yet.",
-    .notStarted = "Not started yet.",
+    .notStarted = "Not started yet: {list}.",
     .gridRows = {"Rows: the first number; columns: the number added.",
                  "Rows: the first number; columns: the number taken away.",
                  "Rows: the first number; columns: the number it is multiplied by.",

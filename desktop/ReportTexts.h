@@ -25,7 +25,7 @@ struct ReportTexts {
     const char* stateCounts;  // {known} {learning} {never}
     const char* nextToPractise;
     const char* nothingDue;
-    const char* notStarted;
+    const char* notStarted;  // {list}
     const char* gridRows[4];  // + - x /: what a row and a column of the grid are
     const char* factTitle;    // {question} {state} {right} {asked}
     // How the sums went.

@@ -175,13 +175,16 @@ TEST_F(ReportBrowserTest, ThePageShowsTheFiguresOfTheJson) {
     for (const char* op : {"+", "-", "x", "/"}) {
         SCOPED_TRACE(op);
         const Value& m = p["mastery"][op];
-        const std::size_t from = shown.find("<article class=\"operation\" data-operation=\"" + std::string(op) + "\"");
+        const std::size_t from =
+            shown.find("data-operation=\"" + std::string(op) + "\" data-known=\"" + m["known"].asString() +
+                       "\" data-learning=\"" + m["learning"].asString() + "\" data-never=\"" + m["neverAsked"].asString() + "\"");
         ASSERT_NE(from, std::string::npos);
+        if (m["known"].asInt() + m["learning"].asInt() == 0) {
+            const std::string idle = "<span class=\"idle\" ";
+            EXPECT_EQ(shown.compare(from - idle.size(), idle.size(), idle), 0) << "said among those not started";
+            continue;
+        }
         const std::string part = shown.substr(from, shown.find("</article>", from) - from);
-        EXPECT_NE(part.find("data-known=\"" + m["known"].asString() + "\" data-learning=\"" + m["learning"].asString() +
-                            "\" data-never=\"" + m["neverAsked"].asString() + "\""),
-                  std::string::npos);
-        if (m["known"].asInt() + m["learning"].asInt() == 0) continue;
         EXPECT_EQ(count(part, "<td class=\"known\""), static_cast<std::size_t>(m["known"].asInt()));
         EXPECT_EQ(count(part, "<td class=\"learning\""), static_cast<std::size_t>(m["learning"].asInt()));
         EXPECT_EQ(count(part, "<td class=\"never\""), static_cast<std::size_t>(m["neverAsked"].asInt()));
