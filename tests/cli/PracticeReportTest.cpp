@@ -91,6 +91,20 @@ TEST_F(PracticeReportTest, ADamagedRecordCostsThePageOnlyItsPracticePart) {
     EXPECT_EQ(slurp(recordFile()), "not a record");
 }
 
+TEST_F(PracticeReportTest, AFolderNamesTheChildByItsOwnNameNeverItsPath) {
+    std::ofstream(dir_ / "store.json") << R"({"Coin_store":{"int":1}})";
+    for (const auto& [data, name] : {std::pair<std::string, std::string>{"child", "child"},
+                                     {"child/", "child"},
+                                     {"./child/.", "child"},
+                                     {(dir_ / "child").string(), "child"},
+                                     {".", dir_.filename().string()}}) {
+        Outcome r = play("", "report --format json --data '" + data + "'");
+        ASSERT_EQ(r.status, 0) << data << ": " << r.err;
+        ASSERT_EQ(r.dumps.size(), 1u) << data;
+        EXPECT_EQ(r.dumps[0]["profile"].asString(), name) << data;
+    }
+}
+
 TEST_F(PracticeReportTest, ForgetAsksOnATerminalAndKeepsTheStore) {
     const std::string store = slurp(dir_ / "child" / "store.json");
     Outcome refused = play("", "forget --data child < /dev/null");
