@@ -161,10 +161,9 @@ std::string nextToPractise(const Value& due, const ReportTexts& t) {
 } // namespace
 
 std::string knowsSection(const Value& p, const std::string& name, const ReportTexts& t) {
-    std::string h = "<section id=\"knows\">\n<h2>" + fill(t.knowsTitle, {{"name", name}}) + "</h2>\n" + legend(t);
     const Value& mastery = p["mastery"];
     std::vector<std::string> idle;  // operations not started, said in one line below the grids
-    h += "<div class=\"operations\">\n";
+    std::string h = "<div class=\"operations\">\n";
     for (std::size_t i = 0; i < std::size(kGrids); ++i) {
         const GridShape& g = kGrids[i];
         const Value& m = mastery[g.key];
@@ -187,6 +186,9 @@ std::string knowsSection(const Value& p, const std::string& name, const ReportTe
         h += std::string("<p class=\"note\">") + t.gridRows[i] + "</p>\n</article>\n";
     }
     h += "</div>\n";
+    // The legend only where there is a grid to read.
+    h = "<section id=\"knows\">\n<h2>" + fill(t.knowsTitle, {{"name", name}}) + "</h2>\n" +
+        (idle.size() < std::size(kGrids) ? legend(t) : std::string()) + h;
     if (!idle.empty()) {
         std::string list;
         for (std::size_t i = 0; i < idle.size(); ++i)

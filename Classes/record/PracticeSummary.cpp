@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 using stagekit::Value;
@@ -160,9 +161,14 @@ std::vector<Fact> factsOf(char sign) {
 
 struct FactHistory {
     std::int64_t asked = 0, right = 0;
-    std::vector<std::string> quickDays;  // the days it was right within kQuickMs
+    std::string quickDay;        // the first day it was right within kQuickMs
+    bool quickOnTwoDays = false;  // and right so on another day too
     bool lastRight = false;
 };
+// A fact by its sign and numbers, without building its text for every row.
+std::int64_t factKey(char sign, std::int64_t a, std::int64_t b) {
+    return (static_cast<std::int64_t>(static_cast<unsigned char>(sign)) << 40) + (a << 20) + b;
+}
 constexpr std::int64_t kQuickMs = 3000;
 
 // known: right within 3 s on two different days and right the last time;
@@ -171,7 +177,7 @@ constexpr std::int64_t kQuickMs = 3000;
 Value masteryFromAnswers(sqlite3* db) {
     constexpr int kChestKind = 4;
     constexpr std::size_t kMostDue = 5;
-    std::map<std::string, FactHistory> history;
+    std::unordered_map<std::int64_t, FactHistory> history;
     if (db) {
         std::string why;
         sql::Statement s = sql::prepare(db,
@@ -181,16 +187,20 @@ Value masteryFromAnswers(sqlite3* db) {
         if (s) sqlite3_bind_int(s.get(), 1, kChestKind);
         while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
             sqlite3_stmt* row = s.get();
-            FactHistory& h = history[std::to_string(sqlite3_column_int(row, 1)) + " " + sql::text(row, 0) + " " +
-                                     std::to_string(sqlite3_column_int(row, 2))];
+            const std::string sign = sql::text(row, 0);
+            if (sign.size() != 1) continue;
+            FactHistory& h = history[factKey(sign[0], sqlite3_column_int(row, 1) & 0xfffff,
+                                             sqlite3_column_int(row, 2) & 0xfffff)];
             const bool right = sql::text(row, 3) == "right";
             ++h.asked;
             h.right += right;
             h.lastRight = right;
+            if (!right || sqlite3_column_type(row, 4) == SQLITE_NULL || sqlite3_column_int64(row, 4) > kQuickMs) continue;
             const std::string day = sql::text(row, 5);
-            if (right && sqlite3_column_type(row, 4) != SQLITE_NULL && sqlite3_column_int64(row, 4) <= kQuickMs &&
-                std::find(h.quickDays.begin(), h.quickDays.end(), day) == h.quickDays.end())
-                h.quickDays.push_back(day);
+            if (h.quickDay.empty())
+                h.quickDay = day;
+            else if (day != h.quickDay)
+                h.quickOnTwoDays = true;
         }
     }
     Value mastery = Value::map();
@@ -200,10 +210,10 @@ Value masteryFromAnswers(sqlite3* db) {
         std::vector<std::pair<const FactHistory*, std::string>> due;
         for (const Fact& f : factsOf(sign)) {
             const std::string question = std::to_string(f.a) + " " + sign + " " + std::to_string(f.b);
-            const auto it = history.find(question);
+            const auto it = history.find(factKey(sign, f.a, f.b));
             const FactHistory* h = it == history.end() ? nullptr : &it->second;
             const char* state = !h                                          ? "never"
-                                : h->quickDays.size() >= 2 && h->lastRight ? "known"
+                                : h->quickOnTwoDays && h->lastRight ? "known"
                                                                             : "learning";
             (!h ? never : *state == 'k' ? known : learning) += 1;
             if (h && *state == 'l') due.emplace_back(h, question);
