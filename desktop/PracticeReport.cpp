@@ -223,7 +223,7 @@ std::string decimal(double v) {
 // each bar. The left axis runs from 0 to a round figure above the most in a day;
 // the bottom one names the first, middle and last days.
 std::string barChart(const char* id, const char* title, const Value& days, const char* whole, const char* part,
-                     double scale, const ReportTexts& t) {
+                     double scale, const ReportTexts& t, const std::string& key = {}) {
     constexpr double kLeft = 30, kRight = 316, kTop = 10, kBase = 112, kWidth = 320, kHeight = 134;
     const std::size_t n = days.size();
     double most = 0;
@@ -232,7 +232,7 @@ std::string barChart(const char* id, const char* title, const Value& days, const
     const double top = roundedUp(most), bar = (kRight - kLeft) / static_cast<double>(n);
     auto y = [&](double v) { return kBase - v / top * (kBase - kTop); };
     char buf[512];
-    std::string h = std::string("<figure><figcaption>") + title + "</figcaption><svg id=\"" + id +
+    std::string h = std::string("<figure><figcaption>") + title + key + "</figcaption><svg id=\"" + id +
                     "\" viewBox=\"0 0 " + decimal(kWidth) + " " + decimal(kHeight) + "\" role=\"img\" aria-label=\"" +
                     title + ", " + fill(t.chartMost, {{"n", decimal(most)}}) + "\">\n";
     for (const double tick : {0.0, top / 2, top}) {
@@ -292,7 +292,9 @@ std::string daysSection(const Value& p, const std::string& name, const ReportTex
     }
     h += "<p id=\"recent\">" + fill(t.recent, {{"answers", number(answers)}, {"share", percent(t, right, answers)}}) +
          "</p>\n";
-    h += barChart("chart-answers", t.chartAnswers, days, "answers", "right", 1.0, t);
+    const std::string key = std::string(" <span class=\"key\"><span class=\"swatch part\"></span> ") + t.chartRight +
+                            " <span class=\"swatch day\"></span> " + t.chartNotRight + "</span>";
+    h += barChart("chart-answers", t.chartAnswers, days, "answers", "right", 1.0, t, key);
     h += barChart("chart-minutes", t.chartMinutes, days, "seconds", nullptr, 60.0, t);
     return h + "</section>\n";
 }

@@ -209,20 +209,25 @@ vertical-align:-4px;font-size:12px}
 .sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
 figure{margin:10px 0 14px}
 figcaption{font-size:14px;font-weight:600;margin-bottom:2px}
+figcaption .key{font-weight:400;color:var(--soft);white-space:nowrap;margin-left:6px}
+.swatch.part{background:var(--part);width:12px;height:12px;vertical-align:-1px}
+.swatch.day{background:var(--bar);width:12px;height:12px;vertical-align:-1px}
 svg{display:block;width:100%;max-width:560px;height:auto}
 svg .axis{stroke:var(--line);stroke-width:.6}
 svg .tick{font-size:9px;fill:var(--soft)}
 svg .day{fill:var(--bar)}svg .part{fill:var(--part)}
 table{border-collapse:collapse}
 #byOperation{width:100%;max-width:560px;font-size:14px}
-#byOperation th,#byOperation td{padding:5px 6px;border-bottom:1px solid var(--line);text-align:right;white-space:nowrap}
+#byOperation th,#byOperation td{padding:5px 4px;border-bottom:1px solid var(--line);text-align:right}
+#byOperation td{white-space:nowrap}
 #byOperation th:first-child,#byOperation td:first-child{text-align:left}
 .lists{display:grid;grid-template-columns:repeat(auto-fit,minmax(240px,1fr));gap:0 20px}
 ol{padding-left:22px;margin:4px 0}
 li.none{list-style:none;margin-left:-22px;color:var(--soft)}
 #minigames{padding-left:20px}
 footer{color:var(--soft);font-size:13px;margin:16px 4px 24px}
-@media (max-width:480px){main{padding:10px}section{padding:12px 10px}h1{font-size:26px}.figure b{font-size:24px}}
+@media (max-width:480px){main{padding:10px}section{padding:12px 10px}h1{font-size:26px}.figure b{font-size:24px}
+#byOperation{font-size:13px}}
 @media print{:root{--bg:#fff;--card:#fff;--ink:#000;--soft:#444;--line:#bbb;--accent:#1d4f8a;--known:#86d295;
 --learning:#ffd36b;--never:#eeeeee;--star:#b98200;--tile:#fff6d6;--locked:#f1f1f1;--bar:#a9cde6;--part:#2563a8}
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}

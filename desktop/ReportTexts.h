@@ -44,7 +44,7 @@ struct ReportTexts {
     const char* mapLegend;
     // The last 30 days.
     const char* daysTitle;
-    const char* chartAnswers, *chartMinutes, *chartMost;  // chartMost: {n}
+    const char* chartAnswers, *chartRight, *chartNotRight, *chartMinutes, *chartMost;  // chartMost: {n}
     const char* recent;                                    // {answers} {share}
     const char* notInWindow;                               // {name} {date}
     const char* neverPlayed;                               // {name}
