@@ -190,10 +190,7 @@ std::string knowsSection(const Value& p, const std::string& name, const ReportTe
     h = "<section id=\"knows\">\n<h2>" + fill(t.knowsTitle, {{"name", name}}) + "</h2>\n" +
         (idle.size() < std::size(kGrids) ? legend(t) : std::string()) + h;
     if (!idle.empty()) {
-        std::string list;
-        for (std::size_t i = 0; i < idle.size(); ++i)
-            list += (i == 0 ? "" : i + 1 == idle.size() ? t.listAnd : t.listComma) + idle[i];
-        h += "<p id=\"not-started\">" + fill(t.notStarted, {{"list", list}}) + "</p>\n";
+        h += "<p id=\"not-started\">" + fill(t.notStarted, {{"list", listInWords(t, idle)}}) + "</p>\n";
     }
     return h + "</section>\n";
 }

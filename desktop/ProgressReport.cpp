@@ -241,14 +241,6 @@ std::string starsText(std::int64_t n) {
     return s;
 }
 
-// Items as a sentence says them: "a, b and c".
-std::string inWords(const std::vector<std::string>& items, const ReportTexts& t) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? t.listAnd : t.listComma) + items[i];
-    return text;
-}
-
 // Each operation a row of ten tiles: the level's number and its stars, a
 // locked level dashed and without stars.
 std::string starsMap(const Value& f, const ReportTexts& t) {
@@ -313,8 +305,8 @@ std::string gamesSection(const Value& f, const std::string& name, const ReportTe
         (characters[i]["bought"].asBool() ? bought : forSale)
             .push_back(fill(t.character, {{"n", std::to_string(characters[i]["character"].asInt())}}));
     h += "<p id=\"bought\">" +
-         (bought.empty() ? std::string(t.boughtNothing) : fill(t.bought, {{"list", inWords(bought, t)}})) + "</p>\n";
-    if (!forSale.empty()) h += "<p id=\"for-sale\">" + fill(t.forSale, {{"list", inWords(forSale, t)}}) + "</p>\n";
+         (bought.empty() ? std::string(t.boughtNothing) : fill(t.bought, {{"list", listInWords(t, bought)}})) + "</p>\n";
+    if (!forSale.empty()) h += "<p id=\"for-sale\">" + fill(t.forSale, {{"list", listInWords(t, forSale)}}) + "</p>\n";
     std::int64_t waiting = 0;
     for (const Value& d : f["rewardDays"].asArray()) waiting += d["taken"].asBool() ? 0 : 1;
     h += "<p id=\"rewards\">" +

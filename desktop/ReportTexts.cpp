@@ -103,6 +103,13 @@ std::string fill(std::string_view text, std::initializer_list<std::pair<std::str
     return out;
 }
 
+std::string listInWords(const ReportTexts& t, const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? t.listAnd : t.listComma) + items[i];
+    return text;
+}
+
 std::string dateInWords(const ReportTexts& t, const std::string& date, bool shortForm) {
     int y = 0, m = 0, d = 0;
     if (std::sscanf(date.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12) return date;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tallydoo {
 
@@ -71,6 +72,9 @@ const ReportTexts& englishTexts();
 
 // `text` with each "{key}" replaced by its value.
 std::string fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
+
+// Items as a sentence says them: "a, b and c".
+std::string listInWords(const ReportTexts& t, const std::vector<std::string>& items);
 
 // "2027-01-29" as "29 January 2027" (short: "29 Jan"); other text as it is.
 std::string dateInWords(const ReportTexts& t, const std::string& date, bool shortForm = false);

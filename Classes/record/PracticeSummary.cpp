@@ -212,9 +212,7 @@ Value masteryFromAnswers(sqlite3* db) {
             const std::string question = std::to_string(f.a) + " " + sign + " " + std::to_string(f.b);
             const auto it = history.find(factKey(sign, f.a, f.b));
             const FactHistory* h = it == history.end() ? nullptr : &it->second;
-            const char* state = !h                                          ? "never"
-                                : h->quickOnTwoDays && h->lastRight ? "known"
-                                                                            : "learning";
+            const char* state = !h ? "never" : h->quickOnTwoDays && h->lastRight ? "known" : "learning";
             (!h ? never : *state == 'k' ? known : learning) += 1;
             if (h && *state == 'l') due.emplace_back(h, question);
             Value v = Value::map();
@@ -258,7 +256,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     std::map<std::string, Day> days;
     std::int64_t answers = 0;
     Value games = Value::array();
-    Value mastery;
+    Value mastery = masteryFromAnswers(nullptr);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         sql::Connection db = sql::open(path, SQLITE_OPEN_READONLY, why);
@@ -270,8 +268,6 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
         readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames GROUP BY 1", days);
         games = miniGames(db.get());
         mastery = masteryFromAnswers(db.get());
-    } else {
-        mastery = masteryFromAnswers(nullptr);
     }
     out = Value::map();
     out.set("answers", Value(answers));
