@@ -110,8 +110,7 @@ std::string legend(const ReportTexts& t) {
     std::string h = "<ul class=\"legend\" id=\"legend\">";
     for (const FactState& s : kStates)
         h += std::string("<li><span class=\"swatch ") + s.key + "\">" + s.symbol + "</span> " + t.*s.name + "</li>";
-    h += std::string("<li><span class=\"swatch off\"></span> ") + t.notDrawn + "</li>";
-    return h + "</ul>\n<p class=\"note\">" + t.knownMeans + "</p>\n";
+    return h + "</ul>\n<p class=\"note\">" + t.knownMeans + " " + t.notDrawn + "</p>\n";
 }
 
 std::string factGrid(const GridShape& g, const Value& facts, const ReportTexts& t) {
@@ -314,8 +313,8 @@ std::string operationsTable(const Value& byOp, const ReportTexts& t) {
         const std::int64_t asked = s["asked"].asInt(), right = s["right"].asInt();
         h += std::string("<tr data-operation=\"") + o.key + "\" data-asked=\"" + number(asked) + "\" data-right=\"" +
              number(right) + "\"><td>" + t.operations[o.name] + "</td><td>" + number(asked) + "</td><td>" +
-             (asked ? number(right) + " (" + percent(t, right, asked) + ")" : std::string("-")) + "</td><td>" + seconds(t, s["medianMs"]) +
-             "</td></tr>\n";
+             (asked ? number(right) + " (" + percent(t, right, asked) + ")" : std::string("-")) + "</td><td>" +
+             seconds(t, s["medianMs"]) + "</td></tr>\n";
     }
     return h + "</table>\n";
 }
@@ -340,6 +339,8 @@ std::string factList(const char* id, const char* title, std::vector<const Value*
 }
 
 std::int64_t missed(const Value* f) { return (*f)["asked"].asInt() - (*f)["right"].asInt(); }
+bool moreMissed(const Value* a, const Value* b) { return missed(a) > missed(b); }
+bool slower(const Value* a, const Value* b) { return (*a)["medianMs"].asInt() > (*b)["medianMs"].asInt(); }
 
 } // namespace
 
@@ -349,12 +350,11 @@ std::string howSection(const Value& p, const ReportTexts& t) {
         if (missed(&f) > 0) missedFacts.push_back(&f);
         if (!f["medianMs"].isNull()) timed.push_back(&f);
     }
-    std::string h = std::string("<section id=\"how\">\n<h2>") + t.howTitle + "</h2>\n" + operationsTable(p["byOperation"], t);
+    std::string h =
+        std::string("<section id=\"how\">\n<h2>") + t.howTitle + "</h2>\n" + operationsTable(p["byOperation"], t);
     h += "<div class=\"lists\">\n";
-    h += factList("missed", t.missedTitle, missedFacts,
-                  [](const Value* a, const Value* b) { return missed(a) > missed(b); }, t);
-    h += factList("slowest", t.slowestTitle, timed,
-                  [](const Value* a, const Value* b) { return (*a)["medianMs"].asInt() > (*b)["medianMs"].asInt(); }, t);
+    h += factList("missed", t.missedTitle, missedFacts, moreMissed, t);
+    h += factList("slowest", t.slowestTitle, timed, slower, t);
     return h + "</div>\n</section>\n";
 }
 

@@ -187,7 +187,6 @@ section{background:var(--card);border:1px solid var(--line);border-radius:14px;p
 .legend{display:flex;flex-wrap:wrap;gap:4px 14px;margin:4px 0;padding:0;list-style:none;font-size:14px}
 .swatch{display:inline-block;width:20px;height:20px;line-height:20px;text-align:center;border-radius:4px;
 vertical-align:-4px;font-size:12px}
-.swatch.off{border:1px dotted var(--soft)}
 .known{background:var(--known)}.learning{background:var(--learning)}.never{background:var(--never);color:var(--soft)}
 .operations{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(340px,100%),1fr));gap:0 28px}
 .operation{border-top:1px solid var(--line);margin-top:12px;padding-top:2px;min-width:0}
@@ -305,13 +304,15 @@ std::string gamesSection(const Value& f, const std::string& name, const ReportTe
         (characters[i]["bought"].asBool() ? bought : forSale)
             .push_back(fill(t.character, {{"n", std::to_string(characters[i]["character"].asInt())}}));
     h += "<p id=\"bought\">" +
-         (bought.empty() ? std::string(t.boughtNothing) : fill(t.bought, {{"list", listInWords(t, bought)}})) + "</p>\n";
+         (bought.empty() ? std::string(t.boughtNothing) : fill(t.bought, {{"list", listInWords(t, bought)}})) +
+         "</p>\n";
     if (!forSale.empty()) h += "<p id=\"for-sale\">" + fill(t.forSale, {{"list", listInWords(t, forSale)}}) + "</p>\n";
     std::int64_t waiting = 0;
     for (const Value& d : f["rewardDays"].asArray()) waiting += d["taken"].asBool() ? 0 : 1;
-    h += "<p id=\"rewards\">" +
-         fill(t.rewards, {{"used", std::to_string(f["rewardDaysUsed"].asInt())}, {"waiting", std::to_string(waiting)}}) +
-         "</p>\n";
+    h +=
+        "<p id=\"rewards\">" +
+        fill(t.rewards, {{"used", std::to_string(f["rewardDaysUsed"].asInt())}, {"waiting", std::to_string(waiting)}}) +
+        "</p>\n";
     return h + "</section>\n";
 }
 
@@ -323,14 +324,16 @@ std::string progressHtml(const Value& f) {
     const ReportTexts& t = englishTexts();
     const std::string name = escaped(f["profile"].asString());
     const bool practice = f.contains("practice");
-    std::string h = std::string("<!DOCTYPE html>\n<html lang=\"") + t.language +
-                    "\"><head><meta charset=\"utf-8\">\n<title>Tallydoo progress: " + name + "</title>\n" +
-                    // Nothing on the page may fetch anything: no fonts, pictures or scripts from anywhere.
-                    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
-                    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                    "<meta name=\"color-scheme\" content=\"light dark\">\n<style>" +
-                    kStyle + "</style></head><body><main>\n";
-    h += std::string("<header id=\"top\">\n<p class=\"brand\">") + t.brand + "</p>\n<h1 id=\"name\">" + name + "</h1>\n";
+    std::string h =
+        std::string("<!DOCTYPE html>\n<html lang=\"") + t.language +
+        "\"><head><meta charset=\"utf-8\">\n<title>Tallydoo progress: " + name + "</title>\n" +
+        // Nothing on the page may fetch anything: no fonts, pictures or scripts from anywhere.
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"color-scheme\" content=\"light dark\">\n<style>" +
+        kStyle + "</style></head><body><main>\n";
+    h +=
+        std::string("<header id=\"top\">\n<p class=\"brand\">") + t.brand + "</p>\n<h1 id=\"name\">" + name + "</h1>\n";
     h += practice ? practiceHeader(f["practice"], t) : std::string("<p id=\"no-record\">") + t.noRecord + "</p>\n";
     h += "</header>\n";
     if (practice) h += knowsSection(f["practice"], name, t);

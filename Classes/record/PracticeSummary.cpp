@@ -195,7 +195,8 @@ Value masteryFromAnswers(sqlite3* db) {
             ++h.asked;
             h.right += right;
             h.lastRight = right;
-            if (!right || sqlite3_column_type(row, 4) == SQLITE_NULL || sqlite3_column_int64(row, 4) > kQuickMs) continue;
+            if (!right || sqlite3_column_type(row, 4) == SQLITE_NULL || sqlite3_column_int64(row, 4) > kQuickMs)
+                continue;
             const std::string day = sql::text(row, 5);
             if (h.quickDay.empty())
                 h.quickDay = day;
