@@ -9,7 +9,6 @@
 
 #include "engine/base/Clock.h"
 
-#include <algorithm>
 #include <regex>
 
 namespace {
@@ -68,36 +67,37 @@ protected:
 
     Outcome report(const std::string& args) { return play("", "report --data '" + child().string() + "' " + args); }
 
-    // The DOM as Chromium leaves it with the page `width` pixels wide. With
-    // `measure`, the page is shown in a frame of that width and a script beside
-    // it writes on <body> how wide the page is and which elements run past its
-    // edges (the page itself runs no script).
-    std::string dom(int width, bool measure = false) {
-        std::string page = slurp(dir_ / "report.html");
-        if (measure) {
-            std::string quoted;
-            for (char c : page) quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
-            page = "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"page\" style=\"border:0;width:" +
-                   std::to_string(width) + "px;height:900px\" srcdoc=\"" + quoted +
-                   "\"></iframe><script>"
-                   "document.getElementById('page').addEventListener('load', e => {"
-                   "  const d = e.target.contentDocument, w = d.documentElement.clientWidth, over = [];"
-                   "  for (const el of d.body.querySelectorAll('*')) {"
-                   "    const r = el.getBoundingClientRect();"
-                   "    if (r.width > 1 && (r.right > w + 0.5 || r.left < -0.5)) over.push(el.tagName + '#' + el.id);"
-                   "  }"
-                   "  document.body.dataset.view = w;"
-                   "  document.body.dataset.page = d.documentElement.scrollWidth;"
-                   "  document.body.dataset.over = over.join(' ');"
-                   "});</script></body></html>";
-        }
-        std::ofstream(dir_ / "shown.html") << page;
+    // The DOM of `file` as Chromium leaves it once loaded.
+    std::string dom(const std::string& file = "report.html") {
         const std::string cmd = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                                "' chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=" +
-                                std::to_string(std::max(width, 1024)) + ",900 --dump-dom 'file://" +
-                                (dir_ / "shown.html").string() + "' > dom.html 2> chromium-err.txt";
+                                "' chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+                                "--window-size=1024,900 --dump-dom 'file://" + (dir_ / file).string() +
+                                "' > dom.html 2> chromium-err.txt";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(dir_ / "chromium-err.txt");
         return slurp(dir_ / "dom.html");
+    }
+    // The page in a frame `width` pixels wide, and a script beside it (the page
+    // itself runs none) that writes on <body> how wide the page lays out and
+    // which of its elements run past its edges.
+    std::string measured(int width) {
+        std::string quoted;
+        for (char c : slurp(dir_ / "report.html")) quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+        std::ofstream(dir_ / "measure.html")
+            << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"page\" style=\"border:0;width:" << width
+            << "px;height:900px\" srcdoc=\"" << quoted
+            << "\"></iframe><script>"
+               "document.getElementById('page').addEventListener('load', e => {"
+               "  const d = e.target.contentDocument, w = d.documentElement.clientWidth, over = [];"
+               "  for (const el of d.body.querySelectorAll('*')) {"
+               "    const r = el.getBoundingClientRect();"
+               "    if (r.width > 1 && (r.right > w + 0.5 || r.left < -0.5))"
+               "      over.push(el.tagName + '#' + el.id + '.' + el.getAttribute('class'));"
+               "  }"
+               "  document.body.dataset.view = w;"
+               "  document.body.dataset.page = d.documentElement.scrollWidth;"
+               "  document.body.dataset.over = over.join(' ');"
+               "});</script></body></html>";
+        return dom("measure.html");
     }
     static std::string attribute(const std::string& dom, const std::string& pattern) {
         std::smatch m;
@@ -123,7 +123,7 @@ TEST_F(ReportBrowserTest, NothingRunsPastAPhonesOrADesksWidth) {
         << "the page may fetch nothing";
     for (const int width : {390, 1024}) {
         SCOPED_TRACE(width);
-        const std::string shown = dom(width, true);
+        const std::string shown = measured(width);
         EXPECT_EQ(attribute(shown, "data-view=\"(\\d+)\""), std::to_string(width));
         EXPECT_EQ(attribute(shown, "data-page=\"(\\d+)\""), std::to_string(width));
         EXPECT_EQ(attribute(shown, "data-over=\"([^\"]*)\""), "");
@@ -143,7 +143,7 @@ TEST_F(ReportBrowserTest, TheHeaderNamesTheChildAndTheDaysSayWhenItPlayed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
         ASSERT_EQ(report(std::string("--out report.html --clock \"") + c.clock + "\"").status, 0);
-        const std::string shown = dom(390);
+        const std::string shown = dom();
         EXPECT_NE(shown.find("<title>Tallydoo progress: Sam</title>"), std::string::npos);
         EXPECT_NE(shown.find("<h1 id=\"name\">Sam</h1>"), std::string::npos);
         EXPECT_EQ(shown.find(dir_.string()), std::string::npos) << "no path on the page";
@@ -162,7 +162,7 @@ TEST_F(ReportBrowserTest, ThePageShowsTheFiguresOfTheJson) {
     const Value& f = json.dumps[0];
     const Value& p = f["practice"];
     ASSERT_EQ(report(std::string("--out report.html ") + kClock).status, 0);
-    const std::string shown = dom(1024);
+    const std::string shown = dom();
 
     const Value& week = p["week"];
     EXPECT_GT(week["answers"].asInt(), 0);
