@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 using stagekit::Store;
@@ -38,15 +39,20 @@ struct Character {
 };
 const Character kCharacters[] = {{1, nullptr}, {2, Keys::isPurchase1}, {3, Keys::isPurchase2}};
 
-// In the order of the chooser's tiles, whose number names the try key.
+// In the order of the chooser's tiles, whose number names the try key; `game`
+// is the name the practice record gives its rows.
 struct MiniGame {
     const char* name;
+    const char* game;
     const char* highScoreKey;
 };
 const MiniGame kMiniGames[] = {
-    {"Fall-down slide", Keys::Boo_SlideHighScore},     {"Jumping-pig matching", Keys::MatchingHighScore},
-    {"Bicycle race", Keys::PlayareaHighScore},         {"Balloon shooter", Keys::BubbleShooterHighScore},
-    {"SumOn", Keys::SumOn_PlayareaHighScore},          {"Jelly shooter", Keys::ShootTheJellyHighScore},
+    {"Fall-down slide", "Boo_Slide", Keys::Boo_SlideHighScore},
+    {"Jumping-pig matching", "Matching", Keys::MatchingHighScore},
+    {"Bicycle race", "Bicycle_Playarea", Keys::PlayareaHighScore},
+    {"Balloon shooter", "Bubblel_Shooter", Keys::BubbleShooterHighScore},
+    {"SumOn", "SumOn_Playarea", Keys::SumOn_PlayareaHighScore},
+    {"Jelly shooter", "ShootTheJelly_Playarea", Keys::ShootTheJellyHighScore},
 };
 
 std::string starsKey(int op, int level) { return op == 5 ? Keys::Misc_Score(level) : Keys::Level(op, level); }
@@ -95,10 +101,18 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-std::string starsText(std::int64_t n) {
-    std::string s;
-    for (int i = 0; i < 3; ++i) s += i < n ? "\u2605" : "\u2606";
-    return s;
+// The name a page gives a child whose folder was named with --data: the
+// folder's own name, never the path to it.
+std::string nameOfFolder(const std::string& folder) {
+    std::filesystem::path p = std::filesystem::path(folder).lexically_normal();
+    if (p.filename().empty() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+    if (p.filename() == "." || p.filename() == "..") {
+        std::error_code error;
+        p = std::filesystem::absolute(p, error).lexically_normal();
+        if (p.filename().empty() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+    }
+    const std::string name = p.filename().string();
+    return name.empty() || name == "." || name == ".." ? std::string(kDefaultProfile) : name;
 }
 
 } // namespace
@@ -131,6 +145,7 @@ Value progressFacts(const Store& s, const std::string& profile) {
     for (const MiniGame& g : kMiniGames) {
         Value v = Value::map();
         v.set("name", Value(g.name));
+        v.set("game", Value(g.game));
         v.set("bestScore", Value(Progress::count(s, g.highScoreKey)));
         v.set("tried", Value(s.getInt(Keys::RemainingMiniGameToPlay_(n++)) > 0));
         games.push(v);
@@ -141,56 +156,193 @@ Value progressFacts(const Store& s, const std::string& profile) {
     return facts;
 }
 
-std::string progressHtml(const Value& f) {
-    std::string h;
-    h += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>Tallydoo progress: " +
-         escaped(f["profile"].asString()) + "</title>\n";
-    // Fixed sizes keep the grid where a reader (or a test) expects it.
-    h += "<style>\n"
-         "body{font-family:sans-serif;margin:16px;background:#fff;color:#222}\n"
-         "h1{font-size:24px;margin:0 0 12px}\n"
-         "table{border-collapse:collapse;margin-bottom:16px}\n"
-         "th,td{border:1px solid #999;padding:4px 6px;text-align:center}\n"
-         "#stars{position:absolute;left:16px;top:64px}\n"
-         "#stars th:first-child{width:180px}\n"
-         "#stars td{width:64px;height:28px}\n"
-         "#below{margin-top:260px}\n"
-         "#stars td.closed{background:#d0d4dc;color:#666}\n"
-         "#stars td.s1{background:#fde9a6}#stars td.s2{background:#fbd35a}#stars td.s3{background:#f5b700}\n" +
-         std::string(practiceStyle()) + "</style></head><body>\n";
-    h += "<h1>Progress of " + escaped(f["profile"].asString()) + "</h1>\n";
-    h += "<table id=\"stars\"><tr><th>Operation</th>";
-    for (int level = 1; level <= 10; ++level) h += "<th>" + std::to_string(level) + "</th>";
-    h += "</tr>\n";
-    for (const Value& op : f["operations"].asArray()) {
-        h += "<tr><th>" + escaped(op["name"].asString()) + (op["bought"].asBool() ? "" : " (not bought)") + "</th>";
-        for (const Value& l : op["levels"].asArray()) {
-            const std::int64_t stars = l["stars"].asInt();
-            const bool open = l["open"].asBool();
-            const std::string cls = !open ? "closed" : stars > 0 ? "s" + std::to_string(stars) : "open";
-            h += "<td class=\"" + cls + "\" data-stars=\"" + std::to_string(stars) + "\">" +
-                 (open ? starsText(stars) : std::string("locked")) + "</td>";
-        }
-        h += "</tr>\n";
-    }
-    h += "</table>\n<div id=\"below\">\n";
-    h += "<p id=\"coins\">Coins: " + std::to_string(f["coins"].asInt()) + "</p>\n";
-    h += "<p id=\"characters\">Characters: ";
-    for (const Value& c : f["characters"].asArray())
-        h += std::to_string(c["character"].asInt()) + (c["bought"].asBool() ? " (yours) " : " (not bought) ");
-    h += "</p>\n<table id=\"games\"><tr><th>Mini-game</th><th>Best score</th><th>Tried</th></tr>\n";
-    for (const Value& g : f["miniGames"].asArray())
-        h += "<tr><td>" + escaped(g["name"].asString()) + "</td><td>" + std::to_string(g["bestScore"].asInt()) +
-             "</td><td>" + (g["tried"].asBool() ? "yes" : "no") + "</td></tr>\n";
-    h += "</table>\n<p id=\"rewards\">Reward days used: " + std::to_string(f["rewardDaysUsed"].asInt()) + ". ";
-    for (const Value& d : f["rewardDays"].asArray())
-        h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
-    h += "</p>\n";
-    if (f.contains("practice")) h += practiceHtml(f["practice"]);
-    h += "</div>\n</body></html>\n";
-    return h;
+namespace {
+
+// Light and dark by the reader's setting, print on white; sizes that hold at
+// a phone's 390 pixels (the fact grids are the widest: twelve cells of 24).
+const char* const kStyle = R"(
+:root{--bg:#f7f5f0;--card:#fff;--ink:#1d2330;--soft:#5a6271;--line:#e2dfd7;--accent:#2563a8;
+--known:#86d295;--learning:#ffd36b;--never:#ecebe6;--star:#e0a400;--tile:#fff6d6;--locked:#eeede8;
+--bar:#a9cde6;--part:#2563a8}
+@media (prefers-color-scheme:dark){:root{--bg:#14171c;--card:#1d2229;--ink:#ebe8e2;--soft:#a5adba;--line:#343b47;
+--accent:#8cc0f0;--known:#2e7b45;--learning:#8f6c12;--never:#2b3039;--star:#f4c534;--tile:#3a3320;--locked:#262a31;
+--bar:#35607e;--part:#8cc0f0}}
+*{box-sizing:border-box}
+html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
+body{margin:0;background:var(--bg);color:var(--ink);
+font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"Noto Sans","DejaVu Sans",sans-serif}
+main{max-width:880px;margin:0 auto;padding:16px}
+.brand{margin:0;color:var(--soft);font-size:14px}
+h1{font-size:30px;line-height:1.15;margin:2px 0 4px;overflow-wrap:anywhere}
+h2{font-size:20px;margin:0 0 8px}
+h3{font-size:16px;margin:16px 0 4px}
+p{margin:6px 0}
+#played{color:var(--soft);margin:0 0 10px}
+.figures{display:grid;grid-template-columns:repeat(3,minmax(0,1fr));gap:8px}
+.figure{margin:0;background:var(--card);border:1px solid var(--line);border-radius:12px;padding:10px 12px}
+.figure b{display:block;font-size:28px;line-height:1.1;font-variant-numeric:tabular-nums}
+.figure span{display:block;font-size:13px;line-height:1.3;color:var(--soft)}
+section{background:var(--card);border:1px solid var(--line);border-radius:14px;padding:14px 16px;margin:14px 0}
+.note{color:var(--soft);font-size:13px}
+.legend{display:flex;flex-wrap:wrap;gap:4px 14px;margin:4px 0;padding:0;list-style:none;font-size:14px}
+.swatch{display:inline-block;width:20px;height:20px;line-height:20px;text-align:center;border-radius:4px;
+vertical-align:-4px;font-size:12px}
+.known{background:var(--known)}.learning{background:var(--learning)}.never{background:var(--never);color:var(--soft)}
+.operations{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(340px,100%),1fr));gap:0 28px}
+.operation{border-top:1px solid var(--line);margin-top:12px;padding-top:2px;min-width:0}
+.counts b{font-variant-numeric:tabular-nums}
+.next b{font-weight:600}
+.due{white-space:nowrap;font-weight:600;color:var(--accent)}
+.grid{border-collapse:separate;border-spacing:2px;table-layout:fixed;margin:6px 0 0}
+.grid th,.grid td{width:24px;height:24px;padding:0;text-align:center;font-size:11px;line-height:24px}
+.grid th{color:var(--soft);font-weight:600}
+.grid td{border-radius:4px}
+#stars-total{color:var(--soft)}
+.map-name{font-size:15px;margin:12px 0 4px}
+.map-name small{color:var(--soft);font-weight:400}
+.map{display:grid;grid-template-columns:repeat(10,minmax(0,1fr));gap:3px;margin:0;padding:0;list-style:none;max-width:520px}
+.lvl{background:var(--tile);border:1px solid var(--line);border-radius:6px;text-align:center;padding:2px 0 3px;min-width:0}
+.lvl .n{display:block;font-size:11px;color:var(--soft)}
+.lvl .st{display:block;font-size:10px;line-height:1.2;letter-spacing:-1px;color:var(--star);white-space:nowrap;overflow:hidden}
+.lvl.locked{background:var(--locked);border-style:dashed}
+.sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
+figure{margin:10px 0 14px}
+figcaption{font-size:14px;font-weight:600;margin-bottom:2px}
+figcaption .key{font-weight:400;color:var(--soft);white-space:nowrap;margin-left:6px}
+.swatch.part{background:var(--part);width:12px;height:12px;vertical-align:-1px}
+.swatch.day{background:var(--bar);width:12px;height:12px;vertical-align:-1px}
+svg{display:block;width:100%;max-width:560px;height:auto}
+svg .axis{stroke:var(--line);stroke-width:.6}
+svg .tick{font-size:9px;fill:var(--soft)}
+svg .day{fill:var(--bar)}svg .part{fill:var(--part)}
+table{border-collapse:collapse}
+#byOperation{width:100%;max-width:560px;font-size:14px}
+#byOperation th,#byOperation td{padding:5px 4px;border-bottom:1px solid var(--line);text-align:right}
+#byOperation td{white-space:nowrap}
+#byOperation th:first-child,#byOperation td:first-child{text-align:left}
+.lists{display:grid;grid-template-columns:repeat(auto-fit,minmax(240px,1fr));gap:0 20px}
+ol{padding-left:22px;margin:4px 0}
+li.none{list-style:none;margin-left:-22px;color:var(--soft)}
+#minigames{padding-left:20px}
+footer{color:var(--soft);font-size:13px;margin:16px 4px 24px}
+@media (max-width:480px){main{padding:10px}section{padding:12px 10px}h1{font-size:26px}.figure b{font-size:24px}
+#byOperation{font-size:13px}}
+@media print{:root{--bg:#fff;--card:#fff;--ink:#000;--soft:#444;--line:#bbb;--accent:#1d4f8a;--known:#86d295;
+--learning:#ffd36b;--never:#eeeeee;--star:#b98200;--tile:#fff6d6;--locked:#f1f1f1;--bar:#a9cde6;--part:#2563a8}
+*{-webkit-print-color-adjust:exact;print-color-adjust:exact}
+main{max-width:none;padding:0}section{break-inside:avoid;border-radius:0;margin:8px 0}
+.operation{break-inside:avoid}footer{margin:8px 0}}
+)";
+
+std::string starsText(std::int64_t n) {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += i < n ? "\u2605" : "\u2606";
+    return s;
 }
 
+// Each operation a row of ten tiles: the level's number and its stars, a
+// locked level dashed and without stars.
+std::string starsMap(const Value& f, const ReportTexts& t) {
+    std::string rows;
+    std::int64_t stars = 0, most = 0;
+    const Value& ops = f["operations"];
+    for (std::size_t i = 0; i < ops.size() && i < std::size(t.operations); ++i) {
+        const Value& op = ops[i];
+        rows += std::string("<div class=\"map-row\" data-operation=\"") + escaped(op["name"].asString()) +
+                "\"><h3 class=\"map-name\">" + t.operations[i] +
+                (op["bought"].asBool() ? std::string() : std::string(" <small>(") + t.notBought + ")</small>") +
+                "</h3><ol class=\"map\">";
+        for (const Value& l : op["levels"].asArray()) {
+            const std::int64_t n = l["stars"].asInt(), level = l["level"].asInt();
+            const bool open = l["open"].asBool();
+            stars += n;
+            most += 3;
+            const std::string what = fill(t.level, {{"n", std::to_string(level)}}) + ": " +
+                                     (open ? starsText(n) : std::string(t.locked));
+            rows += std::string("<li class=\"lvl ") + (open ? "s" + std::to_string(n) : std::string("locked")) +
+                    "\" data-stars=\"" + std::to_string(n) + "\" title=\"" + what + "\"><span class=\"n\">" +
+                    std::to_string(level) + "</span><span class=\"st\">" +
+                    (open ? starsText(n) : "<span class=\"sr\">" + std::string(t.locked) + "</span>") + "</span></li>";
+        }
+        rows += "</ol></div>\n";
+    }
+    return std::string("<section id=\"adventure\">\n<h2>") + t.adventureTitle + "</h2>\n<p id=\"stars-total\">" +
+           fill(t.starsTotal, {{"stars", std::to_string(stars)}, {"most", std::to_string(most)}}) + ". " +
+           t.mapLegend + "</p>\n" + rows + "</section>\n";
+}
+
+// The store's best scores and tries, with how often the record saw each game played.
+std::string gamesSection(const Value& f, const std::string& name, const ReportTexts& t) {
+    const Value* played = f.contains("practice") ? &f["practice"]["minigames"] : nullptr;
+    std::string h = std::string("<section id=\"games\">\n<h2>") + t.gamesTitle + "</h2>\n<ul id=\"minigames\">";
+    const Value& games = f["miniGames"];
+    for (std::size_t i = 0; i < games.size() && i < std::size(t.miniGames); ++i) {
+        const Value& g = games[i];
+        std::int64_t times = 0;
+        if (played)
+            for (const Value& r : played->asArray())
+                if (r["game"].asString() == g["game"].asString()) times = r["played"].asInt();
+        h += "<li data-game=\"" + escaped(g["game"].asString()) + "\"><b>" + t.miniGames[i] + "</b>: ";
+        if (!g["tried"].asBool() && times == 0)
+            h += t.gameNotTried;
+        else
+            h += fill(t.gameBest, {{"score", std::to_string(g["bestScore"].asInt())}}) +
+                 (times == 1   ? t.listComma + std::string(t.gamePlayedOnce)
+                  : times > 1 ? t.listComma + fill(t.gamePlayed, {{"n", std::to_string(times)}})
+                              : std::string());
+        h += "</li>";
+    }
+    h += "</ul>\n<p id=\"coins\">" + fill(t.coins, {{"name", name}, {"coins", std::to_string(f["coins"].asInt())}}) +
+         "</p>\n";
+    // Addition and the first character come with the game; the rest are the shop's.
+    std::vector<std::string> bought, forSale;
+    const Value& ops = f["operations"];
+    for (std::size_t i = 1; i < ops.size() && i < std::size(t.operations); ++i)
+        (ops[i]["bought"].asBool() ? bought : forSale).push_back(t.operations[i]);
+    const Value& characters = f["characters"];
+    for (std::size_t i = 1; i < characters.size(); ++i)
+        (characters[i]["bought"].asBool() ? bought : forSale)
+            .push_back(fill(t.character, {{"n", std::to_string(characters[i]["character"].asInt())}}));
+    h += "<p id=\"bought\">" +
+         (bought.empty() ? std::string(t.boughtNothing) : fill(t.bought, {{"list", listInWords(t, bought)}})) +
+         "</p>\n";
+    if (!forSale.empty()) h += "<p id=\"for-sale\">" + fill(t.forSale, {{"list", listInWords(t, forSale)}}) + "</p>\n";
+    std::int64_t waiting = 0;
+    for (const Value& d : f["rewardDays"].asArray()) waiting += d["taken"].asBool() ? 0 : 1;
+    h +=
+        "<p id=\"rewards\">" +
+        fill(t.rewards, {{"used", std::to_string(f["rewardDaysUsed"].asInt())}, {"waiting", std::to_string(waiting)}}) +
+        "</p>\n";
+    return h + "</section>\n";
+}
+
+} // namespace
+
+// The page's title line marks it as ours (ReportFile reads it): it stays as it is
+// in every language.
+std::string progressHtml(const Value& f) {
+    const ReportTexts& t = englishTexts();
+    const std::string name = escaped(f["profile"].asString());
+    const bool practice = f.contains("practice");
+    std::string h =
+        std::string("<!DOCTYPE html>\n<html lang=\"") + t.language +
+        "\"><head><meta charset=\"utf-8\">\n<title>Tallydoo progress: " + name + "</title>\n" +
+        // Nothing on the page may fetch anything: no fonts, pictures or scripts from anywhere.
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<meta name=\"color-scheme\" content=\"light dark\">\n<style>" +
+        kStyle + "</style></head><body><main>\n";
+    h +=
+        std::string("<header id=\"top\">\n<p class=\"brand\">") + t.brand + "</p>\n<h1 id=\"name\">" + name + "</h1>\n";
+    h += practice ? practiceHeader(f["practice"], t) : std::string("<p id=\"no-record\">") + t.noRecord + "</p>\n";
+    h += "</header>\n";
+    if (practice) h += knowsSection(f["practice"], name, t);
+    h += starsMap(f, t);
+    if (practice) h += daysSection(f["practice"], name, t) + howSection(f["practice"], t);
+    h += gamesSection(f, name, t);
+    h += "<footer>" + fill(t.footer, {{"date", escaped(dateInWords(t, f["day"].asString()))}}) + "</footer>\n";
+    return h + "</main></body></html>\n";
+}
 int runReport(int argc, char** argv) {
     std::string profile = kDefaultProfile, dataDir, out, format = "html", clock;
     bool profileGiven = false, dataGiven = false, force = false;
@@ -228,8 +380,8 @@ int runReport(int argc, char** argv) {
     }
     const std::optional<std::string> folder = commandFolder("report", profile, profileGiven, dataDir, dataGiven);
     if (!folder) return 2;
-    if (dataGiven) profile = dataDir;
     dataDir = *folder;
+    if (dataGiven) profile = nameOfFolder(dataDir);
     const std::string file = dataDir + "/store.json";
     stagekit::Store store;
     if (std::string why; !store.openReadOnly(file, why)) {
@@ -237,6 +389,7 @@ int runReport(int argc, char** argv) {
         return 1;
     }
     Value facts = progressFacts(store, profile);
+    facts.set("day", Value(stagekit::Clock::localText().substr(0, 10)));
     const std::string recordFile = dataDir + "/" + PracticeRecord::kFile;
     std::string why;
     // A record that cannot be read costs the page only its practice part.

@@ -40,16 +40,24 @@ for script in "$out"/runs/*.txt; do
     "$player" --headless --data "$data" --assets "$build/assets" --clock "2015-03-20 12:00:00" --seed 7 \
         --script "$script" > /dev/null
 done
-# The parents' report of the profile that won world 1, as a browser shows it.
+# The parents' page of the profile that won world 1, on its day of play, as a
+# browser shows it on a phone (light and dark) and on a desk.
 report="$out/runs/world-1-win.data"
 if [ -d "$report" ] && command -v chromium > /dev/null 2>&1; then
-    "$player" report --data "$report" --out "$out/runs/report.html" > /dev/null
+    "$player" report --data "$report" --clock "2015-03-20 18:00:00" --out "$out/runs/report.html" > /dev/null
     sandbox=()
     [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # root cannot start chromium's sandbox
-    shot="$out/$(printf '%02d' $(($(wc -l < "$out/sheet.txt") + 1)))-report.png"
-    HOME="$out/runs" chromium --headless "${sandbox[@]}" --disable-gpu --hide-scrollbars --window-size=1024,768 \
-        --screenshot="$shot" "file://$out/runs/report.html" > /dev/null 2>&1 &&
-        printf '%s\t%s\n' "$shot" "The parents' report" >> "$out/sheet.txt"
+    while IFS='|' read -r size flags name caption; do
+        shot="$out/$(printf '%02d' $(($(wc -l < "$out/sheet.txt") + 1)))-$name.png"
+        # shellcheck disable=SC2086  # flags are words
+        HOME="$out/runs" chromium --headless "${sandbox[@]}" --disable-gpu --hide-scrollbars --window-size="$size" \
+            $flags --screenshot="$shot" "file://$out/runs/report.html" > /dev/null 2>&1 &&
+            printf '%s\t%s\n' "$shot" "$caption" >> "$out/sheet.txt"
+    done << 'PAGES'
+390,844||report-phone|The parents' page on a phone (390 px)
+390,844|--force-dark-mode|report-phone-dark|The parents' page on a phone, dark
+1024,768||report-desk|The parents' page on a desk (1024 px)
+PAGES
 fi
 "$build/tools/assetgen/assetgen" --screens "$out/sheet.txt" --sheet "$out/contact-sheet.png"
 echo "screens: $(wc -l < "$out/sheet.txt") moments in $out, contact sheet $out/contact-sheet.png"

@@ -7,6 +7,12 @@
 //   facts                         [{question "7 x 8", asked, right, medianMs}], most asked first
 //   days                          the 30 days up to `today`: [{date, answers, right, seconds}]
 //   minigames                     [{game, played, best}]
+//   daysPlayed, lastDay           the days with any row, and the latest ("YYYY-MM-DD", null when none)
+//   week                          the last 7 of the 30 days: {days, answers, right, seconds}
+//   mastery."+"|"-"|"x"|"/"       → known, learning, neverAsked (counts of the facts below),
+//                                   due (at most 5 questions, most due first) and
+//                                   facts [{question, a, b, state "known"|"learning"|"never", asked, right}]:
+//                                   every fact levels 1-10 of the operator can ask
 //
 // medianMs is the median time to a right answer, null when never right.
 // Questions count by operation under the adventure they were asked in (those

@@ -3,11 +3,13 @@
 // from its DOM), and `tallydoo forget`.
 #include "CliFixture.h"
 
+#include "adventure/Round.h"
 #include "record/PracticeRecord.h"
 
 #include "engine/base/Clock.h"
 
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -89,6 +91,20 @@ TEST_F(PracticeReportTest, ADamagedRecordCostsThePageOnlyItsPracticePart) {
     EXPECT_EQ(slurp(recordFile()), "not a record");
 }
 
+TEST_F(PracticeReportTest, AFolderNamesTheChildByItsOwnNameNeverItsPath) {
+    std::ofstream(dir_ / "store.json") << R"({"Coin_store":{"int":1}})";
+    for (const auto& [data, name] : {std::pair<std::string, std::string>{"child", "child"},
+                                     {"child/", "child"},
+                                     {"./child/.", "child"},
+                                     {(dir_ / "child").string(), "child"},
+                                     {".", dir_.filename().string()}}) {
+        Outcome r = play("", "report --format json --data '" + data + "'");
+        ASSERT_EQ(r.status, 0) << data << ": " << r.err;
+        ASSERT_EQ(r.dumps.size(), 1u) << data;
+        EXPECT_EQ(r.dumps[0]["profile"].asString(), name) << data;
+    }
+}
+
 TEST_F(PracticeReportTest, ForgetAsksOnATerminalAndKeepsTheStore) {
     const std::string store = slurp(dir_ / "child" / "store.json");
     Outcome refused = play("", "forget --data child < /dev/null");
@@ -118,15 +134,87 @@ TEST_F(PracticeReportTest, TheBrowserShowsTheChartsTheGridAndTheFigures) {
         for (std::size_t at = dom.find(needle); at != std::string::npos; at = dom.find(needle, at + 1)) ++n;
         return n;
     };
-    for (const char* id : {"<svg id=\"chart-answers\"", "<svg id=\"chart-minutes\"", "<table class=\"grid\" id=\"grid-add\"",
-                           "<table class=\"grid\" id=\"grid-mul\""})
+    for (const char* id : {"<svg id=\"chart-answers\"", "<svg id=\"chart-minutes\"",
+                           "<table class=\"grid\" data-operation=\"+\"", "<table class=\"grid\" data-operation=\"-\"",
+                           "<table class=\"grid\" data-operation=\"x\""})
         EXPECT_EQ(count(id), 1u) << id;
+    EXPECT_EQ(count("<table class=\"grid\" data-operation=\"/\""), 0u) << "no division asked yet";
     EXPECT_EQ(count("<rect class=\"day\""), 60u) << "30 days in each chart";
     EXPECT_EQ(count("class=\"part\""), 2u) << "right answers on two days";
     EXPECT_NE(dom.find("data-date=\"2027-01-29\" data-value=\"5\""), std::string::npos);
-    EXPECT_NE(dom.find("<li>7 x 8: right 2 of 4 times, typically 7.0 s</li>"), std::string::npos);
-    EXPECT_NE(dom.find("data-asked=\"4\" data-right=\"2\""), std::string::npos) << "7 x 8 in the grid";
-    EXPECT_EQ(count("class=\"never\""), 2u * 121u - 2u) << "every other cell of both grids was never asked";
+    EXPECT_NE(dom.find("<li>7 \u00d7 8: right 2 of 4, typically 7.0 s</li>"), std::string::npos);
+    EXPECT_NE(dom.find("title=\"7 \u00d7 8: learning, right 2 of 4\""), std::string::npos) << "7 x 8 in the grid";
+    EXPECT_NE(dom.find("<b>Next to practise:</b> <span class=\"due\">7 \u00d7 8</span>"), std::string::npos);
+}
+
+// The fact states from the answers alone: known is right within 3 s on two
+// different days and right the last time; a miss after that is learning again;
+// a chest's hidden sum says nothing.
+TEST_F(PracticeReportTest, TheFactStatesComeFromTheAnswers) {
+    {
+        PracticeRecord record;
+        ASSERT_TRUE(record.open(recordFile(), "child"));
+        for (const char* day : {"2027-01-27 17:00:00", "2027-01-28 17:00:00"}) {
+            stagekit::Clock::setLocal(day);
+            add(record, 3, '+', 4, Resolution::Right, 2000, 1);
+            add(record, 4, '+', 4, Resolution::Right, 2500, 1);
+            add(record, 6, '+', 2, Resolution::Right, 4000, 1);  // right, but slow
+        }
+        stagekit::Clock::setLocal("2027-01-29 17:00:00");
+        add(record, 4, '+', 4, Resolution::Hit, -1, 1);
+        AnsweredQuestion chest;
+        chest.operand1 = chest.operand2 = 5;
+        chest.kind = 4;
+        chest.resolution = Resolution::PickedUp;
+        record.add(chest);
+        stagekit::Clock::useSystem();
+    }
+    Outcome r = play("", std::string("report --data child --format json ") + kClock);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto facts = stagekit::Value::fromJson(r.out);
+    ASSERT_TRUE(facts);
+    const stagekit::Value& mastery = (*facts)["practice"]["mastery"];
+    auto stateOf = [&](const char* op, const std::string& question) {
+        for (const stagekit::Value& f : mastery[op]["facts"].asArray())
+            if (f["question"].asString() == question) return f["state"].asString();
+        return std::string("(not a fact)");
+    };
+    struct Case {
+        const char* op;
+        const char* question;
+        const char* state;
+    };
+    for (const Case& c : {Case{"+", "3 + 4", "known"}, Case{"+", "4 + 4", "learning"}, Case{"+", "6 + 2", "learning"},
+                          Case{"+", "2 + 3", "learning"}, Case{"+", "5 + 5", "never"}, Case{"x", "7 x 8", "learning"},
+                          Case{"-", "9 - 4", "learning"}, Case{"/", "12 / 3", "never"}, Case{"+", "9 + 9", "(not a fact)"},
+                          Case{"-", "3 - 7", "(not a fact)"}, Case{"/", "3 / 12", "(not a fact)"}})
+        EXPECT_EQ(stateOf(c.op, c.question), c.state) << c.question;
+    EXPECT_EQ(mastery["+"]["known"].asInt(), 1);
+    EXPECT_EQ(mastery["+"]["learning"].asInt(), 3);
+    EXPECT_EQ(mastery["x"]["due"][0].asString(), "7 x 8");
+    EXPECT_EQ(mastery["+"]["due"][0].asString(), "4 + 4") << "most missed first";
+    EXPECT_EQ(mastery["+"]["due"].size(), 3u);
+
+    // Every fact levels 1-10 can ask is there once, as the adventure makes them.
+    const char signs[] = {'+', '-', 'x', '/'};
+    for (int op = 1; op <= 4; ++op) {
+        std::set<std::string> asked;
+        for (int level = 1; level <= 10; ++level)
+            for (int lane : {adventure::kUpperLane, adventure::kLowerLane})
+                for (int a = 0; a <= 8; ++a)
+                    for (int b = 0; b <= 8; ++b)
+                        for (int rest = 0; rest <= 9; ++rest) {
+                            const adventure::Question q = adventure::Round::make(op, level, lane, 1, 0, a, b, rest);
+                            asked.insert(std::to_string(q.operand1) + " " + signs[op - 1] + " " + std::to_string(q.operand2));
+                        }
+        const stagekit::Value& m = mastery[std::string(1, signs[op - 1])];
+        std::set<std::string> listed;
+        for (const stagekit::Value& f : m["facts"].asArray()) listed.insert(f["question"].asString());
+        EXPECT_EQ(listed, asked) << signs[op - 1];
+        EXPECT_EQ(m["facts"].size(), asked.size()) << signs[op - 1] << ": each fact once";
+        EXPECT_EQ(m["known"].asInt() + m["learning"].asInt() + m["neverAsked"].asInt(),
+                  static_cast<std::int64_t>(asked.size()));
+    }
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(ProfilesTest, TheReportCountsAsTheGameDoesAtEveryBound) {
         }
         Outcome html = run(std::string("report --profile ") + c.profile);
         ASSERT_EQ(html.status, 0) << html.err;
-        EXPECT_NE(html.out.find("Coins: " + std::to_string(c.coins) + "<"), std::string::npos);
+        EXPECT_NE(html.out.find("has " + std::to_string(c.coins) + " coins"), std::string::npos);
     }
     Outcome list = run("--list-profiles");
     ASSERT_EQ(list.status, 0) << list.err;
@@ -174,8 +174,8 @@ TEST_F(ProfilesTest, TheReportShowsExactlyWhatTheStoreHolds) {
     Outcome html = run("report --profile Sam --out report.html");
     ASSERT_EQ(html.status, 0) << html.err;
     const std::string page = slurp(dir_ / "report.html");
-    for (const char* text : {"Coins: 345", "Jumping-pig matching</td><td>27</td><td>yes", "data-stars=\"3\"",
-                             "Multiplication (not bought)"})
+    for (const char* text : {"has 345 coins", "<b>Jumping-pig matching</b>: best score 27", "data-stars=\"3\"",
+                             "Multiplication <small>(not bought yet)</small>"})
         EXPECT_NE(page.find(text), std::string::npos) << text;
     for (const char* never : {"<script", "http://", "https://"}) EXPECT_EQ(page.find(never), std::string::npos) << never;
 }

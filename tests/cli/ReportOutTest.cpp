@@ -89,7 +89,7 @@ TEST_F(ReportOutTest, AnExistingFileIsReplacedOnlyWhenItIsAReportOrForced) {
         EXPECT_EQ(r.status, c.replaced ? 0 : 1) << r.err;
         if (c.replaced) {
             EXPECT_FALSE(fs::is_symlink(out));
-            EXPECT_NE(slurp(out).find("Coins: 185"), std::string::npos);
+            EXPECT_NE(slurp(out).find("has 185 coins"), std::string::npos);
         } else {
             EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
             if (fs::is_regular_file(out)) {
@@ -109,7 +109,7 @@ TEST_F(ReportOutTest, AReportWrittenBeforeIsReplacedWithoutAsking) {
     Outcome html = report("--out week.html"), json = report("--out week.json --format json");
     EXPECT_EQ(html.status, 0) << html.err;
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_NE(slurp(dir_ / "week.html").find("Coins: 185"), std::string::npos);
+    EXPECT_NE(slurp(dir_ / "week.html").find("has 185 coins"), std::string::npos);
     EXPECT_NE(slurp(dir_ / "week.json").find("\"coins\":185"), std::string::npos);
     // A page of ours is not taken for JSON, and JSON of another tool is not a report.
     std::ofstream(dir_ / "other.json") << R"({"coins":3})";
