@@ -1002,7 +1002,7 @@ void Playarea::Create_PopUp() {
     AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action));
     Win_Layer = popup.layer();
     Win_Shade = popup.shade();
-    popup.button({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
+    popup.backing({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
     popup.picture("PopUp_BlankStar.png", 512, 470);
     static constexpr float starX[] = {350, 510, 672};
     for (std::size_t i = 0; i < Win_Star.size(); ++i) {
@@ -1014,11 +1014,12 @@ void Playarea::Create_PopUp() {
     popup.picture("PopUp_Target.png", 302, 336);
     popup.picture("PopUp_Coin.png", 560, 336);
     popup.button({"PopUp_replay.png", tags::kReplayItem, 332, 192});
-    // On the last level the map takes the next button's place.
+    // On the last level the map takes the next button's place, and the focus with it.
     if (level_no == 10) {
-        popup.button({"PopUP_map.png", tags::kMapItem, 686, 192});
+        AdventurePopup::mainAction(popup.button({"PopUP_map.png", tags::kMapItem, 686, 192}));
     } else {
-        popup.buttons({{"PopUP_map.png", tags::kMapItem, 512, 192}, {"PopUp_next.png", tags::kNextItem, 686, 192}});
+        popup.button({"PopUP_map.png", tags::kMapItem, 512, 192});
+        AdventurePopup::mainAction(popup.button({"PopUp_next.png", tags::kNextItem, 686, 192}));
     }
     popup.text(format("%d/%d", Round_->Right_Count, Round_->Target_Count), 50, 436, 330);
     popup.text(std::to_string(Coin_earned), 50, 702, 330);
@@ -1093,10 +1094,10 @@ void Playarea::Create_PopUp_Fail() {
     AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action_Fail));
     Fail_Layer = popup.layer();
     Fail_Shade = popup.shade();
-    popup.buttons({{"PopUp_Bg.png", tags::kFailBackground, 512, 384},
-                   {"Box_Failed.png", tags::kPopupBackground, 512, 424},
-                   {"PopUp_replay.png", tags::kReplayItem, 425, 230},
-                   {"PopUP_map.png", tags::kMapItem, 603, 230}});
+    popup.backing({"PopUp_Bg.png", tags::kFailBackground, 512, 384});
+    popup.backing({"Box_Failed.png", tags::kPopupBackground, 512, 424});
+    AdventurePopup::mainAction(popup.button({"PopUp_replay.png", tags::kReplayItem, 425, 230}));
+    popup.button({"PopUP_map.png", tags::kMapItem, 603, 230});
     popup.text("level failed", 30, 512, 570);
     popup.text(lastQuestionWithAnswer(), 50, 512, 424);
 }
@@ -1124,6 +1125,9 @@ void Playarea::Setting_Method(Ref* sender) {
     Popup_Up = true;
     Pause_Item->setEnabled(false);
     play("Button_Select.mp3");
+    // A popup still sliding away from the last pause goes at once: frozen
+    // half-way by this pause, it would stand beside the new one.
+    dropLeavingPause();
     pauseWithChildren();
     Create_PopUp_Pause();
     Show_PopUp_Pause();
@@ -1133,7 +1137,7 @@ void Playarea::Create_PopUp_Pause() {
     AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action_Pause));
     Pause_Layer = popup.layer();
     Pause_Shade = popup.shade();
-    popup.button({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
+    popup.backing({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
     popup.picture("PopUp_Target.png", 302, 385);
     popup.picture("PopUp_Coin.png", 560, 385);
     popup.text(format("%d/%d", Round_->Right_Count, Round_->Target_Count), 50, 436, 385);
@@ -1145,8 +1149,16 @@ void Playarea::Create_PopUp_Pause() {
     Sound_Item = popup.item(music == 1 ? "PopUP_sound_on.png" : "PopUP_sound_off.png", tags::kNextItem);
     Sound_Item->setScale(0);
     MenuItemImage* resume = popup.item("PopUP_play.png", tags::kPlayItem);
+    AdventurePopup::mainAction(resume);
     popup.item("PopUP_share.png", tags::kShareItem);  // made, never shown
     popup.row({replay, map, Sound_Item, resume}, 5, 510, 230);
+}
+
+void Playarea::dropLeavingPause() {
+    if (Leaving_Pause) removeChild(Leaving_Pause);
+    if (Leaving_Shade) removeChild(Leaving_Shade);
+    Leaving_Pause = nullptr;
+    Leaving_Shade = nullptr;
 }
 
 void Playarea::Show_PopUp_Pause() {
@@ -1205,8 +1217,17 @@ void Playarea::Bg_Action_Pause(Ref* sender) {
         Pause_Item->setEnabled(true);
         resumeWithChildren();
         Audio::resumeAllEffects();
-        Pause_Shade->setVisible(false);
-        Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, AdventurePopup::kBelow * st_.sy))));
+        // The child is back in the game: the popup slides away answering nothing
+        // (its home button passing under a finger on the stage included) and
+        // is gone when it is out of sight.
+        AdventurePopup::stopAnswering(Pause_Layer, Pause_Shade);
+        Leaving_Pause = Pause_Layer;
+        Leaving_Shade = Pause_Shade;
+        Pause_Layer = nullptr;
+        Pause_Shade = nullptr;
+        Leaving_Pause->runAction(Sequence::create(
+            {EaseBackInOut::create(MoveTo::create(1, Vec2(0, AdventurePopup::kBelow * st_.sy))),
+             CallFunc::create(this, &Playarea::dropLeavingPause)}));
         Popup_Up = false;
         break;
     default:

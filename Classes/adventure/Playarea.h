@@ -201,6 +201,7 @@ private:
     void storeBestStars();
     void starLanded(std::size_t n);
     void pauseWithChildren();
+    void dropLeavingPause();
     void resumeWithChildren();
     std::string lastQuestionWithAnswer() const;
     void openMap();
@@ -258,9 +259,12 @@ protected:
     stagekit::Layer* Win_Layer = nullptr;
     stagekit::Layer* Fail_Layer = nullptr;
     stagekit::Layer* Pause_Layer = nullptr;
-    stagekit::Sprite* Win_Shade = nullptr;
-    stagekit::Sprite* Fail_Shade = nullptr;
-    stagekit::Sprite* Pause_Shade = nullptr;
+    stagekit::Node* Win_Shade = nullptr;
+    stagekit::Node* Fail_Shade = nullptr;
+    stagekit::Node* Pause_Shade = nullptr;
+    // The pause popup sliding away after play, until it is gone.
+    stagekit::Node* Leaving_Pause = nullptr;
+    stagekit::Node* Leaving_Shade = nullptr;
     std::array<stagekit::Sprite*, 3> Win_Star{};
     stagekit::MenuItemImage* Sound_Item = nullptr;
 
