@@ -49,8 +49,9 @@ void FirstLesson::open(const char* questionHint) {
         p_.Coin_Sprite[i] = st.sprite("Obj5.png", coins[i].x, coins[i].y);
         p_.addChild(p_.Coin_Sprite[i]);
     }
-    p_.round().open({.op = 1, .operand1 = 1, .operand2 = 3, .answer = 4, .kind = 1, .lane = adventure::kLowerLane},
-                    false);
+    p_.round().open(
+        {.op = 1, .operand1 = 1, .operand2 = 3, .answer = 4, .kind = 1, .lane = adventure::kLowerLane, .lessonStep = true},
+        false);
     p_.round().Coin_Count = 4;
     p_.scheduleUpdate();
     p_.scheduleOnce(&Playarea::Pause_Game, 2);
@@ -144,6 +145,7 @@ void FirstLesson::houseAnswered() {
     coins.kind = 5;
     coins.coinCount = coins.answer = 4;
     coins.lane = adventure::kUpperLane;
+    coins.lessonStep = true;
     p_.round().open(coins, false);
     p_.resumeSchedulerAndActions();
     p_.scheduleOnce(&Playarea::Resume_Game, 2);
@@ -179,8 +181,9 @@ void FirstLesson::coinsCounted() {
     for (Node* n : {static_cast<Node*>(p_.Rocket_Particle), static_cast<Node*>(p_.Object_Sprite),
                     static_cast<Node*>(p_.Question_Label)})
         n->runAction(MoveTo::create(2, stop));
-    p_.round().open({.op = 1, .operand1 = 1, .operand2 = 0, .answer = 1, .kind = 3, .lane = adventure::kLowerLane},
-                    false);
+    p_.round().open(
+        {.op = 1, .operand1 = 1, .operand2 = 0, .answer = 1, .kind = 3, .lane = adventure::kLowerLane, .lessonStep = true},
+        false);
     p_.resumeSchedulerAndActions();
     p_.scheduleOnce(&Playarea::Resume_Game, 2);
 }

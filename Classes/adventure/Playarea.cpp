@@ -552,7 +552,7 @@ void Playarea::addQuestionLabel(const Question& q) {
 
 // ------------------------------------------------------------------ touches and the pad
 
-bool Playarea::touchesAccepted() const { return !Round_->won() && !Popup_Up; }
+bool Playarea::touchesAccepted() const { return !Round_->won() && !Round_->ended() && !Popup_Up; }
 
 void Playarea::ccTouchesBegan(const TouchSet& touches) {
     Touch_Pos = touchPoint(this, touches);
@@ -1171,6 +1171,15 @@ void Playarea::openMap() { leave(Map_Screen::scene()); }
 
 void Playarea::leave(Scene* next) {
     play("Button_Select.mp3");
+    leaveAtOnce(next);
+}
+
+void Playarea::leaveAtOnce(Scene* next) {
+    // The level ends in this frame, not in the next one when the new screen
+    // comes: no spawn, pickup or touch of this frame is part of it any more.
+    Round_->end(adventure::LevelOutcome::Left);
+    unscheduleAllSelectors();
+    pauseWithChildren();
     Director::instance().replaceScene(next);
 }
 
@@ -1243,5 +1252,5 @@ void Playarea::keyBackClicked() {
         return;
     }
     // The back key leaves at once, without a sound.
-    Director::instance().replaceScene(Map_Screen::scene());
+    leaveAtOnce(Map_Screen::scene());
 }

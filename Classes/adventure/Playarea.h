@@ -206,6 +206,7 @@ private:
     std::string lastQuestionWithAnswer() const;
     void openMap();
     void leave(stagekit::Scene* next);
+    void leaveAtOnce(stagekit::Scene* next);
 
 protected:
     const AdventureMode& mode_;
