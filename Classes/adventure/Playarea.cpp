@@ -567,6 +567,23 @@ void Playarea::keyPressed(Key key) {
     dispatchTouch();
 }
 
+bool Playarea::keyCommand(Key key) {
+    if ((key == Key::P || key == Key::Escape) && mayPause()) {
+        Setting_Method(Pause_Item);
+        return true;
+    }
+    if (key == Key::Escape && Resume_Item) {
+        Bg_Action_Pause(Resume_Item);
+        return true;
+    }
+    return Layer::keyCommand(key);
+}
+
+// Where a tap on the pause button would pause.
+bool Playarea::mayPause() const {
+    return touchesAccepted() && !Win_Requested && Hud_Menu->isEnabled() && Pause_Item->isEnabled();
+}
+
 void Playarea::dispatchTouch() {
     if (!touchesAccepted()) return;
     const bool firstLevel = Which_Operator == 1 && level_no == 1;
@@ -1145,11 +1162,13 @@ void Playarea::Create_PopUp_Pause() {
     popup.text("paused screen", 30, 512, 570);
     MenuItemImage* replay = popup.item("PopUp_replay.png", tags::kReplayItem);
     MenuItemImage* map = popup.item("PopUP_map.png", tags::kMapItem);
-    // The sound switch keeps its gap in the row but is never seen.
+    // The sound switch keeps its gap in the row but is never seen, pressed or focused.
     Sound_Item = popup.item(music == 1 ? "PopUP_sound_on.png" : "PopUP_sound_off.png", tags::kNextItem);
     Sound_Item->setScale(0);
+    Sound_Item->setEnabled(false);
     MenuItemImage* resume = popup.item("PopUP_play.png", tags::kPlayItem);
     AdventurePopup::mainAction(resume);
+    Resume_Item = resume;
     popup.item("PopUP_share.png", tags::kShareItem);  // made, never shown
     popup.row({replay, map, Sound_Item, resume}, 5, 510, 230);
 }
@@ -1234,6 +1253,7 @@ void Playarea::Bg_Action_Pause(Ref* sender) {
         Leaving_Shade = Pause_Shade;
         Pause_Layer = nullptr;
         Pause_Shade = nullptr;
+        Resume_Item = nullptr;
         Leaving_Pause->runAction(Sequence::create(
             {EaseBackInOut::create(MoveTo::create(1, Vec2(0, AdventurePopup::kBelow * st_.sy))),
              CallFunc::create(this, &Playarea::dropLeavingPause)}));

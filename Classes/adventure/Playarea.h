@@ -59,6 +59,9 @@ public:
     void keyBackClicked() override;
     // On the desktop the digit keys press pad keys 1-10 and Delete the erase key.
     void keyPressed(stagekit::Key key) override;
+    // As in the mini-games: P or Esc pauses while the level runs, Esc closes
+    // the pause popup again; at any other moment Esc is the back key.
+    bool keyCommand(stagekit::Key key) override;
     stagekit::Value liveState() const override;
     // The round's clock while the first lesson runs.
     void update(float dt) override;
@@ -186,6 +189,7 @@ private:
     void removeTypedLabels();
     void playAnswerLabel(int answer);
     bool touchesAccepted() const;
+    bool mayPause() const;
     void pauseForHint();
 
     // collisions
@@ -268,6 +272,8 @@ protected:
     stagekit::Node* Leaving_Shade = nullptr;
     std::array<stagekit::Sprite*, 3> Win_Star{};
     stagekit::MenuItemImage* Sound_Item = nullptr;
+    // The pause popup's play button while that popup is up.
+    stagekit::MenuItemImage* Resume_Item = nullptr;
 
     // A popup (win, fail or pause) is up: the pad and the stage take no touches.
     bool Popup_Up = false;

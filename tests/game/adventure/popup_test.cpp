@@ -75,3 +75,94 @@ TEST_F(AdventureFixture, PausingAgainWhileThePopupSlidesAwayShowsOnePopup) {
         EXPECT_LT(mountain->getPositionX(), x) << "the world scrolls again";
     }
 }
+
+namespace {
+
+using stagekit::Key;
+
+class AdventureKeys : public AdventureFixture {
+protected:
+    void press(Key k) { driver().key(k); }
+    stagekit::Node* focused() { return director().getTouchDispatcher().focus().focused(runningScene()); }
+    int focusedTag() {
+        stagekit::Node* n = focused();
+        return n ? n->getTag() : -1;
+    }
+    // Whether the keyboard can reach any pad key now.
+    bool padReachable() {
+        for (stagekit::Node* n : director().getTouchDispatcher().focus().reachable(runningScene()))
+            if (n->pictureName() == "Press_Btn.png") return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// P pauses and Esc closes the pause popup again, as in the mini-games; the
+// popup holds the focus while it is up, starting on play, and gives it back
+// to the pad key the child left.
+TEST_F(AdventureKeys, PPausesEscResumesAndThePausePopupHoldsTheFocus) {
+    open({.op = 1, .level = 3, .seed = 5});
+    wait(0.5);
+    press(Key::Right);  // shows the focus on pad key 1
+    press(Key::Right);
+    stagekit::Node* key2 = focused();
+    ASSERT_NE(key2, nullptr);
+    EXPECT_EQ(key2->pictureName(), "Press_Btn.png");
+
+    press(Key::P);
+    wait(1.2);
+    EXPECT_EQ(screenName(), "Playarea") << "P never leaves";
+    ASSERT_TRUE(state()["Popup_Up"].asBool());
+    EXPECT_EQ(focusedTag(), tallydoo::tags::kPlayItem);
+    EXPECT_FALSE(padReachable()) << "the arrows never walk the pad under the popup";
+
+    press(Key::Escape);
+    EXPECT_EQ(screenName(), "Playarea") << "Esc closes the pause popup, it does not leave";
+    EXPECT_FALSE(state()["Popup_Up"].asBool());
+    frames(1);
+    EXPECT_EQ(focused(), key2) << "back on the pad key the child left";
+    press(Key::Enter);
+    EXPECT_NE(child("Btn_On2.png"), nullptr) << "Enter presses that key, not the popup sliding away";
+
+    // Esc pauses too while the level runs, and the pause popup's map leaves.
+    wait(1.2);
+    press(Key::Escape);
+    EXPECT_TRUE(state()["Popup_Up"].asBool());
+    wait(1.2);
+    // The arrows walk the popup's three buttons alone.
+    for (int i = 0; i < 4; ++i) {
+        press(Key::Left);
+        const int tag = focusedTag();
+        EXPECT_TRUE(tag == tallydoo::tags::kReplayItem || tag == tallydoo::tags::kMapItem ||
+                    tag == tallydoo::tags::kPlayItem)
+            << "step " << i << " is on " << tag;
+    }
+    while (focusedTag() != tallydoo::tags::kMapItem) press(Key::Left);
+    press(Key::Enter);
+    frames(2);
+    EXPECT_EQ(screenName(), "Map_Screen");
+}
+
+TEST_F(AdventureKeys, TheFailAndWinPopupsTakeTheFocusOnTheirMainButton) {
+    open({.op = 4, .level = 7, .seed = 9});
+    press(Key::Right);
+    ASSERT_TRUE(until([] { return state()["Popup_Up"].asBool(); }, 60));
+    wait(2.2);  // the fail popup has slid in
+    EXPECT_FALSE(padReachable());
+    EXPECT_EQ(focusedTag(), tallydoo::tags::kReplayItem);
+    press(Key::P);
+    EXPECT_EQ(withText("paused screen").size(), 0u) << "nothing to pause under the fail popup";
+    press(Key::Enter);
+    frames(2);
+    EXPECT_EQ(screenName(), "Playarea");
+    EXPECT_EQ(get("Lives"), 3) << "replayed";
+
+    ASSERT_TRUE(playUntil([] { return get("Level_Done") == 1; }, everything));
+    wait(5);
+    EXPECT_FALSE(padReachable());
+    EXPECT_EQ(focusedTag(), tallydoo::tags::kNextItem);
+    press(Key::Escape);  // no pause popup: Esc is the back key
+    frames(2);
+    EXPECT_EQ(screenName(), "Map_Screen");
+}
