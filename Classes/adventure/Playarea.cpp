@@ -674,7 +674,10 @@ void Playarea::answerRight(bool firstLevel) {
     const Question q = Round_->answered();
     const bool oneDigit = q.answer < 10;
     playAnswerLabel(q.answer);
-    const int lane = laneOfCharacter();
+    // A character moving between the lanes is judged in the lane it moves to,
+    // where the question it answers was asked (a house below is jumped, not
+    // shot at, even while the character is still above the middle).
+    const int lane = Round_->Heading ? Round_->Heading : laneOfCharacter();
     if (lane == 0) return;  // exactly on the line between the lanes
     const bool up = lane == adventure::kUpperLane;
     const adventure::Score s = Round_->score(lane, oneDigit);

@@ -436,3 +436,44 @@ TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
     EXPECT_NE(child("Btn_On10.png"), nullptr);
 }
 
+
+// After a counted cluster below, the character drops and the next question
+// comes at once, asked in the lower lane. Answered in the first quarter second
+// of the drop, while the character is still above the middle, it is judged
+// by the lane the character is moving to: a house is jumped (no fish coin), a
+// one-digit chest counts, and neither rides on into the character.
+TEST_F(AdventureFixture, AnAnswerTypedAsTheCharacterDropsIsJudgedByTheLaneItDropsTo) {
+    struct Case {
+        int kind;
+        int framesIntoTheDrop;
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 8}, Case{1, 10}, Case{4, 1}, Case{4, 10}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", " + std::to_string(c.framesIntoTheDrop) + " frames in");
+        launch();
+        frames(1);
+        Which_Operator = 1;
+        level_no = 1;
+        Which_Character = 1;
+        hint_display = 2;
+        driver().seed(3);
+        director().replaceScene(ScriptedKinds::with({1, 5, c.kind}));
+        frames(1);
+        ASSERT_TRUE(nextOpenQuestion());
+        answerShown();  // the house: up
+        ASSERT_TRUE(until([] { return get("Object_Kind") == 5 && state()["Question_Open"].asBool() && settled(); }, 5));
+        ASSERT_LT(get("Coin_Count"), 10) << "a one-digit count drops the character at once";
+        answerShown();
+        ASSERT_EQ(get("Object_Kind"), c.kind) << "asked at once";
+        frames(c.framesIntoTheDrop);
+        ASSERT_GT(hero()->getPositionY(), 384) << "still above the middle";
+        const int coins = Coin_earned, right = get("Right_Count");
+        answerShown();
+        EXPECT_EQ(get("Right_Count"), right + 1);
+        EXPECT_EQ(Coin_earned, coins) << "no fish coin for a house below";
+        wait(1.5);
+        EXPECT_GT(hero()->getPositionY(), 500) << "jumped back up over it";
+        wait(2);
+        EXPECT_EQ(get("Lives"), 3);
+        EXPECT_EQ(get("Digit_Count"), 0);
+    }
+}
