@@ -134,7 +134,7 @@ void FirstLesson::houseAnswered() {
     Asking = false;
     p_.round().score(adventure::kLowerLane, true);
     Tutorial_Step = 2;
-    p_.laneChange(true, false);
+    firstClimb();
     p_.slide({p_.Object_Sprite, p_.Question_Label}, 1500);
     p_.Update_Score();
     hideHints(1);
@@ -149,6 +149,21 @@ void FirstLesson::houseAnswered() {
     p_.round().open(coins, false);
     p_.resumeSchedulerAndActions();
     p_.scheduleOnce(&Playarea::Resume_Game, 2);
+}
+
+void FirstLesson::firstClimb() {
+    // The lesson's first jump has moves of its own: character 3 heads a little
+    // left of its column, character 2's smoke to the right of its vehicle.
+    // Where the jump ends, both go back to their own column.
+    struct Climb {
+        Vec2 character, smoke;
+    };
+    static constexpr Climb climbs[] = {{{250, 550}, {145, 473}}, {{220, 560}, {204, 533}}, {{220, 550}, {204, 483}}};
+    Playarea::LaneTargets to = p_.laneTargets(true);
+    const Climb& c = climbs[(Which_Character >= 1 && Which_Character <= 3 ? Which_Character : 1) - 1];
+    to.character = c.character;
+    to.smoke = c.smoke;
+    p_.laneChange(true, false, to);
 }
 
 void FirstLesson::coinsCounted() {

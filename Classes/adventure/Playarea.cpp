@@ -743,18 +743,25 @@ void Playarea::answerRight(bool firstLevel) {
     unschedule(&Playarea::Check_Intersect_Obj);
 }
 
-void Playarea::laneChange(bool up, bool spawnAtEnd) {
+Playarea::LaneTargets Playarea::laneTargets(bool up) const {
     const CharacterRow& row = rowFor(Which_Character);
+    return up ? LaneTargets{row.characterUp, row.objUp, row.smokeUp}
+              : LaneTargets{row.characterLow, row.objLow, row.smokeLow};
+}
+
+void Playarea::laneChange(bool up, bool spawnAtEnd) { laneChange(up, spawnAtEnd, laneTargets(up)); }
+
+void Playarea::laneChange(bool up, bool spawnAtEnd, const LaneTargets& to) {
     Round_->headTo(up ? adventure::kUpperLane : adventure::kLowerLane);
     Character->stopAllActions();
     Character_Obj->stopAllActions();
     Char_Smoke->stopAllActions();
-    std::vector<FiniteTimeAction*> steps{EaseBackOut::create(MoveTo::create(1, st_.at(up ? row.characterUp : row.characterLow)))};
+    std::vector<FiniteTimeAction*> steps{EaseBackOut::create(MoveTo::create(1, st_.at(to.character)))};
     if (spawnAtEnd) steps.push_back(CallFunc::create(std::function<void()>([this] { Create_Objects(); })));
     steps.push_back(CallFunc::create(this, &Playarea::char_anim));
     Character->runAction(Sequence::createWithArray(steps));
-    Character_Obj->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(up ? row.objUp : row.objLow))));
-    Char_Smoke->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(up ? row.smokeUp : row.smokeLow))));
+    Character_Obj->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(to.obj))));
+    Char_Smoke->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(to.smoke))));
 }
 
 void Playarea::restartSpawner() {

@@ -179,7 +179,13 @@ private:
     void showEntry();
     void addTypedLabel(const std::string& text);
     void answerRight(bool firstLevel);
+    // Where a lane change sends the character, its vehicle and its smoke.
+    struct LaneTargets {
+        stagekit::Vec2 character, obj, smoke;
+    };
+    LaneTargets laneTargets(bool up) const;
     void laneChange(bool up, bool spawnAtEnd);
+    void laneChange(bool up, bool spawnAtEnd, const LaneTargets& to);
     void restartSpawner();
     void spawnNowAndRestart();
     void slide(std::initializer_list<stagekit::Node*> nodes, float distance);

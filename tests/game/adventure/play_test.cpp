@@ -477,3 +477,38 @@ TEST_F(AdventureFixture, AnAnswerTypedAsTheCharacterDropsIsJudgedByTheLaneItDrop
         EXPECT_EQ(get("Digit_Count"), 0);
     }
 }
+
+// The first lesson's jump over the house has moves of its own: character 3
+// heads for x 220 with its smoke at (204, 483), character 2's smoke for
+// (204, 533); where the jump ends, each goes back to its own column.
+TEST_F(AdventureFixture, TheFirstLessonsJumpHasItsOwnMoves) {
+    struct Case {
+        int character;
+        const char* smoke;
+        stagekit::Vec2 heroAt, smokeAt;  // as the jump ends
+        float heroHome, smokeHome;
+    };
+    const Case cases[] = {
+        {1, "Car_Smoke_Particle.plist", {250, 550}, {145, 473}, 250, 145},
+        {2, "Car_Smoke_Particle.plist", {220, 560}, {204, 533}, 220, 145},
+        {3, "3_Char_Smoke_PArticle.plist", {220, 550}, {204, 483}, 250, 204},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("character " + std::to_string(c.character));
+        open({.op = 1, .level = 1, .character = c.character, .hint = 1});
+        wait(2.6);
+        key(4);
+        ASSERT_EQ(get("Tutorial_Step"), 2);
+        wait(0.93);
+        stagekit::Node* smoke = child(c.smoke);
+        ASSERT_NE(smoke, nullptr);
+        EXPECT_NEAR(hero()->getPositionX(), c.heroAt.x, 3);
+        EXPECT_NEAR(hero()->getPositionY(), c.heroAt.y, 3);
+        EXPECT_NEAR(smoke->getPositionX(), c.smokeAt.x, 3);
+        EXPECT_NEAR(smoke->getPositionY(), c.smokeAt.y, 3);
+        wait(0.2);
+        EXPECT_NEAR(hero()->getPositionX(), c.heroHome, 0.5);
+        EXPECT_NEAR(smoke->getPositionX(), c.smokeHome, 0.5);
+        EXPECT_NEAR(smoke->getPositionY(), c.smokeAt.y, 6) << "the height stays where the jump left it";
+    }
+}
