@@ -43,6 +43,7 @@ TEST_F(AdventureFixture, APausePopupSlidingAwayTakesNoTapAfterPlay) {
             tap(item(kPlayItem));
             frames(offset);
             tap(c.at.x, c.at.y);
+            frames(2);  // a button's move to another screen would show by now
             ASSERT_EQ(screenName(), "Playarea") << c.what << " " << offset << " frames after play";
             EXPECT_FALSE(state()["Popup_Up"].asBool()) << c.what << " " << offset;
             // The stage erased the entry; the key typed a 6 after the 3.
