@@ -119,9 +119,9 @@ TEST_F(AdventureKeys, PPausesEscResumesAndThePausePopupHoldsTheFocus) {
     EXPECT_FALSE(padReachable()) << "the arrows never walk the pad under the popup";
 
     press(Key::Escape);
+    frames(1);
     EXPECT_EQ(screenName(), "Playarea") << "Esc closes the pause popup, it does not leave";
     EXPECT_FALSE(state()["Popup_Up"].asBool());
-    frames(1);
     EXPECT_EQ(focused(), key2) << "back on the pad key the child left";
     press(Key::Enter);
     EXPECT_NE(child("Btn_On2.png"), nullptr) << "Enter presses that key, not the popup sliding away";
