@@ -13,8 +13,11 @@ constexpr Color3B kPopupText{133, 65, 33};
 
 AdventurePopup::AdventurePopup(Node* screen, const tallydoo::Stretch& st, MenuCallback onButton)
     : st_(st), onButton_(std::move(onButton)) {
-    shade_ = st_.sprite("Complete_PopupBg.png", 512, 384);
-    shade_->setOpacity(150);
+    MenuItemImage* dimmer = MenuItemImage::create("Complete_PopupBg.png", "Complete_PopupBg.png", nullptr);
+    st_.place(dimmer, 512, 384);
+    dimmer->setOpacity(150);
+    shade_ = Menu::create({dimmer});
+    shade_->setPosition(0, 0);
     shade_->setVisible(false);
     screen->addChild(shade_, tallydoo::zorder::kAdventureShade);
     layer_ = Layer::create();
@@ -35,6 +38,21 @@ MenuItemImage* AdventurePopup::button(const Button& b) {
     menu->setPosition(st_.at(b.x, b.y));
     layer_->addChild(menu);
     return i;
+}
+
+MenuItemImage* AdventurePopup::backing(const Button& b) {
+    MenuItemImage* i = button(b);
+    i->setEnabled(false);
+    return i;
+}
+
+void AdventurePopup::mainAction(MenuItem* item) { item->setFocusRole(Node::FocusRole::First); }
+
+void AdventurePopup::stopAnswering(Node* layer, Node* shade) {
+    if (shade) shade->setVisible(false);
+    if (!layer) return;
+    for (Node* child : layer->getChildren())
+        if (auto* menu = dynamic_cast<Menu*>(child)) menu->setEnabled(false);
 }
 
 void AdventurePopup::buttons(std::initializer_list<Button> all) {

@@ -49,8 +49,9 @@ void FirstLesson::open(const char* questionHint) {
         p_.Coin_Sprite[i] = st.sprite("Obj5.png", coins[i].x, coins[i].y);
         p_.addChild(p_.Coin_Sprite[i]);
     }
-    p_.round().open({.op = 1, .operand1 = 1, .operand2 = 3, .answer = 4, .kind = 1, .lane = adventure::kLowerLane},
-                    false);
+    p_.round().open(
+        {.op = 1, .operand1 = 1, .operand2 = 3, .answer = 4, .kind = 1, .lane = adventure::kLowerLane, .lessonStep = true},
+        false);
     p_.round().Coin_Count = 4;
     p_.scheduleUpdate();
     p_.scheduleOnce(&Playarea::Pause_Game, 2);
@@ -133,7 +134,7 @@ void FirstLesson::houseAnswered() {
     Asking = false;
     p_.round().score(adventure::kLowerLane, true);
     Tutorial_Step = 2;
-    p_.laneChange(true, false);
+    firstClimb();
     p_.slide({p_.Object_Sprite, p_.Question_Label}, 1500);
     p_.Update_Score();
     hideHints(1);
@@ -144,9 +145,25 @@ void FirstLesson::houseAnswered() {
     coins.kind = 5;
     coins.coinCount = coins.answer = 4;
     coins.lane = adventure::kUpperLane;
+    coins.lessonStep = true;
     p_.round().open(coins, false);
     p_.resumeSchedulerAndActions();
     p_.scheduleOnce(&Playarea::Resume_Game, 2);
+}
+
+void FirstLesson::firstClimb() {
+    // The lesson's first jump has moves of its own: character 3 heads a little
+    // left of its column, character 2's smoke to the right of its vehicle.
+    // Where the jump ends, both go back to their own column.
+    struct Climb {
+        Vec2 character, smoke;
+    };
+    static constexpr Climb climbs[] = {{{250, 550}, {145, 473}}, {{220, 560}, {204, 533}}, {{220, 550}, {204, 483}}};
+    Playarea::LaneTargets to = p_.laneTargets(true);
+    const Climb& c = climbs[(Which_Character >= 1 && Which_Character <= 3 ? Which_Character : 1) - 1];
+    to.character = c.character;
+    to.smoke = c.smoke;
+    p_.laneChange(true, false, to);
 }
 
 void FirstLesson::coinsCounted() {
@@ -179,8 +196,9 @@ void FirstLesson::coinsCounted() {
     for (Node* n : {static_cast<Node*>(p_.Rocket_Particle), static_cast<Node*>(p_.Object_Sprite),
                     static_cast<Node*>(p_.Question_Label)})
         n->runAction(MoveTo::create(2, stop));
-    p_.round().open({.op = 1, .operand1 = 1, .operand2 = 0, .answer = 1, .kind = 3, .lane = adventure::kLowerLane},
-                    false);
+    p_.round().open(
+        {.op = 1, .operand1 = 1, .operand2 = 0, .answer = 1, .kind = 3, .lane = adventure::kLowerLane, .lessonStep = true},
+        false);
     p_.resumeSchedulerAndActions();
     p_.scheduleOnce(&Playarea::Resume_Game, 2);
 }

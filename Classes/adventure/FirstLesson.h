@@ -38,6 +38,8 @@ private:
     void entryErased(bool byKey);
     void rocketAnswered();
     bool typeOne(int k);
+    // The lane change up of the first step, with moves of its own.
+    void firstClimb();
     void showHints(const char* text);
     void hideHints(float seconds);
     void blinkHand();

@@ -552,7 +552,7 @@ void Playarea::addQuestionLabel(const Question& q) {
 
 // ------------------------------------------------------------------ touches and the pad
 
-bool Playarea::touchesAccepted() const { return !Round_->won() && !Popup_Up; }
+bool Playarea::touchesAccepted() const { return !Round_->won() && !Round_->ended() && !Popup_Up; }
 
 void Playarea::ccTouchesBegan(const TouchSet& touches) {
     Touch_Pos = touchPoint(this, touches);
@@ -565,6 +565,23 @@ void Playarea::keyPressed(Key key) {
     // The same as a tap in the middle of that key.
     Touch_Pos = Key_Sprite[k]->getPosition();
     dispatchTouch();
+}
+
+bool Playarea::keyCommand(Key key) {
+    if ((key == Key::P || key == Key::Escape) && mayPause()) {
+        Setting_Method(Pause_Item);
+        return true;
+    }
+    if (key == Key::Escape && Resume_Item) {
+        Bg_Action_Pause(Resume_Item);
+        return true;
+    }
+    return Layer::keyCommand(key);
+}
+
+// Where a tap on the pause button would pause.
+bool Playarea::mayPause() const {
+    return touchesAccepted() && !Win_Requested && Hud_Menu->isEnabled() && Pause_Item->isEnabled();
 }
 
 void Playarea::dispatchTouch() {
@@ -657,7 +674,10 @@ void Playarea::answerRight(bool firstLevel) {
     const Question q = Round_->answered();
     const bool oneDigit = q.answer < 10;
     playAnswerLabel(q.answer);
-    const int lane = laneOfCharacter();
+    // A character moving between the lanes is judged in the lane it moves to,
+    // where the question it answers was asked (a house below is jumped, not
+    // shot at, even while the character is still above the middle).
+    const int lane = Round_->Heading ? Round_->Heading : laneOfCharacter();
     if (lane == 0) return;  // exactly on the line between the lanes
     const bool up = lane == adventure::kUpperLane;
     const adventure::Score s = Round_->score(lane, oneDigit);
@@ -723,18 +743,25 @@ void Playarea::answerRight(bool firstLevel) {
     unschedule(&Playarea::Check_Intersect_Obj);
 }
 
-void Playarea::laneChange(bool up, bool spawnAtEnd) {
+Playarea::LaneTargets Playarea::laneTargets(bool up) const {
     const CharacterRow& row = rowFor(Which_Character);
+    return up ? LaneTargets{row.characterUp, row.objUp, row.smokeUp}
+              : LaneTargets{row.characterLow, row.objLow, row.smokeLow};
+}
+
+void Playarea::laneChange(bool up, bool spawnAtEnd) { laneChange(up, spawnAtEnd, laneTargets(up)); }
+
+void Playarea::laneChange(bool up, bool spawnAtEnd, const LaneTargets& to) {
     Round_->headTo(up ? adventure::kUpperLane : adventure::kLowerLane);
     Character->stopAllActions();
     Character_Obj->stopAllActions();
     Char_Smoke->stopAllActions();
-    std::vector<FiniteTimeAction*> steps{EaseBackOut::create(MoveTo::create(1, st_.at(up ? row.characterUp : row.characterLow)))};
+    std::vector<FiniteTimeAction*> steps{EaseBackOut::create(MoveTo::create(1, st_.at(to.character)))};
     if (spawnAtEnd) steps.push_back(CallFunc::create(std::function<void()>([this] { Create_Objects(); })));
     steps.push_back(CallFunc::create(this, &Playarea::char_anim));
     Character->runAction(Sequence::createWithArray(steps));
-    Character_Obj->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(up ? row.objUp : row.objLow))));
-    Char_Smoke->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(up ? row.smokeUp : row.smokeLow))));
+    Character_Obj->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(to.obj))));
+    Char_Smoke->runAction(EaseBackOut::create(MoveTo::create(1, st_.at(to.smoke))));
 }
 
 void Playarea::restartSpawner() {
@@ -1002,7 +1029,7 @@ void Playarea::Create_PopUp() {
     AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action));
     Win_Layer = popup.layer();
     Win_Shade = popup.shade();
-    popup.button({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
+    popup.backing({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
     popup.picture("PopUp_BlankStar.png", 512, 470);
     static constexpr float starX[] = {350, 510, 672};
     for (std::size_t i = 0; i < Win_Star.size(); ++i) {
@@ -1014,11 +1041,12 @@ void Playarea::Create_PopUp() {
     popup.picture("PopUp_Target.png", 302, 336);
     popup.picture("PopUp_Coin.png", 560, 336);
     popup.button({"PopUp_replay.png", tags::kReplayItem, 332, 192});
-    // On the last level the map takes the next button's place.
+    // On the last level the map takes the next button's place, and the focus with it.
     if (level_no == 10) {
-        popup.button({"PopUP_map.png", tags::kMapItem, 686, 192});
+        AdventurePopup::mainAction(popup.button({"PopUP_map.png", tags::kMapItem, 686, 192}));
     } else {
-        popup.buttons({{"PopUP_map.png", tags::kMapItem, 512, 192}, {"PopUp_next.png", tags::kNextItem, 686, 192}});
+        popup.button({"PopUP_map.png", tags::kMapItem, 512, 192});
+        AdventurePopup::mainAction(popup.button({"PopUp_next.png", tags::kNextItem, 686, 192}));
     }
     popup.text(format("%d/%d", Round_->Right_Count, Round_->Target_Count), 50, 436, 330);
     popup.text(std::to_string(Coin_earned), 50, 702, 330);
@@ -1093,10 +1121,10 @@ void Playarea::Create_PopUp_Fail() {
     AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action_Fail));
     Fail_Layer = popup.layer();
     Fail_Shade = popup.shade();
-    popup.buttons({{"PopUp_Bg.png", tags::kFailBackground, 512, 384},
-                   {"Box_Failed.png", tags::kPopupBackground, 512, 424},
-                   {"PopUp_replay.png", tags::kReplayItem, 425, 230},
-                   {"PopUP_map.png", tags::kMapItem, 603, 230}});
+    popup.backing({"PopUp_Bg.png", tags::kFailBackground, 512, 384});
+    popup.backing({"Box_Failed.png", tags::kPopupBackground, 512, 424});
+    AdventurePopup::mainAction(popup.button({"PopUp_replay.png", tags::kReplayItem, 425, 230}));
+    popup.button({"PopUP_map.png", tags::kMapItem, 603, 230});
     popup.text("level failed", 30, 512, 570);
     popup.text(lastQuestionWithAnswer(), 50, 512, 424);
 }
@@ -1124,6 +1152,9 @@ void Playarea::Setting_Method(Ref* sender) {
     Popup_Up = true;
     Pause_Item->setEnabled(false);
     play("Button_Select.mp3");
+    // A popup still sliding away from the last pause goes at once: frozen
+    // half-way by this pause, it would stand beside the new one.
+    dropLeavingPause();
     pauseWithChildren();
     Create_PopUp_Pause();
     Show_PopUp_Pause();
@@ -1133,7 +1164,7 @@ void Playarea::Create_PopUp_Pause() {
     AdventurePopup popup(this, st_, menuSelector(this, &Playarea::Bg_Action_Pause));
     Pause_Layer = popup.layer();
     Pause_Shade = popup.shade();
-    popup.button({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
+    popup.backing({"PopUp_Bg.png", tags::kPopupBackground, 512, 384});
     popup.picture("PopUp_Target.png", 302, 385);
     popup.picture("PopUp_Coin.png", 560, 385);
     popup.text(format("%d/%d", Round_->Right_Count, Round_->Target_Count), 50, 436, 385);
@@ -1141,12 +1172,22 @@ void Playarea::Create_PopUp_Pause() {
     popup.text("paused screen", 30, 512, 570);
     MenuItemImage* replay = popup.item("PopUp_replay.png", tags::kReplayItem);
     MenuItemImage* map = popup.item("PopUP_map.png", tags::kMapItem);
-    // The sound switch keeps its gap in the row but is never seen.
+    // The sound switch keeps its gap in the row but is never seen, pressed or focused.
     Sound_Item = popup.item(music == 1 ? "PopUP_sound_on.png" : "PopUP_sound_off.png", tags::kNextItem);
     Sound_Item->setScale(0);
+    Sound_Item->setEnabled(false);
     MenuItemImage* resume = popup.item("PopUP_play.png", tags::kPlayItem);
+    AdventurePopup::mainAction(resume);
+    Resume_Item = resume;
     popup.item("PopUP_share.png", tags::kShareItem);  // made, never shown
     popup.row({replay, map, Sound_Item, resume}, 5, 510, 230);
+}
+
+void Playarea::dropLeavingPause() {
+    if (Leaving_Pause) removeChild(Leaving_Pause);
+    if (Leaving_Shade) removeChild(Leaving_Shade);
+    Leaving_Pause = nullptr;
+    Leaving_Shade = nullptr;
 }
 
 void Playarea::Show_PopUp_Pause() {
@@ -1159,6 +1200,15 @@ void Playarea::openMap() { leave(Map_Screen::scene()); }
 
 void Playarea::leave(Scene* next) {
     play("Button_Select.mp3");
+    leaveAtOnce(next);
+}
+
+void Playarea::leaveAtOnce(Scene* next) {
+    // The level ends in this frame, not in the next one when the new screen
+    // comes: no spawn, pickup or touch of this frame is part of it any more.
+    Round_->end(adventure::LevelOutcome::Left);
+    unscheduleAllSelectors();
+    pauseWithChildren();
     Director::instance().replaceScene(next);
 }
 
@@ -1205,8 +1255,18 @@ void Playarea::Bg_Action_Pause(Ref* sender) {
         Pause_Item->setEnabled(true);
         resumeWithChildren();
         Audio::resumeAllEffects();
-        Pause_Shade->setVisible(false);
-        Pause_Layer->runAction(EaseBackInOut::create(MoveTo::create(1, Vec2(0, AdventurePopup::kBelow * st_.sy))));
+        // The child is back in the game: the popup slides away answering nothing
+        // (its home button passing under a finger on the stage included) and
+        // is gone when it is out of sight.
+        AdventurePopup::stopAnswering(Pause_Layer, Pause_Shade);
+        Leaving_Pause = Pause_Layer;
+        Leaving_Shade = Pause_Shade;
+        Pause_Layer = nullptr;
+        Pause_Shade = nullptr;
+        Resume_Item = nullptr;
+        Leaving_Pause->runAction(Sequence::create(
+            {EaseBackInOut::create(MoveTo::create(1, Vec2(0, AdventurePopup::kBelow * st_.sy))),
+             CallFunc::create(this, &Playarea::dropLeavingPause)}));
         Popup_Up = false;
         break;
     default:
@@ -1222,5 +1282,5 @@ void Playarea::keyBackClicked() {
         return;
     }
     // The back key leaves at once, without a sound.
-    Director::instance().replaceScene(Map_Screen::scene());
+    leaveAtOnce(Map_Screen::scene());
 }

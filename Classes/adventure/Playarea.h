@@ -59,6 +59,9 @@ public:
     void keyBackClicked() override;
     // On the desktop the digit keys press pad keys 1-10 and Delete the erase key.
     void keyPressed(stagekit::Key key) override;
+    // As in the mini-games: P or Esc pauses while the level runs, Esc closes
+    // the pause popup again; at any other moment Esc is the back key.
+    bool keyCommand(stagekit::Key key) override;
     stagekit::Value liveState() const override;
     // The round's clock while the first lesson runs.
     void update(float dt) override;
@@ -176,7 +179,13 @@ private:
     void showEntry();
     void addTypedLabel(const std::string& text);
     void answerRight(bool firstLevel);
+    // Where a lane change sends the character, its vehicle and its smoke.
+    struct LaneTargets {
+        stagekit::Vec2 character, obj, smoke;
+    };
+    LaneTargets laneTargets(bool up) const;
     void laneChange(bool up, bool spawnAtEnd);
+    void laneChange(bool up, bool spawnAtEnd, const LaneTargets& to);
     void restartSpawner();
     void spawnNowAndRestart();
     void slide(std::initializer_list<stagekit::Node*> nodes, float distance);
@@ -186,6 +195,7 @@ private:
     void removeTypedLabels();
     void playAnswerLabel(int answer);
     bool touchesAccepted() const;
+    bool mayPause() const;
     void pauseForHint();
 
     // collisions
@@ -201,10 +211,12 @@ private:
     void storeBestStars();
     void starLanded(std::size_t n);
     void pauseWithChildren();
+    void dropLeavingPause();
     void resumeWithChildren();
     std::string lastQuestionWithAnswer() const;
     void openMap();
     void leave(stagekit::Scene* next);
+    void leaveAtOnce(stagekit::Scene* next);
 
 protected:
     const AdventureMode& mode_;
@@ -258,11 +270,16 @@ protected:
     stagekit::Layer* Win_Layer = nullptr;
     stagekit::Layer* Fail_Layer = nullptr;
     stagekit::Layer* Pause_Layer = nullptr;
-    stagekit::Sprite* Win_Shade = nullptr;
-    stagekit::Sprite* Fail_Shade = nullptr;
-    stagekit::Sprite* Pause_Shade = nullptr;
+    stagekit::Node* Win_Shade = nullptr;
+    stagekit::Node* Fail_Shade = nullptr;
+    stagekit::Node* Pause_Shade = nullptr;
+    // The pause popup sliding away after play, until it is gone.
+    stagekit::Node* Leaving_Pause = nullptr;
+    stagekit::Node* Leaving_Shade = nullptr;
     std::array<stagekit::Sprite*, 3> Win_Star{};
     stagekit::MenuItemImage* Sound_Item = nullptr;
+    // The pause popup's play button while that popup is up.
+    stagekit::MenuItemImage* Resume_Item = nullptr;
 
     // A popup (win, fail or pause) is up: the pad and the stage take no touches.
     bool Popup_Up = false;

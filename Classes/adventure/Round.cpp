@@ -261,6 +261,7 @@ void Round::resolve(Asked& a, Outcome outcome) {
     r.expected = a.q.answer;
     r.entries = a.entries;
     r.outcome = outcome;
+    r.lessonStep = a.q.lessonStep;
     if (outcome == Outcome::Right) r.millisToAnswer = static_cast<int>(std::lround((now_ - a.openedAt) * 1000));
     onQuestion(r);
 }

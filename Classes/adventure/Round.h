@@ -44,6 +44,7 @@ struct Question {
     int kind = 1;
     int coinCount = 0;
     int lane = kLowerLane;  // the character's lane when asked; objects ride there, coins in the other one
+    bool lessonStep = false;  // a step the first lesson walks the child through
 };
 
 // What the child did on the pad for one question, in order.
@@ -65,6 +66,7 @@ struct QuestionRecord {
     std::vector<Keystroke> entries;
     Outcome outcome = Outcome::LeftAtLevelEnd;
     int millisToAnswer = -1;  // from the question opening to the right answer; -1 otherwise
+    bool lessonStep = false;
 };
 
 struct LevelRecord {
@@ -174,6 +176,8 @@ public:
     // The level is over: what is still open resolves as left, the listener
     // hears of the end once.
     void end(LevelOutcome outcome);
+    // The level is over (won, failed or left): nothing more is asked of the child.
+    bool ended() const { return ended_; }
 
     // The seam for a record of play.
     std::function<void(const QuestionRecord&)> onQuestion;

@@ -14,6 +14,8 @@ namespace {
 
 // A coin cluster asks for a count, not a fact of the operation.
 constexpr int kCoinKind = 5;
+// A chest carries a sum the child never sees.
+constexpr int kChestKind = 4;
 
 char signOf(int op) { return op >= 1 && op <= 4 ? "+-x/"[op - 1] : '?'; }
 
@@ -62,6 +64,9 @@ void keepRecordOf(Round& round, int operatorMode) {
         q.operand2 = r.kind == kCoinKind ? 0 : r.operand2;
         q.entries = entriesText(r.entries);
         q.resolution = resolutionOf(r.outcome);
+        q.asked = r.lessonStep            ? tallydoo::Asked::Lesson
+                  : r.kind == kChestKind ? tallydoo::Asked::Hidden
+                                         : tallydoo::Asked::Shown;
         q.msToRight = r.millisToAnswer;
         tallydoo::PracticeRecord::shared().add(q);
     };

@@ -22,7 +22,8 @@ CREATE TABLE IF NOT EXISTS answers(
     id INTEGER PRIMARY KEY, profile TEXT NOT NULL, played_at TEXT NOT NULL,
     operator INTEGER NOT NULL, level INTEGER NOT NULL, character INTEGER NOT NULL,
     operand1 INTEGER NOT NULL, operand2 INTEGER NOT NULL, sign TEXT NOT NULL, kind INTEGER NOT NULL,
-    expected INTEGER NOT NULL, entries TEXT NOT NULL, outcome TEXT NOT NULL, ms INTEGER);
+    expected INTEGER NOT NULL, entries TEXT NOT NULL, outcome TEXT NOT NULL, ms INTEGER,
+    asked TEXT NOT NULL DEFAULT 'shown');
 CREATE TABLE IF NOT EXISTS levels(
     id INTEGER PRIMARY KEY, profile TEXT NOT NULL, played_at TEXT NOT NULL,
     operator INTEGER NOT NULL, level INTEGER NOT NULL, character INTEGER NOT NULL,
@@ -33,9 +34,16 @@ CREATE TABLE IF NOT EXISTS minigames(
     seconds REAL NOT NULL);
 )";
 
+// A record from before the "asked" mark gets it, its chests marked hidden.
+const char* const kAddAsked =
+    "BEGIN IMMEDIATE;"
+    " ALTER TABLE answers ADD COLUMN asked TEXT NOT NULL DEFAULT 'shown';"
+    " UPDATE answers SET asked = 'hidden' WHERE kind = 4;"
+    " COMMIT;";
+
 const char* const kInsertAnswer =
     "INSERT INTO answers(profile, played_at, operator, level, character, operand1, operand2, sign, kind,"
-    " expected, entries, outcome, ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    " expected, entries, outcome, ms, asked) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 const char* const kInsertLevel =
     "INSERT INTO levels(profile, played_at, operator, level, character, outcome, stars, seconds)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
@@ -44,6 +52,11 @@ const char* const kInsertMiniGame =
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 // Answer ids only grow, so the oldest beyond the bound are the lowest ids.
 const char* const kDropOldest = "DELETE FROM answers WHERE id <= ?1";
+
+bool hasAsked(sqlite3* db) {
+    std::string ignored;
+    return static_cast<bool>(sql::prepare(db, "SELECT asked FROM answers LIMIT 0", ignored));
+}
 
 bool exists(const std::string& file) {
     struct stat st {};
@@ -64,6 +77,15 @@ const char* resolutionName(Resolution r) {
     case Resolution::LeftAtEnd: return "left";
     }
     return "right";
+}
+
+const char* askedName(Asked a) {
+    switch (a) {
+    case Asked::Shown: return "shown";
+    case Asked::Hidden: return "hidden";
+    case Asked::Lesson: return "lesson";
+    }
+    return "shown";
 }
 
 struct PracticeRecord::Db {
@@ -112,6 +134,7 @@ bool PracticeRecord::openFile() {
         sqlite3* db = d->db.get();
         const bool ready = sql::exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", why) &&
                            sql::exec(db, kSchema, why) &&
+                           (hasAsked(db) || sql::exec(db, kAddAsked, why)) &&
                            (d->answer = sql::prepare(db, kInsertAnswer, why)) &&
                            (d->level = sql::prepare(db, kInsertLevel, why)) &&
                            (d->miniGame = sql::prepare(db, kInsertMiniGame, why)) &&
@@ -212,6 +235,7 @@ void PracticeRecord::add(const AnsweredQuestion& q) {
         bindText(s, 12, resolutionName(q.resolution));
         if (q.msToRight >= 0) sqlite3_bind_int64(s, 13, q.msToRight);
         else sqlite3_bind_null(s, 13);
+        bindText(s, 14, askedName(q.asked));
         return s;
     });
 }

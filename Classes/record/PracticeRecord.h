@@ -31,6 +31,14 @@ namespace tallydoo {
 enum class Resolution { Right, Hit, PickedUp, LeftAtEnd };
 const char* resolutionName(Resolution r);
 
+// How the child met a question: shown and asked; hidden (a chest's sum, never
+// on screen); or a step the first lesson walks the child through. Only shown
+// questions count in the report's figures; the others stay in the record.
+// Rows of records made before this mark read as shown, but for chests (kind 4),
+// which are marked hidden when such a record is first opened.
+enum class Asked { Shown, Hidden, Lesson };
+const char* askedName(Asked a);
+
 struct AnsweredQuestion {
     int op = 1;  // the adventure's operator, 1-4, or 5 for the mixed adventure
     int level = 1;
@@ -44,6 +52,7 @@ struct AnsweredQuestion {
     // wiped the entry). Empty when nothing was typed.
     std::string entries;
     Resolution resolution = Resolution::Right;
+    Asked asked = Asked::Shown;
     // From the question opening to the right answer; -1 when not answered right.
     std::int64_t msToRight = -1;
 };

@@ -68,17 +68,28 @@ std::vector<std::string> lastDays(const std::string& today) {
     return days;
 }
 
+// Only what the child was shown and asked counts: a chest's hidden sum and the
+// first lesson's steps stay out of every figure. A record from before the
+// "asked" mark (read-only here, so not yet marked) knows its chests by kind.
+const char* countedColumn(sqlite3* db) {
+    std::string ignored;
+    return sql::prepare(db, "SELECT asked FROM answers LIMIT 0", ignored) ? "asked = 'shown'" : "kind <> 4";
+}
+
 void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::string, Tally>& facts,
                  std::map<std::string, Day>& days, std::int64_t& answers) {
     std::string why;
-    sql::Statement s = sql::prepare(
-        db, "SELECT operator, sign, operand1, operand2, outcome, ms, substr(played_at, 1, 10) FROM answers", why);
+    const std::string query =
+        std::string("SELECT operator, sign, operand1, operand2, outcome, ms, substr(played_at, 1, 10), ") +
+        countedColumn(db) + " FROM answers";
+    sql::Statement s = sql::prepare(db, query.c_str(), why);
     while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
         sqlite3_stmt* row = s.get();
+        ++answers;
+        if (!sqlite3_column_int(row, 7)) continue;
         const std::string sign = sql::text(row, 1), outcome = sql::text(row, 4);
         const std::string question = std::to_string(sqlite3_column_int(row, 2)) + " " + sign + " " +
                                      std::to_string(sqlite3_column_int(row, 3));
-        ++answers;
         byOp[operationOf(sqlite3_column_int(row, 0))].add(outcome, row, 5);
         if (isFact(sign)) facts[question].add(outcome, row, 5);
         Day& day = days[sql::text(row, 6)];

@@ -18,6 +18,8 @@
 // Questions count by operation under the adventure they were asked in (those
 // of the mixed adventure under "mixed") and as facts under their own sign; a
 // coin cluster's count (sign "#") counts by operation but is no fact.
+// Only questions the child was shown count (in operations, facts and days):
+// a chest's hidden sum and the first lesson's steps are among `answers` alone.
 #include "engine/base/Value.h"
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "menus/ZelRewards.h"
 #include "record/PracticeRecord.h"
 #include "record/PracticeSummary.h"
+#include "record/Sqlite.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -277,7 +278,11 @@ protected:
         std::string why;
         if (!tallydoo::practiceSummary(dataDir() + "/" + tallydoo::PracticeRecord::kFile, "2015-03-05", p, why))
             return "the practice record cannot be read: " + why;
-        const std::int64_t right = p["byOperation"]["+"]["right"].asInt();
+        // Right answers to chests count too: they are rows, not figures of the report.
+        tallydoo::sql::Connection db =
+            tallydoo::sql::open(dataDir() + "/" + tallydoo::PracticeRecord::kFile, SQLITE_OPEN_READONLY, why);
+        const std::int64_t right =
+            db ? tallydoo::sql::single(db.get(), "SELECT count(*) FROM answers WHERE outcome = 'right'") : 0;
         if (p["answers"].asInt() > 30) return std::to_string(p["answers"].asInt()) + " questions recorded for one level";
         if (tallydoo::PracticeRecord::shared().counts().levels > 0 && right < 10)
             return "the level's row without its right answers (" + std::to_string(right) + ")";

@@ -436,3 +436,79 @@ TEST_F(AdventureFixture, OnTheDesktopTheDigitKeysAndDeletePressThePad) {
     EXPECT_NE(child("Btn_On10.png"), nullptr);
 }
 
+
+// After a counted cluster below, the character drops and the next question
+// comes at once, asked in the lower lane. Answered in the first quarter second
+// of the drop, while the character is still above the middle, it is judged
+// by the lane the character is moving to: a house is jumped (no fish coin), a
+// one-digit chest counts, and neither rides on into the character.
+TEST_F(AdventureFixture, AnAnswerTypedAsTheCharacterDropsIsJudgedByTheLaneItDropsTo) {
+    struct Case {
+        int kind;
+        int framesIntoTheDrop;
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 8}, Case{1, 10}, Case{4, 1}, Case{4, 10}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", " + std::to_string(c.framesIntoTheDrop) + " frames in");
+        launch();
+        frames(1);
+        Which_Operator = 1;
+        level_no = 1;
+        Which_Character = 1;
+        hint_display = 2;
+        driver().seed(3);
+        director().replaceScene(ScriptedKinds::with({1, 5, c.kind}));
+        frames(1);
+        ASSERT_TRUE(nextOpenQuestion());
+        answerShown();  // the house: up
+        ASSERT_TRUE(until([] { return get("Object_Kind") == 5 && state()["Question_Open"].asBool() && settled(); }, 5));
+        ASSERT_LT(get("Coin_Count"), 10) << "a one-digit count drops the character at once";
+        answerShown();
+        ASSERT_EQ(get("Object_Kind"), c.kind) << "asked at once";
+        frames(c.framesIntoTheDrop);
+        ASSERT_GT(hero()->getPositionY(), 384) << "still above the middle";
+        const int coins = Coin_earned, right = get("Right_Count");
+        answerShown();
+        EXPECT_EQ(get("Right_Count"), right + 1);
+        EXPECT_EQ(Coin_earned, coins) << "no fish coin for a house below";
+        wait(1.5);
+        EXPECT_GT(hero()->getPositionY(), 500) << "jumped back up over it";
+        wait(2);
+        EXPECT_EQ(get("Lives"), 3);
+        EXPECT_EQ(get("Digit_Count"), 0);
+    }
+}
+
+// The first lesson's jump over the house has moves of its own: character 3
+// heads for x 220 with its smoke at (204, 483), character 2's smoke for
+// (204, 533); where the jump ends, each goes back to its own column.
+TEST_F(AdventureFixture, TheFirstLessonsJumpHasItsOwnMoves) {
+    struct Case {
+        int character;
+        const char* smoke;
+        stagekit::Vec2 heroAt, smokeAt;  // as the jump ends
+        float heroHome, smokeHome;
+    };
+    const Case cases[] = {
+        {1, "Car_Smoke_Particle.plist", {250, 550}, {145, 473}, 250, 145},
+        {2, "Car_Smoke_Particle.plist", {220, 560}, {204, 533}, 220, 145},
+        {3, "3_Char_Smoke_PArticle.plist", {220, 550}, {204, 483}, 250, 204},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("character " + std::to_string(c.character));
+        open({.op = 1, .level = 1, .character = c.character, .hint = 1});
+        wait(2.6);
+        key(4);
+        ASSERT_EQ(get("Tutorial_Step"), 2);
+        wait(0.93);
+        stagekit::Node* smoke = child(c.smoke);
+        ASSERT_NE(smoke, nullptr);
+        EXPECT_NEAR(hero()->getPositionX(), c.heroAt.x, 3);
+        EXPECT_NEAR(hero()->getPositionY(), c.heroAt.y, 3);
+        EXPECT_NEAR(smoke->getPositionX(), c.smokeAt.x, 3);
+        EXPECT_NEAR(smoke->getPositionY(), c.smokeAt.y, 3);
+        wait(0.2);
+        EXPECT_NEAR(hero()->getPositionX(), c.heroHome, 0.5);
+        EXPECT_NEAR(smoke->getPositionX(), c.smokeHome, 0.5);
+        EXPECT_NEAR(smoke->getPositionY(), c.smokeAt.y, 6) << "the height stays where the jump left it";
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "record/PracticeRecord.h"
 #include "record/PracticeSummary.h"
+#include "record/Sqlite.h"
 
 #include "engine/base/Clock.h"
 
@@ -138,6 +139,71 @@ TEST_F(RecordTest, TheSummaryCountsWhatTheChildDid) {
     EXPECT_EQ(s["minigames"][0]["game"].asString(), "Matching");
     EXPECT_EQ(s["minigames"][0]["played"].asInt(), 2);
     EXPECT_EQ(s["minigames"][0]["best"].asInt(), 420);
+}
+
+// A chest's hidden sum and the first lesson's steps are kept, marked, and
+// count in no figure; a record written before the mark reads the same, before
+// and after the game first opens it again.
+TEST_F(RecordTest, ChestsAndLessonStepsAreKeptButCountInNoFigure) {
+    {
+        // A record as the game wrote it before chests and lesson steps were marked.
+        std::string why;
+        tallydoo::sql::Connection db = tallydoo::sql::open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+        ASSERT_TRUE(db) << why;
+        ASSERT_TRUE(tallydoo::sql::exec(db.get(), R"(
+            CREATE TABLE answers(id INTEGER PRIMARY KEY, profile TEXT NOT NULL, played_at TEXT NOT NULL,
+                operator INTEGER NOT NULL, level INTEGER NOT NULL, character INTEGER NOT NULL,
+                operand1 INTEGER NOT NULL, operand2 INTEGER NOT NULL, sign TEXT NOT NULL, kind INTEGER NOT NULL,
+                expected INTEGER NOT NULL, entries TEXT NOT NULL, outcome TEXT NOT NULL, ms INTEGER);
+            CREATE TABLE levels(id INTEGER PRIMARY KEY, profile TEXT NOT NULL, played_at TEXT NOT NULL,
+                operator INTEGER NOT NULL, level INTEGER NOT NULL, character INTEGER NOT NULL,
+                outcome TEXT NOT NULL, stars INTEGER NOT NULL, seconds REAL NOT NULL);
+            CREATE TABLE minigames(id INTEGER PRIMARY KEY, profile TEXT NOT NULL, played_at TEXT NOT NULL,
+                game TEXT NOT NULL, mode TEXT NOT NULL, score INTEGER NOT NULL, ticks INTEGER NOT NULL,
+                seconds REAL NOT NULL);
+            PRAGMA user_version = 1;
+            INSERT INTO answers VALUES(1, 'Sam', '2027-01-29 09:00:00', 3, 2, 1, 7, 2, 'x', 1, 14, '1:1 4:14', 'right', 3000);
+            INSERT INTO answers VALUES(2, 'Sam', '2027-01-29 09:00:05', 3, 2, 1, 6, 2, 'x', 4, 12, '', 'picked', NULL);
+        )", why)) << why;
+    }
+    auto check = [&](const char* when, std::int64_t answers) {
+        SCOPED_TRACE(when);
+        const Value s = summary();
+        EXPECT_EQ(s["answers"].asInt(), answers) << "every row is still in the record";
+        const Value& x = s["byOperation"]["x"];
+        EXPECT_EQ(x["asked"].asInt(), 1);
+        EXPECT_EQ(x["right"].asInt(), 1);
+        EXPECT_EQ(x["medianMs"].asInt(), 3000);
+        EXPECT_TRUE(fact(s, "6 x 2").isNull()) << "the chest's sum";
+        EXPECT_EQ(fact(s, "7 x 2")["asked"].asInt(), 1);
+        EXPECT_EQ(s["days"][29]["answers"].asInt(), 1);
+        EXPECT_EQ(s["days"][29]["right"].asInt(), 1);
+        EXPECT_EQ(s["byOperation"]["+"]["asked"].asInt(), 0) << "the lesson's steps";
+        EXPECT_TRUE(s["byOperation"]["+"]["medianMs"].isNull());
+        EXPECT_TRUE(fact(s, "1 + 3").isNull());
+    };
+    check("the old record, read as it is", 2);
+
+    // The game opens it, marks its chest and adds the lesson's steps and a chest of its own.
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    AnsweredQuestion step = question(1, '+', 3, Resolution::Right, 2000);
+    step.asked = tallydoo::Asked::Lesson;
+    record_.add(step);
+    AnsweredQuestion chest = question(5, 'x', 2, Resolution::PickedUp);
+    chest.kind = 4;
+    chest.asked = tallydoo::Asked::Hidden;
+    record_.add(chest);
+    record_.close();
+    check("opened by the game", 4);
+
+    std::string why;
+    tallydoo::sql::Connection db = tallydoo::sql::open(file_, SQLITE_OPEN_READONLY, why);
+    ASSERT_TRUE(db) << why;
+    tallydoo::sql::Statement rows = tallydoo::sql::prepare(db.get(), "SELECT asked FROM answers ORDER BY id", why);
+    ASSERT_TRUE(rows) << why;
+    std::vector<std::string> marks;
+    while (sqlite3_step(rows.get()) == SQLITE_ROW) marks.push_back(tallydoo::sql::text(rows.get(), 0));
+    EXPECT_EQ(marks, (std::vector<std::string>{"shown", "hidden", "lesson", "hidden"}));
 }
 
 TEST_F(RecordTest, ReadingTheRecordLeavesItsFilesAsTheyWere) {

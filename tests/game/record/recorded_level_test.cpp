@@ -64,7 +64,12 @@ TEST_F(RecordedLevel, EveryQuestionOfAPlayedLevelIsInTheReport) {
     EXPECT_EQ(p["answers"].asInt(), dump["record"]["answers"].asInt());
     EXPECT_EQ(dump["record"]["levels"].asInt(), 1);
     const Value& x = p["byOperation"]["x"];
-    EXPECT_EQ(x["asked"].asInt(), p["answers"].asInt()) << "every question of the level under multiplication";
+    std::string why;
+    tallydoo::sql::Connection db = tallydoo::sql::open(recordFile(), SQLITE_OPEN_READONLY, why);
+    ASSERT_TRUE(db) << why;
+    // Chests keep their sums hidden: they are in the record, not in its figures.
+    const std::int64_t chests = tallydoo::sql::single(db.get(), "SELECT count(*) FROM answers WHERE kind = 4");
+    EXPECT_EQ(x["asked"].asInt(), p["answers"].asInt() - chests) << "every question shown, under multiplication";
     EXPECT_EQ(x["right"].asInt(), right);
     EXPECT_EQ(x["hits"].asInt(), hits);
     EXPECT_FALSE(x["medianMs"].isNull());
@@ -81,9 +86,6 @@ TEST_F(RecordedLevel, EveryQuestionOfAPlayedLevelIsInTheReport) {
 
     // The rows themselves: the erased digit is in the first answer's entries,
     // and the level's row says it was won with its stars.
-    std::string why;
-    tallydoo::sql::Connection db = tallydoo::sql::open(recordFile(), SQLITE_OPEN_READONLY, why);
-    ASSERT_TRUE(db) << why;
     tallydoo::sql::Statement first = tallydoo::sql::prepare(
         db.get(), "SELECT entries FROM answers WHERE outcome = 'right' ORDER BY id LIMIT 1", why);
     ASSERT_EQ(sqlite3_step(first.get()), SQLITE_ROW);
@@ -108,6 +110,86 @@ TEST_F(RecordedLevel, ALevelLeftMidWayRecordsItsOpenQuestionsAsLeft) {
     EXPECT_GE(p["answers"].asInt(), 2);
     EXPECT_EQ(p["byOperation"]["+"]["right"].asInt(), 1);
     EXPECT_EQ(driver().dumpValue()["record"]["levels"].asInt(), 1);
+}
+
+// The first lesson, then a chest that rides in unanswered and a sign answered
+// right, then the back key: the report counts the sign alone, and the record
+// keeps the lesson's steps and the chest, marked.
+TEST_F(RecordedLevel, TheLessonAndAChestStayInTheRecordButOutOfTheFigures) {
+    launch();
+    frames(1);
+    Which_Operator = 1;
+    level_no = 1;
+    Which_Character = 1;
+    hint_display = 1;
+    director().replaceScene(ScriptedKinds::with({4, 1}));
+    frames(1);
+    wait(2.6);
+    key(4);  // the house's 1 + 3
+    wait(2.2);
+    key(4);  // the four coins
+    wait(2.2);
+    tap(512, 384);  // the wrong entry erased
+    key(1);  // the rocket's 1 + 0
+    wait(1.2);
+    ASSERT_EQ(get("Tutorial_Step"), 5);
+    ASSERT_EQ(get("Object_Kind"), 4);
+    const int coins = Coin_earned;
+    ASSERT_TRUE(until([&] { return Coin_earned == coins + 6; }, 10)) << "the chest is picked up";
+    ASSERT_TRUE(until([] { return get("Object_Kind") == 1 && state()["Question_Open"].asBool() && settled(); }, 10));
+    const std::string sign = state()["Question"].asString();
+    answerShown();
+    ASSERT_EQ(get("Right_Count"), 3);  // two lesson steps and the sign
+    back();
+    wait(1);
+
+    const Value p = summary();
+    EXPECT_EQ(p["answers"].asInt(), 5);
+    const Value& add = p["byOperation"]["+"];
+    EXPECT_EQ(add["asked"].asInt(), 1);
+    EXPECT_EQ(add["right"].asInt(), 1);
+    EXPECT_FALSE(add["medianMs"].isNull());
+    EXPECT_NE(add["medianMs"].asInt(), 2000) << "the lesson's waits are no time to answer";
+    ASSERT_EQ(p["facts"].size(), 1u);
+    EXPECT_EQ(p["facts"][0]["question"].asString(), sign);
+    EXPECT_EQ(p["days"][29]["answers"].asInt(), 1);
+    EXPECT_EQ(p["days"][29]["right"].asInt(), 1);
+
+    std::string why;
+    tallydoo::sql::Connection db = tallydoo::sql::open(recordFile(), SQLITE_OPEN_READONLY, why);
+    ASSERT_TRUE(db) << why;
+    tallydoo::sql::Statement rows =
+        tallydoo::sql::prepare(db.get(), "SELECT asked, outcome FROM answers ORDER BY id", why);
+    std::vector<std::string> marks;
+    while (sqlite3_step(rows.get()) == SQLITE_ROW)
+        marks.push_back(tallydoo::sql::text(rows.get(), 0) + " " + tallydoo::sql::text(rows.get(), 1));
+    EXPECT_EQ(marks, (std::vector<std::string>{"lesson right", "lesson right", "lesson right", "hidden picked",
+                                               "shown right"}));
+}
+
+// In the frame the back key leaves, the level's spawner would still have
+// asked one more question, recorded as left: the level is over when the key
+// is pressed.
+TEST_F(RecordedLevel, NoQuestionIsRecordedInTheFrameTheBackKeyLeaves) {
+    open({.op = 1, .level = 3, .seed = 7});
+    int spawnFrame = 0;
+    while (playarea()->round().question().number < 1 && spawnFrame < 400) {
+        frames(1);
+        ++spawnFrame;
+    }
+    ASSERT_LT(spawnFrame, 400);
+    for (int offset : {spawnFrame - 2, spawnFrame - 1, spawnFrame}) {
+        reopen({.op = 1, .level = 3, .seed = 7});
+        const std::int64_t before = driver().dumpValue()["record"]["answers"].asInt();
+        frames(offset);
+        // Every question the level asked is in the record once it is left, and no other.
+        const int asked = playarea()->round().question().number + 1;
+        back();
+        frames(2);
+        ASSERT_EQ(screenName(), "Map_Screen");
+        EXPECT_EQ(driver().dumpValue()["record"]["answers"].asInt() - before, asked)
+            << "back pressed " << offset << " frames in, the spawn due in frame " << spawnFrame;
+    }
 }
 
 } // namespace
