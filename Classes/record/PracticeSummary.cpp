@@ -1,5 +1,6 @@
 #include "record/PracticeSummary.h"
 
+#include "record/FactStates.h"
 #include "record/Sqlite.h"
 
 #include <algorithm>
@@ -123,6 +124,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     std::map<std::string, Day> days;
     std::int64_t answers = 0;
     Value games = Value::array();
+    Value mastery = masteryValue(nullptr, today);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         sql::Connection db = sql::open(path, SQLITE_OPEN_READONLY, why);
@@ -133,6 +135,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
         readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels GROUP BY 1", days);
         readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames GROUP BY 1", days);
         games = miniGames(db.get());
+        mastery = masteryValue(db.get(), today);
     }
     out = Value::map();
     out.set("answers", Value(answers));
@@ -163,6 +166,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     }
     out.set("days", dayList);
     out.set("minigames", games);
+    out.set("mastery", mastery);
     return true;
 }
 

@@ -7,6 +7,7 @@
 //   facts                         [{question "7 x 8", asked, right, medianMs}], most asked first
 //   days                          the 30 days up to `today`: [{date, answers, right, seconds}]
 //   minigames                     [{game, played, best}]
+//   mastery."+"|"-"|"x"|"/"        → known, learning, neverAsked, due, facts (record/FactStates.h)
 //
 // medianMs is the median time to a right answer, null when never right.
 // Questions count by operation under the adventure they were asked in (those

@@ -87,6 +87,8 @@ inline constexpr const char* isGameLaunchFirstTime = "isGameLaunchFirstTime";
 inline constexpr const char* Coin_store = "Coin_store";
 inline constexpr const char* RemainingMinigameToPlay = "RemainingMinigameToPlay";
 inline constexpr const char* Speed_def = "Speed_def";
+// The settings panel's "Practise what's hard": the adventure asks what the child has not yet learned.
+inline constexpr const char* PractiseWhatsHard = "PractiseWhatsHard";
 inline constexpr const char* NoofDay = "NoofDay";
 inline constexpr const char* RewardDate = "RewardDate";
 inline constexpr const char* RewardMonth = "RewardMonth";
