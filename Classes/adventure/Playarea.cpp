@@ -123,7 +123,7 @@ std::unique_ptr<QuestionPolicy> Playarea::makePolicy() const {
     std::unique_ptr<QuestionPolicy> draws;
     if (mode_.mixed) draws = std::make_unique<MixedQuestions>();
     else draws = std::make_unique<SingleOperatorQuestions>();
-    if (!Store::shared().getBool(Keys::PractiseWhatsHard)) return draws;
+    if (practise_hard != 1) return draws;
     return std::make_unique<AdaptiveQuestions>(std::move(draws), PracticeRecord::shared().facts());
 }
 

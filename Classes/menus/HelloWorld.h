@@ -12,8 +12,8 @@
 #include "engine/nodes/Sprite.h"
 
 // The main menu: the animated title, character, rocket and clouds, Play, the
-// mini-games button with its badge, the settings panel (sound, share) and, on
-// a reward day, the daily rewards popup.
+// mini-games button with its badge, the settings panel (sound, share,
+// "Practise what's hard") and, on a reward day, the daily rewards popup.
 class HelloWorld : public tallydoo::OverlayScreen {
 public:
     STAGEKIT_CREATE_FUNC(HelloWorld)
@@ -23,6 +23,7 @@ public:
     static constexpr int kSettingTag = 1000;
     static constexpr int kSoundTag = 1002;
     static constexpr int kShareTag = 1003;
+    static constexpr int kPractiseTag = 1004;
     static constexpr int kRewardsTag = tallydoo::tags::kRewardsPopup;
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
@@ -65,6 +66,7 @@ private:
     void openPanel();
     void closePanel();
     void switchSound();
+    void switchPractise();
     void shareScreenshot();
     bool captureScreen();
 
@@ -88,5 +90,6 @@ private:
     stagekit::MenuItemImage* Setting_Item = nullptr;
     stagekit::MenuItemImage* Sound_Item = nullptr;
     stagekit::MenuItemImage* Share_Item = nullptr;
+    stagekit::MenuItemImage* Practise_Item = nullptr;
     stagekit::Menu* Setting_Menu = nullptr;
 };

@@ -24,6 +24,7 @@ using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
     X(int, Coin_earned, 0)              /* live coin balance: kit/Progress's mirror of Keys::Coin_store */      \
     X(int, RemainingMinigameToPlay, 0)  /* mini-games not tried yet (the badge) */                              \
     X(int, Speed, 0)                    /* adventure speed, loaded from Keys::Speed_def */                      \
+    X(int, practise_hard, 0)            /* 1: "Practise what's hard" on, kept as Keys::PractiseWhatsHard */     \
     /* --- navigation --- */                                                                                    \
     /* 1 main menu, 2 character select (story pages too), 3 operator map, */                                    \
     /* 4 level select, 5 adventure, 6 mixed adventure, 7 shop popup */                                          \
