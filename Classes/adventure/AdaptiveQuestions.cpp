@@ -5,6 +5,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 
+#include <algorithm>
+
 using tallydoo::Fact;
 using tallydoo::FactStates;
 using tallydoo::Mastery;
@@ -16,11 +18,12 @@ constexpr int kChestKind = 4, kCoinKind = 5;
 constexpr unsigned kKnownShare = 5;
 
 // What a fact in each state weighs against the level's others.
-constexpr int kMissedDue = 40;    // just missed: back within the level
-constexpr int kLearningDue = 20;  // right but not yet known: a few questions later
-constexpr int kNever = 6;         // never asked: brought in before a learning fact waits its turn
-constexpr int kKnownDue = 4;      // known, its interval run out
-constexpr int kWaiting = 1;       // learning or known, and not due
+constexpr int kMissedDue = 300;  // just missed: back within the level; missed again and again, less
+constexpr int kAlmostKnown = 150; // right and quick on an earlier day: one more such day makes it known
+constexpr int kLearningDue = 40; // right but not yet known: a few questions later, then the next day
+constexpr int kNever = 40;       // never asked: brought in beside the ones being learned
+constexpr int kKnownDue = 10;    // known, its interval run out
+constexpr int kWaiting = 1;      // learning or known, and not due
 
 int below(unsigned n) { return static_cast<int>(stagekit::Random::next() % n); }
 
@@ -38,7 +41,12 @@ int AdaptiveQuestions::weightOf(const FactStates& facts, const Fact& f, int toda
     const bool due = FactStates::duenessOf(s, today, facts.lastSeq()) > 0;
     switch (FactStates::masteryOf(s)) {
     case Mastery::Never: return kNever;
-    case Mastery::Learning: return !due ? kWaiting : s->lastRight ? kLearningDue : kMissedDue;
+    case Mastery::Learning:
+        // A fact missed time after time gives way to the others, so one the
+        // child cannot do yet does not crowd out the rest of its level.
+        if (!due) return kWaiting;
+        if (s->lastRight()) return s->fastDays >= 1 && s->lastFastDay < today ? kAlmostKnown : kLearningDue;
+        return std::max(kLearningDue, kMissedDue / (s->streak * s->streak));
     case Mastery::Known: return due ? kKnownDue : kWaiting;
     }
     return kWaiting;

@@ -20,15 +20,15 @@ const char* const kTable = R"(
 CREATE TABLE IF NOT EXISTS fact_states(
     sign TEXT NOT NULL, operand1 INTEGER NOT NULL, operand2 INTEGER NOT NULL,
     asked INTEGER NOT NULL, right INTEGER NOT NULL, fast_days INTEGER NOT NULL, last_fast_day INTEGER NOT NULL,
-    last_day INTEGER NOT NULL, last_answer INTEGER NOT NULL, last_right INTEGER NOT NULL,
+    box INTEGER NOT NULL, last_day INTEGER NOT NULL, last_answer INTEGER NOT NULL, streak INTEGER NOT NULL,
     PRIMARY KEY(sign, operand1, operand2));
 )";
 const char* const kSelectStates =
-    "SELECT sign, operand1, operand2, asked, right, fast_days, last_fast_day, last_day, last_answer, last_right"
+    "SELECT sign, operand1, operand2, asked, right, fast_days, last_fast_day, box, last_day, last_answer, streak"
     " FROM fact_states";
 const char* const kUpsert =
-    "INSERT OR REPLACE INTO fact_states(sign, operand1, operand2, asked, right, fast_days, last_fast_day, last_day,"
-    " last_answer, last_right) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+    "INSERT OR REPLACE INTO fact_states(sign, operand1, operand2, asked, right, fast_days, last_fast_day, box,"
+    " last_day, last_answer, streak) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 const char* const kSelectAnswers =
     "SELECT id, sign, operand1, operand2, kind, outcome, ms, played_at FROM answers ORDER BY id";
 // The last answer to a fact the table must have taken in.
@@ -75,11 +75,14 @@ bool loadTable(sqlite3* db, FactStates& out) {
         st.right = sqlite3_column_int(r, 4);
         st.fastDays = sqlite3_column_int(r, 5);
         st.lastFastDay = sqlite3_column_int(r, 6);
-        st.lastDay = sqlite3_column_int(r, 7);
-        st.lastSeq = sqlite3_column_int64(r, 8);
-        st.lastRight = sqlite3_column_int(r, 9) != 0;
+        st.box = sqlite3_column_int(r, 7);
+        st.lastDay = sqlite3_column_int(r, 8);
+        st.lastSeq = sqlite3_column_int64(r, 9);
+        st.streak = sqlite3_column_int(r, 10);
         const bool sound = sign.size() == 1 && isSign(sign[0]) && st.asked >= 1 && st.right >= 0 &&
-                           st.right <= st.asked && st.fastDays >= 0 && st.fastDays <= st.right && st.lastSeq > 0;
+                           st.right <= st.asked && st.fastDays >= 0 && st.fastDays <= st.right && st.lastSeq > 0 &&
+                           st.box >= 0 && st.box <= st.fastDays && st.streak <= st.right &&
+                           -st.streak <= st.asked - st.right;
         if (!sound) return false;
         out.set({sign[0], sqlite3_column_int(r, 1), sqlite3_column_int(r, 2)}, st);
         newest = std::max(newest, st.lastSeq);
@@ -116,9 +119,10 @@ int writeState(sqlite3_stmt* s, const Fact& f, const FactState& st) {
     sqlite3_bind_int(s, 5, st.right);
     sqlite3_bind_int(s, 6, st.fastDays);
     sqlite3_bind_int(s, 7, st.lastFastDay);
-    sqlite3_bind_int(s, 8, st.lastDay);
-    sqlite3_bind_int64(s, 9, st.lastSeq);
-    sqlite3_bind_int(s, 10, st.lastRight ? 1 : 0);
+    sqlite3_bind_int(s, 8, st.box);
+    sqlite3_bind_int(s, 9, st.lastDay);
+    sqlite3_bind_int64(s, 10, st.lastSeq);
+    sqlite3_bind_int(s, 11, st.streak);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     return rc;
@@ -183,16 +187,17 @@ FactState FactStates::after(FactState s, const FactAnswer& a) {
     ++s.asked;
     if (a.right) {
         ++s.right;
+        s.streak = std::max(s.streak, 0) + 1;
         // Only a quick answer on a new day brings the fact closer to known.
         if (a.ms >= 0 && a.ms <= kFastMs && a.day != s.lastFastDay) {
             ++s.fastDays;
+            ++s.box;
             s.lastFastDay = a.day;
         }
     } else {
-        s.fastDays = 0;
-        s.lastFastDay = -1;
+        s.streak = std::min(s.streak, 0) - 1;
+        s.box = 0;
     }
-    s.lastRight = a.right;
     s.lastDay = a.day;
     s.lastSeq = a.seq;
     return s;
@@ -228,7 +233,7 @@ const FactState* FactStates::find(const Fact& f) const {
 
 Mastery FactStates::masteryOf(const FactState* s) {
     if (!s || s->asked == 0) return Mastery::Never;
-    return s->fastDays >= 2 && s->lastRight ? Mastery::Known : Mastery::Learning;
+    return s->fastDays >= 2 && s->lastRight() ? Mastery::Known : Mastery::Learning;
 }
 
 std::int64_t FactStates::duenessOf(const FactState* s, int today, std::int64_t seq) {
@@ -236,14 +241,20 @@ std::int64_t FactStates::duenessOf(const FactState* s, int today, std::int64_t s
     switch (masteryOf(s)) {
     case Mastery::Never: return 0;
     case Mastery::Learning: {
-        const std::int64_t gap = s->lastRight ? kLearningGap : kMissedGap;
+        if (!s->lastRight()) {
+            const std::int64_t since = seq - s->lastSeq;
+            return since < kMissedGap ? 0 : 3 * kClass + std::min(since - kMissedGap + 1, kClass - 1);
+        }
+        // Answered right on an earlier day: due today. Right and quick twice
+        // in a row today: nothing more to win until tomorrow.
+        if (today > s->lastDay) return 2 * kClass + std::min<std::int64_t>(today - s->lastDay, kClass - 1);
+        if (s->streak >= 2 && s->lastFastDay == s->lastDay) return 0;
         const std::int64_t since = seq - s->lastSeq;
-        if (since < gap) return 0;
-        return (s->lastRight ? 2 : 3) * kClass + std::min(since - gap + 1, kClass - 1);
+        return since < kLearningGap ? 0 : 2 * kClass + std::min(since - kLearningGap + 1, kClass - 1);
     }
     case Mastery::Known: {
         constexpr int steps = static_cast<int>(std::size(kKnownIntervals));
-        const int interval = kKnownIntervals[std::min(s->fastDays - 2, steps - 1)];
+        const int interval = kKnownIntervals[std::clamp(s->box - 2, 0, steps - 1)];
         const int since = today - s->lastDay;
         if (since < interval) return 0;
         return kClass + std::min<std::int64_t>(since - interval + 1, kClass - 1);

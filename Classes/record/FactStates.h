@@ -8,17 +8,21 @@
 // - never asked, until a sign, house or rocket asks it (a chest's hidden sum
 //   and a coin count are no answer to a fact, nor is a question left open
 //   when the level ended);
-// - known once it was answered right within kFastMs on two different days
-//   since its last miss, and its last answer was right;
+// - known once it was answered right within kFastMs on two different days and
+//   its last answer was right;
 // - learning otherwise: missed, or right but slow, or right on one day only.
 // A miss (the question reached the character) sends a known fact back to
-// learning and starts its count of days afresh.
+// learning until it is answered right again, and its intervals start again
+// from the shortest, as a Leitner box does.
 //
 // Due, most due first:
 // - a missed fact kMissedGap answers later, so it comes back within the level;
-// - a learning fact answered right kLearningGap answers later;
+// - a learning fact newly right (or right but slow) kLearningGap answers later,
+//   and on any later day; right and quick twice in a row, on the next day (a
+//   second day is what it needs to be known);
 // - a known fact after growing intervals: 1, 3, 7, then 21 days after its
-//   last answer, one step further for every day it was known again.
+//   last answer, one step further for every further day it was right and
+//   quick since its last miss.
 //
 // The states are kept in the record's table "fact_states", one row a fact,
 // written in the same transaction as the answer row. At open the table is
@@ -61,11 +65,13 @@ struct FactAnswer {
 
 struct FactState {
     int asked = 0, right = 0;
-    int fastDays = 0;       // days with a right answer within kFastMs since the last miss
+    int fastDays = 0;       // days with a right answer within kFastMs
     int lastFastDay = -1;   // the latest of them
+    int box = 0;            // those days since the last miss: how far apart a known fact comes back
     int lastDay = -1;       // the day of the last answer
     std::int64_t lastSeq = 0;
-    bool lastRight = false;
+    int streak = 0;  // right answers in a row, or minus the misses in a row
+    bool lastRight() const { return streak > 0; }
 };
 
 class FactStates {
