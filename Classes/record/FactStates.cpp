@@ -243,7 +243,8 @@ std::int64_t FactStates::duenessOf(const FactState* s, int today, std::int64_t s
     case Mastery::Learning: {
         if (!s->lastRight()) {
             const std::int64_t since = seq - s->lastSeq;
-            return since < kMissedGap ? 0 : 3 * kClass + std::min(since - kMissedGap + 1, kClass - 1);
+            if (since < kMissedGap && today <= s->lastDay) return 0;
+            return 3 * kClass + std::clamp<std::int64_t>(since - kMissedGap + 1, 1, kClass - 1);
         }
         // Answered right on an earlier day: due today. Right and quick twice
         // in a row today: nothing more to win until tomorrow.

@@ -16,7 +16,8 @@
 // from the shortest, as a Leitner box does.
 //
 // Due, most due first:
-// - a missed fact kMissedGap answers later, so it comes back within the level;
+// - a missed fact kMissedGap answers later, so it comes back within the level
+//   (or on any later day);
 // - a learning fact newly right (or right but slow) kLearningGap answers later,
 //   and on any later day; right and quick twice in a row, on the next day (a
 //   second day is what it needs to be known);
