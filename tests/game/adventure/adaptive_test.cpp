@@ -5,6 +5,7 @@
 #include "adventure/AdaptiveQuestions.h"
 #include "adventure/AdventureSteps.h"
 #include "adventure/Round.h"
+#include "MenuSteps.h"
 #include "record/PracticeRecord.h"
 #include "record/PracticeSummary.h"
 
@@ -290,6 +291,37 @@ TEST_F(AdventureFixture, AChildWhoAlwaysMisses7Plus8MeetsItAgainWithinTheLevel) 
             EXPECT_GE(f["asked"].asInt(), met + 1);
             EXPECT_EQ(f["right"].asInt(), 0);
         }
+}
+
+// ------------------------------------------------------------------ the setting
+
+// A parent switches it in the main menu's settings panel: it is kept for the
+// profile at once, holds across a restart and the next level plays by it.
+TEST_F(MenuFixture, PractiseWhatsHardIsSwitchedInTheSettingsPanelAndKept) {
+    openSettledMenu();
+    stagekit::MenuItem* practise = item(HelloWorld::kPractiseTag);
+    ASSERT_NE(practise, nullptr);
+    EXPECT_EQ(practise->pictureName(), "Practise-off.png");
+    tap(settingItem());
+    wait(1.1);
+    tap(practise);
+    EXPECT_EQ(practise_hard, 1);
+    EXPECT_TRUE(store().getBool("PractiseWhatsHard"));
+    EXPECT_EQ(practise->pictureName(), "Practise-on.png");
+    EXPECT_GT(practise->getPositionX(), shareItem()->getPositionX()) << "beside share, in the open panel";
+
+    restart();
+    passSplash();
+    EXPECT_EQ(practise_hard, 1);
+    EXPECT_EQ(item(HelloWorld::kPractiseTag)->pictureName(), "Practise-on.png");
+    ASSERT_TRUE(driver().open("Playarea", {{"operator", "2"}, {"level", "4"}}));
+    frames(1);
+    EXPECT_NE(dynamic_cast<AdaptiveQuestions*>(&AdventureFixture::playarea()->round().policy()), nullptr);
+
+    // And off again, from the headless open as well.
+    ASSERT_TRUE(driver().open("Playarea", {{"practise_hard", "0"}}));
+    frames(1);
+    EXPECT_EQ(dynamic_cast<AdaptiveQuestions*>(&AdventureFixture::playarea()->round().policy()), nullptr);
 }
 
 } // namespace
