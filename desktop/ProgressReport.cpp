@@ -138,6 +138,7 @@ Value progressFacts(const Store& s, const std::string& profile) {
     facts.set("miniGames", games);
     facts.set("rewardDays", rewardDays(s));
     facts.set("rewardDaysUsed", Value(Progress::count(s, Keys::NoofDay)));
+    facts.set("practiseWhatsHard", Value(s.getBool(Keys::PractiseWhatsHard)));
     return facts;
 }
 
@@ -186,6 +187,7 @@ std::string progressHtml(const Value& f) {
     for (const Value& d : f["rewardDays"].asArray())
         h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
     h += "</p>\n";
+    h += std::string("<p id=\"practiseWhatsHard\">Practise what's hard: ") + (f["practiseWhatsHard"].asBool() ? "on" : "off") + "</p>\n";
     if (f.contains("practice")) h += practiceHtml(f["practice"]);
     h += "</div>\n</body></html>\n";
     return h;
