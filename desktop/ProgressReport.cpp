@@ -187,7 +187,8 @@ std::string progressHtml(const Value& f) {
     for (const Value& d : f["rewardDays"].asArray())
         h += "Day " + std::to_string(d["dayOfMonth"].asInt()) + (d["taken"].asBool() ? " (taken) " : " (waiting) ");
     h += "</p>\n";
-    h += std::string("<p id=\"practiseWhatsHard\">Practise what's hard: ") + (f["practiseWhatsHard"].asBool() ? "on" : "off") + "</p>\n";
+    h += std::string("<p id=\"practiseWhatsHard\">Practise what's hard: ") +
+         (f["practiseWhatsHard"].asBool() ? "on" : "off") + "</p>\n";
     if (f.contains("practice")) h += practiceHtml(f["practice"]);
     h += "</div>\n</body></html>\n";
     return h;

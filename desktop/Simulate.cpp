@@ -134,7 +134,8 @@ int runSimulate(int argc, char** argv) {
         ++i;
     }
     const auto started = std::chrono::steady_clock::now();
-    std::printf("Simulated learners: %d children, one 10-minute sitting a day for up to %d days, a level played until won, then the next.\n"
+    std::printf("Simulated learners: %d children, one 10-minute sitting a day for up to %d days,\n"
+                "a level played until won, then the next.\n"
                 "Questions until every fact of levels 1-10 is known, and facts known after %d days (medians).\n\n",
                 children, days, kReportDay);
     std::printf("%-3s %5s | %14s %14s %6s | %8s %8s %6s\n", "op", "facts", "q: uniform", "what's hard", "ratio",

@@ -18,12 +18,12 @@ constexpr int kChestKind = 4, kCoinKind = 5;
 constexpr unsigned kKnownShare = 5;
 
 // What a fact in each state weighs against the level's others.
-constexpr int kMissedDue = 300;  // just missed: back within the level; missed again and again, less
-constexpr int kAlmostKnown = 150; // right and quick on an earlier day: one more such day makes it known
-constexpr int kLearningDue = 40; // right but not yet known: a few questions later, then the next day
-constexpr int kNever = 40;       // never asked: brought in beside the ones being learned
-constexpr int kKnownDue = 10;    // known, its interval run out
-constexpr int kWaiting = 1;      // learning or known, and not due
+constexpr int kMissedDue = 300;    // just missed: back within the level (missed again and again, less)
+constexpr int kAlmostKnown = 150;  // right and quick on an earlier day: one more such day makes it known
+constexpr int kLearningDue = 40;   // right but not yet known: a few questions later, then the next day
+constexpr int kNever = 40;         // never asked: brought in beside the ones being learned
+constexpr int kKnownDue = 10;      // known, its interval run out
+constexpr int kWaiting = 1;        // learning or known, and not due
 
 int below(unsigned n) { return static_cast<int>(stagekit::Random::next() % n); }
 

@@ -5,10 +5,12 @@
 // b 0-8); only which of the level's facts is asked is weighed by what the
 // child knows (record/FactStates.h):
 //
-// - a fact that is due comes first: one just missed most, then one being
-//   learned, then a known one whose interval has run out;
-// - a fact never asked is brought in before a learning one that is not due
-//   yet, so every fact of the level gets its turn;
+// - a fact that is due comes first: one just missed most (one missed time
+//   after time less, so it does not crowd out the rest of its level), then
+//   one a single quick day short of known, then one being learned, then a
+//   known one whose interval has run out;
+// - a fact never asked is brought in beside them, before a learning one that
+//   is not due yet, so every fact of the level gets its turn;
 // - about one question in five is a known fact of the level, when it has one,
 //   so the child keeps winning;
 // - never the same fact twice in a row.

@@ -31,10 +31,11 @@ const char* const kUpsert =
     " last_day, last_answer, streak) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 const char* const kSelectAnswers =
     "SELECT id, sign, operand1, operand2, kind, outcome, ms, played_at FROM answers ORDER BY id";
-// The last answer to a fact the table must have taken in.
+// The last answer to a fact the table must have taken in (0 for none), read
+// from the newest row back rather than over the whole record.
 const char* const kLastFactAnswer =
-    "SELECT coalesce(max(id), 0) FROM answers WHERE sign IN ('+', '-', 'x', '/') AND kind NOT IN (4, 5)"
-    " AND outcome IN ('right', 'hit')";
+    "SELECT id FROM answers WHERE sign IN ('+', '-', 'x', '/') AND kind NOT IN (4, 5)"
+    " AND outcome IN ('right', 'hit') ORDER BY id DESC LIMIT 1";
 
 bool isSign(char c) { return std::find(std::begin(kSigns), std::end(kSigns), c) != std::end(kSigns); }
 

@@ -98,7 +98,8 @@ TEST_F(AdventureFixture, WithTheSettingOffALevelPlaysItsOldQuestions) {
         const std::string t = s["Question"].asString() + "/" + std::to_string(s["Object_Kind"].asInt()) + "/" +
                               std::to_string(s["Coin_Count"].asInt());
         if (s["Question_Open"].asBool() && t != seen) all += (seen = t) + ";";
-        if (s["Question_Open"].asBool() && s["Keypad_Open"].asInt() == 1 && s["Digit_Count"].asInt() == 0 && settled()) {
+        const bool ready = s["Keypad_Open"].asInt() == 1 && s["Digit_Count"].asInt() == 0 && settled();
+        if (s["Question_Open"].asBool() && ready) {
             answerShown();
             continue;
         }
@@ -152,8 +153,8 @@ TEST(AdaptiveOn, ALevelLeansOnWhatTheChildHasNotYetLearned) {
          {answer('+', 2, 8, true, 1), answer('+', 7, 8, false, 2), answer('+', 3, 8, true, 3)}, 1, 8, kUp,
          {{'+', 7, 8}}, 0.0, 0.06},
         {"a fact right but not yet known comes back a few answers later",
-         {answer('x', 6, 7, true, 1), answer('x', 1, 7, false, 2), answer('x', 2, 7, true, 3), answer('x', 3, 7, true, 4),
-          answer('x', 4, 7, true, 5), answer('x', 5, 7, true, 6)},
+         {answer('x', 6, 7, true, 1), answer('x', 1, 7, false, 2), answer('x', 2, 7, true, 3),
+          answer('x', 3, 7, true, 4), answer('x', 4, 7, true, 5), answer('x', 5, 7, true, 6)},
          3, 7, kUp, {{'x', 6, 7}}, 0.05, 0.15},
         {"right and quick yesterday: one more day makes it known",
          {answer('x', 6, 7, true, 1, kToday - 1), answer('x', 2, 7, true, 2), answer('x', 3, 7, true, 3)}, 3, 7, kUp,
@@ -224,7 +225,10 @@ TEST(AdaptiveOn, DrawsAreSeededAndChestsAndCoinsDrawAsBefore) {
         stagekit::Random::seed(seed);
         AdaptiveQuestions p(std::make_unique<SingleOperatorQuestions>(), states, [] { return kToday; });
         std::string out;
-        for (int i = 0; i < 50; ++i) out += factOf(1, 8, i % 2 ? kUp : kDown, p.drawOperands(1, 8, i % 2 ? kUp : kDown, 2)).text() + ";";
+        for (int i = 0; i < 50; ++i) {
+            const int lane = i % 2 ? kUp : kDown;
+            out += factOf(1, 8, lane, p.drawOperands(1, 8, lane, 2)).text() + ";";
+        }
         return out;
     };
     EXPECT_EQ(facts(5), facts(5));
