@@ -322,6 +322,15 @@ TEST_F(MenuFixture, PractiseWhatsHardIsSwitchedInTheSettingsPanelAndKept) {
     frames(1);
     EXPECT_NE(dynamic_cast<AdaptiveQuestions*>(&AdventureFixture::playarea()->round().policy()), nullptr);
 
+    // The mixed adventure weighs its facts the same way, its operator still drawn for every question.
+    ASSERT_TRUE(driver().open("Misc_Playarea", {}));
+    frames(1);
+    auto* mixed = dynamic_cast<AdaptiveQuestions*>(&AdventureFixture::playarea()->round().policy());
+    ASSERT_NE(mixed, nullptr);
+    std::set<int> ops;
+    for (int i = 0; i < 40; ++i) ops.insert(mixed->drawOperator(1));
+    EXPECT_EQ(ops.size(), 4u);
+
     // And off again, from the headless open as well.
     ASSERT_TRUE(driver().open("Playarea", {{"practise_hard", "0"}}));
     frames(1);
