@@ -127,11 +127,20 @@ int runSimulate(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         int* target = arg == "--children" ? &children : arg == "--days" ? &days : arg == "--seed" ? &seed : nullptr;
-        if (!target || i + 1 >= argc || !number(argv[i + 1], *target)) {
-            std::fprintf(stderr, "tallydoo simulate: \"%s\" is not understood (%s)\n", argv[i], kUsage);
+        if (!target) {
+            std::fprintf(stderr, "tallydoo simulate: unknown option \"%s\" (%s)\n", argv[i], kUsage);
+            return 2;
+        }
+        if (i + 1 >= argc || !number(argv[i + 1], *target)) {
+            std::fprintf(stderr, "tallydoo simulate: %s needs a whole number above 0 (%s)\n", argv[i], kUsage);
             return 2;
         }
         ++i;
+    }
+    if (days < kReportDay) {
+        std::fprintf(stderr, "tallydoo simulate: --days must be at least %d, the day the known facts are counted\n",
+                     kReportDay);
+        return 2;
     }
     const auto started = std::chrono::steady_clock::now();
     std::printf("Simulated learners: %d children, one 10-minute sitting a day for up to %d days,\n"

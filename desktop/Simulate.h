@@ -2,7 +2,7 @@
 
 namespace tallydoo {
 
-// `tallydoo simulate [--children N] [--days N] [--seed N]`: argv[0] is
+// `tallydoo simulate [--children N] [--days N (10 or more)] [--seed N]`: argv[0] is
 // "simulate". Plays the adventure's real question policies, the uniform draws
 // and "Practise what's hard", for the same simulated children (SimulatedLearner.h)
 // and seeds, one 10-minute sitting a day, and prints for each operator the

@@ -27,9 +27,9 @@
 //
 // The states are kept in the record's table "fact_states", one row a fact,
 // written in the same transaction as the answer row. At open the table is
-// checked against the answers (every row sound, and the last answer it holds
-// the record's last answer to a fact); a missing, stale or damaged table is
-// built again from the answers, which stay the truth.
+// checked against the answers (every row sound, and the last answer it took
+// in is the record's last answer to a fact); a missing, stale or damaged
+// table is built again from the answers, which stay the truth.
 #include "record/Sqlite.h"
 
 #include "engine/base/Value.h"
