@@ -327,7 +327,7 @@ void HelloWorld::openPanel() {
     const Vec2 origin = Setting_Item->getPosition();
     Setting_Item->setScaleX(st_.sx);
     int i = 1;
-    for (MenuItemImage* item : {Sound_Item, Share_Item, Practise_Item}) {
+    for (MenuItemImage* item : panelItems()) {
         item->stopAllActions();
         st_.stretch(item);
         const float w = item->getContentSize().width * item->getScaleX();
@@ -341,7 +341,7 @@ void HelloWorld::closePanel() {
     playPanelClick();
     isPanelOpen = 0;
     Setting_Item->setScaleX(st_.sx);
-    for (MenuItemImage* item : {Sound_Item, Share_Item, Practise_Item}) {
+    for (MenuItemImage* item : panelItems()) {
         item->stopAllActions();
         st_.stretch(item);
         item->setEnabled(false);
@@ -372,19 +372,21 @@ void HelloWorld::switchPractise() {
 }
 
 void HelloWorld::EnabledPanel(float) {
-    for (MenuItemImage* item : {Sound_Item, Share_Item, Practise_Item}) item->setEnabled(true);
+    for (MenuItemImage* item : panelItems()) item->setEnabled(true);
 }
 
 void HelloWorld::DisabledPanel() {
-    for (MenuItemImage* item : {Sound_Item, Share_Item, Practise_Item}) item->setEnabled(false);
+    for (MenuItemImage* item : panelItems()) item->setEnabled(false);
 }
 
 void HelloWorld::ShowSettingPanel() {
-    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item, Practise_Item}) item->setVisible(true);
+    Setting_Item->setVisible(true);
+    for (MenuItemImage* item : panelItems()) item->setVisible(true);
 }
 
 void HelloWorld::HideSettingPanel() {
-    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item, Practise_Item}) item->setVisible(false);
+    Setting_Item->setVisible(false);
+    for (MenuItemImage* item : panelItems()) item->setVisible(false);
 }
 
 void HelloWorld::shareScreenshot() {

@@ -11,6 +11,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
+#include <array>
+
 // The main menu: the animated title, character, rocket and clouds, Play, the
 // mini-games button with its badge, the settings panel (sound, share,
 // "Practise what's hard") and, on a reward day, the daily rewards popup.
@@ -65,6 +67,8 @@ private:
     void playPanelClick();
     void openPanel();
     void closePanel();
+    // The items the settings item opens, in the order they slide out.
+    std::array<stagekit::MenuItemImage*, 3> panelItems() const { return {Sound_Item, Share_Item, Practise_Item}; }
     void switchSound();
     void switchPractise();
     void shareScreenshot();
