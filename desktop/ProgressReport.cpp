@@ -153,6 +153,7 @@ Value progressFacts(const Store& s, const std::string& profile) {
     facts.set("miniGames", games);
     facts.set("rewardDays", rewardDays(s));
     facts.set("rewardDaysUsed", Value(Progress::count(s, Keys::NoofDay)));
+    facts.set("practiseWhatsHard", Value(s.getBool(Keys::PractiseWhatsHard)));
     return facts;
 }
 
@@ -335,7 +336,8 @@ std::string progressHtml(const Value& f) {
     h +=
         std::string("<header id=\"top\">\n<p class=\"brand\">") + t.brand + "</p>\n<h1 id=\"name\">" + name + "</h1>\n";
     h += practice ? practiceHeader(f["practice"], t) : std::string("<p id=\"no-record\">") + t.noRecord + "</p>\n";
-    h += "</header>\n";
+    h += std::string("<p id=\"practiseWhatsHard\" class=\"note\">") +
+         (f["practiseWhatsHard"].asBool() ? t.practiseOn : t.practiseOff) + "</p>\n</header>\n";
     if (practice) h += knowsSection(f["practice"], name, t);
     h += starsMap(f, t);
     if (practice) h += daysSection(f["practice"], name, t) + howSection(f["practice"], t);

@@ -17,6 +17,9 @@ const ReportTexts kEnglish = {
     .weekMinutes = "minutes played in the last 7 days",
     .noRecord = "The record of what was practised cannot be read; the stars, coins and games below come from the "
                 "game's own progress.",
+    .practiseOn = "Practise what's hard is on: the adventure asks more often the facts still being learned.",
+    .practiseOff = "Practise what's hard is off: every fact of a level comes as often as the others (it is switched "
+                   "on in the main menu's settings).",
     .knowsTitle = "What {name} knows",
     .known = "known",
     .learning = "learning",

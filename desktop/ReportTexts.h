@@ -19,6 +19,7 @@ struct ReportTexts {
     const char* notPlayed;
     const char* weekSums, *weekRight, *weekMinutes;
     const char* noRecord;  // the record could not be read
+    const char* practiseOn, *practiseOff;  // the "Practise what's hard" setting
     // What the child knows.
     const char* knowsTitle;  // {name}
     const char* known, *learning, *never, *notDrawn;

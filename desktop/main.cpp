@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "Forget.h"
+#include "Simulate.h"
 #include "HelpText.h"
 #include "Options.h"
 #include "ProgressReport.h"
@@ -173,6 +174,7 @@ void printHelp() {
        tallydoo --list-profiles
        tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
        tallydoo forget [--profile NAME | --data DIR] [--yes]
+       tallydoo simulate [--children N] [--days N] [--seed N]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
                 [--seed N] [--draw demand|every] [--renderer cpu|gles] [--script FILE|-]
 
@@ -235,6 +237,7 @@ bool useProfileFolder(Options& o) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "report") return tallydoo::runReport(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "forget") return tallydoo::runForget(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "simulate") return tallydoo::runSimulate(argc - 1, argv + 1);
     Options o;
     o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {

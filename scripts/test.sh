@@ -23,6 +23,11 @@ if [ "${BENCH:-1}" != 0 ]; then
     echo "== benchmarks"
     build/release/bench/stagekit_bench --benchmark_min_time=0.1
   fi
+  # The question policies taught to the same simulated children (README: Practise what's hard).
+  if [ -x build/release/desktop/tallydoo ]; then
+    echo "== simulated learners"
+    build/release/desktop/tallydoo simulate
+  fi
   for extra in build/release/desktop/render_bench build/release/engine/render/gles/render_bench; do
     if [ -x "$extra" ]; then "$extra" --benchmark_min_time=0.1; fi
   done

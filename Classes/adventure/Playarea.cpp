@@ -1,10 +1,12 @@
 #include "adventure/Playarea.h"
 
+#include "adventure/AdaptiveQuestions.h"
 #include "adventure/AdventurePopup.h"
 #include "adventure/FirstLesson.h"
 #include "adventure/RoundRecord.h"
 #include "kit/Tags.h"
 #include "menus/Map_Screen.h"
+#include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/demoClass.h"
@@ -118,8 +120,11 @@ Playarea::~Playarea() {
 }
 
 std::unique_ptr<QuestionPolicy> Playarea::makePolicy() const {
-    if (mode_.mixed) return std::make_unique<MixedQuestions>();
-    return std::make_unique<SingleOperatorQuestions>();
+    std::unique_ptr<QuestionPolicy> draws;
+    if (mode_.mixed) draws = std::make_unique<MixedQuestions>();
+    else draws = std::make_unique<SingleOperatorQuestions>();
+    if (practise_hard != 1) return draws;
+    return std::make_unique<AdaptiveQuestions>(std::move(draws), PracticeRecord::shared().facts());
 }
 
 // ------------------------------------------------------------------ init

@@ -78,8 +78,8 @@ const Question& Round::ask() {
     operator_ = policy_->drawOperator(operator_);
     const int kind = policy_->drawKind();
     const int coinDraw = kind == 5 ? randomBelow(10) : 0;
-    const int a = randomBelow(9), b = randomBelow(9), r = randomBelow(10);
-    return open(make(operator_, setup_.level, askLane(), kind, coinDraw, a, b, r));
+    const Operands o = policy_->drawOperands(operator_, setup_.level, askLane(), kind);
+    return open(make(operator_, setup_.level, askLane(), kind, coinDraw, o.a, o.b, o.r));
 }
 
 const Question& Round::open(Question q, bool rides) {

@@ -35,6 +35,8 @@ namespace {
 // Where the sound and share items rest, stacked behind the settings item.
 constexpr Vec2 kPanelHome{70, 400};
 
+const char* practisePicture() { return practise_hard == 1 ? "Practise-on.png" : "Practise-off.png"; }
+
 } // namespace
 
 bool HelloWorld::init() {
@@ -284,7 +286,9 @@ void HelloWorld::create_SettingPanel() {
     Setting_Item = MenuItemImage::create("main_setting.png", "main_setting.png", callback);
     Sound_Item = MenuItemImage::create(soundPicture, soundPicture, callback);
     Share_Item = MenuItemImage::create("Main_Share.png", "Main_Share.png", callback);
-    const std::pair<MenuItemImage*, int> items[] = {{Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Setting_Item, kSettingTag}};
+    Practise_Item = MenuItemImage::create(practisePicture(), practisePicture(), callback);
+    const std::pair<MenuItemImage*, int> items[] = {
+        {Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Practise_Item, kPractiseTag}, {Setting_Item, kSettingTag}};
     Setting_Menu = Menu::create();
     Setting_Menu->setPosition(st_.at(0, 270));
     // The sound and share items wait stacked behind the settings item.
@@ -293,8 +297,7 @@ void HelloWorld::create_SettingPanel() {
         st_.place(item, kPanelHome.x, kPanelHome.y);
         Setting_Menu->addChild(item, tag == kSettingTag ? 1 : 0);
     }
-    Sound_Item->setEnabled(false);
-    Share_Item->setEnabled(false);
+    DisabledPanel();
     addChild(Setting_Menu);
     isPanelOpen = 0;
 }
@@ -305,6 +308,7 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
     case kSettingTag: isPanelOpen == 0 ? openPanel() : closePanel(); break;
     case kSoundTag: switchSound(); break;
     case kShareTag: shareScreenshot(); break;
+    case kPractiseTag: switchPractise(); break;
     default: break;
     }
 }
@@ -323,7 +327,7 @@ void HelloWorld::openPanel() {
     const Vec2 origin = Setting_Item->getPosition();
     Setting_Item->setScaleX(st_.sx);
     int i = 1;
-    for (MenuItemImage* item : {Sound_Item, Share_Item}) {
+    for (MenuItemImage* item : panelItems()) {
         item->stopAllActions();
         st_.stretch(item);
         const float w = item->getContentSize().width * item->getScaleX();
@@ -337,7 +341,7 @@ void HelloWorld::closePanel() {
     playPanelClick();
     isPanelOpen = 0;
     Setting_Item->setScaleX(st_.sx);
-    for (MenuItemImage* item : {Sound_Item, Share_Item}) {
+    for (MenuItemImage* item : panelItems()) {
         item->stopAllActions();
         st_.stretch(item);
         item->setEnabled(false);
@@ -356,22 +360,33 @@ void HelloWorld::switchSound() {
     Sound_Item->setSelectedImage(picture);
 }
 
+// Kept for this profile at once, so the next level, the next launch and the
+// host all find it.
+void HelloWorld::switchPractise() {
+    playPanelClick();
+    practise_hard = practise_hard == 1 ? 0 : 1;
+    Store::shared().setBool(Keys::PractiseWhatsHard, practise_hard == 1);
+    Store::shared().flush();
+    Practise_Item->setNormalImage(practisePicture());
+    Practise_Item->setSelectedImage(practisePicture());
+}
+
 void HelloWorld::EnabledPanel(float) {
-    Sound_Item->setEnabled(true);
-    Share_Item->setEnabled(true);
+    for (MenuItemImage* item : panelItems()) item->setEnabled(true);
 }
 
 void HelloWorld::DisabledPanel() {
-    Sound_Item->setEnabled(false);
-    Share_Item->setEnabled(false);
+    for (MenuItemImage* item : panelItems()) item->setEnabled(false);
 }
 
 void HelloWorld::ShowSettingPanel() {
-    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item}) item->setVisible(true);
+    Setting_Item->setVisible(true);
+    for (MenuItemImage* item : panelItems()) item->setVisible(true);
 }
 
 void HelloWorld::HideSettingPanel() {
-    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item}) item->setVisible(false);
+    Setting_Item->setVisible(false);
+    for (MenuItemImage* item : panelItems()) item->setVisible(false);
 }
 
 void HelloWorld::shareScreenshot() {

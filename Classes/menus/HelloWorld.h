@@ -11,9 +11,11 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
+#include <array>
+
 // The main menu: the animated title, character, rocket and clouds, Play, the
-// mini-games button with its badge, the settings panel (sound, share) and, on
-// a reward day, the daily rewards popup.
+// mini-games button with its badge, the settings panel (sound, share,
+// "Practise what's hard") and, on a reward day, the daily rewards popup.
 class HelloWorld : public tallydoo::OverlayScreen {
 public:
     STAGEKIT_CREATE_FUNC(HelloWorld)
@@ -23,6 +25,7 @@ public:
     static constexpr int kSettingTag = 1000;
     static constexpr int kSoundTag = 1002;
     static constexpr int kShareTag = 1003;
+    static constexpr int kPractiseTag = 1004;
     static constexpr int kRewardsTag = tallydoo::tags::kRewardsPopup;
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
@@ -64,7 +67,10 @@ private:
     void playPanelClick();
     void openPanel();
     void closePanel();
+    // The items the settings item opens, in the order they slide out.
+    std::array<stagekit::MenuItemImage*, 3> panelItems() const { return {Sound_Item, Share_Item, Practise_Item}; }
     void switchSound();
+    void switchPractise();
     void shareScreenshot();
     bool captureScreen();
 
@@ -88,5 +94,6 @@ private:
     stagekit::MenuItemImage* Setting_Item = nullptr;
     stagekit::MenuItemImage* Sound_Item = nullptr;
     stagekit::MenuItemImage* Share_Item = nullptr;
+    stagekit::MenuItemImage* Practise_Item = nullptr;
     stagekit::Menu* Setting_Menu = nullptr;
 };

@@ -115,6 +115,7 @@ void PracticeRecord::close() {
     // Folds the log into the file, so a record left alone is one plain file.
     std::string why;
     sql::exec(db_->db.get(), "PRAGMA wal_checkpoint(TRUNCATE)", why);
+    facts_.close();
     db_.reset();
     counts_ = {};
 }
@@ -141,7 +142,7 @@ bool PracticeRecord::openFile() {
                            (d->dropOldest = sql::prepare(db, kDropOldest, why)) &&
                            (d->begin = sql::prepare(db, "BEGIN IMMEDIATE", why)) &&
                            (d->commit = sql::prepare(db, "COMMIT", why)) &&
-                           (d->rollback = sql::prepare(db, "ROLLBACK", why));
+                           (d->rollback = sql::prepare(db, "ROLLBACK", why)) && facts_.open(db, why);
         if (ready) {
             sql::exec(db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
             counts_.answers = sql::single(db, "SELECT count(*) FROM answers");
@@ -188,11 +189,15 @@ void PracticeRecord::write(const char* table, Bind bind) {
         // Every row starts with whose it is and when, by the game's clock.
         sqlite3_stmt* insert = bind(d);
         bindText(insert, 1, profile_);
-        bindText(insert, 2, stagekit::Clock::localText());
+        const std::string at = stagekit::Clock::localText();
+        bindText(insert, 2, at);
         int rc = sqlite3_step(d.begin.get());
         sqlite3_reset(d.begin.get());
         if (rc == SQLITE_DONE) rc = sqlite3_step(insert);
         sqlite3_reset(insert);
+        // The answer's fact takes its new state in the same transaction.
+        if (rc == SQLITE_DONE && insert == d.answer.get())
+            rc = facts_.note(sqlite3_last_insert_rowid(d.db.get()), FactStates::dayOf(at));
         bool dropped = false;
         if (rc == SQLITE_DONE && insert == d.answer.get() && counts_.answers + 1 > most_) {
             sqlite3_bind_int64(d.dropOldest.get(), 1, sqlite3_last_insert_rowid(d.db.get()) - most_);
@@ -203,6 +208,7 @@ void PracticeRecord::write(const char* table, Bind bind) {
         if (rc == SQLITE_DONE) rc = sqlite3_step(d.commit.get());
         sqlite3_reset(d.commit.get());
         if (rc == SQLITE_DONE) {
+            if (insert == d.answer.get()) facts_.kept();
             if (insert == d.answer.get()) counts_.answers = dropped ? most_ : counts_.answers + 1;
             else if (insert == d.level.get()) ++counts_.levels;
             else ++counts_.miniGames;
@@ -212,6 +218,7 @@ void PracticeRecord::write(const char* table, Bind bind) {
         sqlite3_step(d.rollback.get());
         sqlite3_reset(d.rollback.get());
         if (!sql::isDamage(rc) || attempt == 1) {
+            facts_.dropped();
             stagekit::logTagged("record", "a row of %s was not kept: %s", table, why.c_str());
             return;
         }
@@ -221,6 +228,8 @@ void PracticeRecord::write(const char* table, Bind bind) {
 }
 
 void PracticeRecord::add(const AnsweredQuestion& q) {
+    facts_.expect(FactStates::answerOf(q.sign, q.operand1, q.operand2, q.kind, q.resolution == Resolution::Right,
+                                       q.resolution == Resolution::Hit, q.msToRight, 0, 0));
     write("answers", [&](Db& d) {
         sqlite3_stmt* s = d.answer.get();
         sqlite3_bind_int(s, 3, q.op);

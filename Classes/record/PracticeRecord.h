@@ -21,6 +21,8 @@
 //   a record for this run.
 //
 // Main thread only, like the rest of the game.
+#include "record/FactStates.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,6 +102,9 @@ public:
     // The rows the record holds now (kept as rows go in: no query a frame).
     Counts counts() const { return counts_; }
 
+    // What the child knows of each fact, kept with every answer row.
+    const FactStates& facts() const { return facts_.states(); }
+
     // Lowers the answer bound (tests of the bound); 0 restores kMostAnswers.
     void setMostAnswersForTests(std::int64_t most) { most_ = most > 0 ? most : kMostAnswers; }
 
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<Db> db_;
     std::string path_, profile_;
     Counts counts_;
+    FactTable facts_;
     std::int64_t most_ = kMostAnswers;
 };
 

@@ -1,5 +1,6 @@
 #include "record/PracticeSummary.h"
 
+#include "record/FactStates.h"
 #include "record/Sqlite.h"
 
 #include <algorithm>
@@ -144,114 +145,6 @@ Value weekOf(const Value& dayList) {
     return week;
 }
 
-// ------------------------------------------------------------------ fact states
-
-// Every fact levels 1-10 can ask, as the adventure draws them: a and b 0-8,
-// the level L 1-10.
-struct Fact {
-    int a, b;
-};
-std::vector<Fact> factsOf(char sign) {
-    std::vector<Fact> facts;
-    if (sign == '/') {
-        // A multiple of the level over the level.
-        for (int level = 1; level <= 10; ++level)
-            for (int k = 1; k <= 10; ++k) facts.push_back({level * k, level});
-        return facts;
-    }
-    // + and x: a with L or L with b; -: the larger of a and L first.
-    auto drawn = [sign](int x, int y) {
-        if (sign == '-') return (y <= 8 && y < x && x <= 10) || (x <= 8 && y >= 1 && y <= x);
-        return (x <= 8 && y >= 1 && y <= 10) || (y <= 8 && x >= 1 && x <= 10);
-    };
-    for (int a = 0; a <= 10; ++a)
-        for (int b = 0; b <= 10; ++b)
-            if (drawn(a, b)) facts.push_back({a, b});
-    return facts;
-}
-
-struct FactHistory {
-    std::int64_t asked = 0, right = 0;
-    std::string quickDay;        // the first day it was right within kQuickMs
-    bool quickOnTwoDays = false;  // and right so on another day too
-    bool lastRight = false;
-};
-// A fact by its sign and numbers, without building its text for every row.
-std::int64_t factKey(char sign, std::int64_t a, std::int64_t b) {
-    return (static_cast<std::int64_t>(static_cast<unsigned char>(sign)) << 40) + (a << 20) + b;
-}
-constexpr std::int64_t kQuickMs = 3000;
-
-// known: right within 3 s on two different days and right the last time;
-// learning: asked but not known; never: not asked. A chest's sum is hidden
-// from the child, so a chest says nothing of what it knows.
-Value masteryFromAnswers(sqlite3* db) {
-    constexpr int kChestKind = 4;
-    constexpr std::size_t kMostDue = 5;
-    std::unordered_map<std::int64_t, FactHistory> history;
-    if (db) {
-        std::string why;
-        sql::Statement s = sql::prepare(db,
-                                        "SELECT sign, operand1, operand2, outcome, ms, substr(played_at, 1, 10) "
-                                        "FROM answers WHERE kind <> ?1 ORDER BY id",
-                                        why);
-        if (s) sqlite3_bind_int(s.get(), 1, kChestKind);
-        while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
-            sqlite3_stmt* row = s.get();
-            const std::string sign = sql::text(row, 0);
-            if (sign.size() != 1) continue;
-            FactHistory& h = history[factKey(sign[0], sqlite3_column_int(row, 1) & 0xfffff,
-                                             sqlite3_column_int(row, 2) & 0xfffff)];
-            const bool right = sql::text(row, 3) == "right";
-            ++h.asked;
-            h.right += right;
-            h.lastRight = right;
-            if (!right || sqlite3_column_type(row, 4) == SQLITE_NULL || sqlite3_column_int64(row, 4) > kQuickMs)
-                continue;
-            const std::string day = sql::text(row, 5);
-            if (h.quickDay.empty())
-                h.quickDay = day;
-            else if (day != h.quickDay)
-                h.quickOnTwoDays = true;
-        }
-    }
-    Value mastery = Value::map();
-    for (const char sign : {'+', '-', 'x', '/'}) {
-        std::int64_t known = 0, learning = 0, never = 0;
-        Value facts = Value::array();
-        std::vector<std::pair<const FactHistory*, std::string>> due;
-        for (const Fact& f : factsOf(sign)) {
-            const std::string question = std::to_string(f.a) + " " + sign + " " + std::to_string(f.b);
-            const auto it = history.find(factKey(sign, f.a, f.b));
-            const FactHistory* h = it == history.end() ? nullptr : &it->second;
-            const char* state = !h ? "never" : h->quickOnTwoDays && h->lastRight ? "known" : "learning";
-            (!h ? never : *state == 'k' ? known : learning) += 1;
-            if (h && *state == 'l') due.emplace_back(h, question);
-            Value v = Value::map();
-            v.set("question", Value(question));
-            v.set("a", Value(f.a));
-            v.set("b", Value(f.b));
-            v.set("state", Value(state));
-            v.set("asked", Value(h ? h->asked : 0));
-            v.set("right", Value(h ? h->right : 0));
-            facts.push(v);
-        }
-        std::stable_sort(due.begin(), due.end(), [](const auto& x, const auto& y) {
-            return x.first->asked - x.first->right > y.first->asked - y.first->right;
-        });
-        Value dueList = Value::array();
-        for (std::size_t i = 0; i < due.size() && i < kMostDue; ++i) dueList.push(Value(due[i].second));
-        Value m = Value::map();
-        m.set("known", Value(known));
-        m.set("learning", Value(learning));
-        m.set("neverAsked", Value(never));
-        m.set("due", dueList);
-        m.set("facts", facts);
-        mastery.set(std::string(1, sign), m);
-    }
-    return mastery;
-}
-
 Value tallyValue(Tally& t) {
     Value v = Value::map();
     v.set("asked", Value(t.asked));
@@ -268,7 +161,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     std::map<std::string, Day> days;
     std::int64_t answers = 0;
     Value games = Value::array();
-    Value mastery = masteryFromAnswers(nullptr);
+    Value mastery = masteryValue(nullptr, today);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         sql::Connection db = sql::open(path, SQLITE_OPEN_READONLY, why);
@@ -279,7 +172,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
         readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels GROUP BY 1", days);
         readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames GROUP BY 1", days);
         games = miniGames(db.get());
-        mastery = masteryFromAnswers(db.get());
+        mastery = masteryValue(db.get(), today);
     }
     out = Value::map();
     out.set("answers", Value(answers));

@@ -9,7 +9,8 @@
 //   minigames                     [{game, played, best}]
 //   daysPlayed, lastDay           the days with any row, and the latest ("YYYY-MM-DD", null when none)
 //   week                          the last 7 of the 30 days: {days, answers, right, seconds}
-//   mastery."+"|"-"|"x"|"/"       → known, learning, neverAsked (counts of the facts below),
+//   mastery."+"|"-"|"x"|"/"       → known, learning, neverAsked (counts of the facts below; states
+//                                   as record/FactStates.h builds them),
 //                                   due (at most 5 questions, most due first) and
 //                                   facts [{question, a, b, state "known"|"learning"|"never", asked, right}]:
 //                                   every fact levels 1-10 of the operator can ask

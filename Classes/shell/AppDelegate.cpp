@@ -193,6 +193,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     LanguageID = 10;
     demoClass::My_LanguageCodeIs(LanguageID);
     loadCoins();
+    practise_hard = store().getBool(Keys::PractiseWhatsHard) ? 1 : 0;
     GameDate* today = GameDate::createWithCurrentTime();
     if (!store().getBool(Keys::isGameLaunchFirstTime)) seedFirstLaunch(*today);
     setUpEngine();

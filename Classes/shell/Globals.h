@@ -24,6 +24,7 @@ using OverlayRef = stagekit::WeakRef<stagekit::Layer>;
     X(int, Coin_earned, 0)              /* live coin balance: kit/Progress's mirror of Keys::Coin_store */      \
     X(int, RemainingMinigameToPlay, 0)  /* mini-games not tried yet (the badge) */                              \
     X(int, Speed, 0)                    /* adventure speed, loaded from Keys::Speed_def */                      \
+    X(int, practise_hard, 0)            /* 1: "Practise what's hard" on, kept as Keys::PractiseWhatsHard */     \
     /* --- navigation --- */                                                                                    \
     /* 1 main menu, 2 character select (story pages too), 3 operator map, */                                    \
     /* 4 level select, 5 adventure, 6 mixed adventure, 7 shop popup */                                          \
@@ -87,6 +88,8 @@ inline constexpr const char* isGameLaunchFirstTime = "isGameLaunchFirstTime";
 inline constexpr const char* Coin_store = "Coin_store";
 inline constexpr const char* RemainingMinigameToPlay = "RemainingMinigameToPlay";
 inline constexpr const char* Speed_def = "Speed_def";
+// The settings panel's "Practise what's hard": the adventure asks what the child has not yet learned.
+inline constexpr const char* PractiseWhatsHard = "PractiseWhatsHard";
 inline constexpr const char* NoofDay = "NoofDay";
 inline constexpr const char* RewardDate = "RewardDate";
 inline constexpr const char* RewardMonth = "RewardMonth";

@@ -49,6 +49,7 @@ const ScreenSetting kSettings[] = {
     {"level", "level_no", 1, 10},
     {"character", "Which_Character", 1, 3},
     {"hint_display", "hint_display", 1, 2},
+    {"practise_hard", "practise_hard", 0, 1},
 };
 
 template <typename Row, std::size_t N>

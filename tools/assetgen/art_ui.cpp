@@ -160,6 +160,21 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
         circlePath(cr, cx + 0.32 * s, cy + 0.06 * s, 0.055 * s);
         setColor(cr, pal::blue);
         cairo_fill(cr);
+    } else if (icon == "target") {
+        // A target with a dart in its middle: practising what is hard.
+        const RGB rings[] = {pal::white, pal::red, pal::white, pal::red};
+        for (int i = 0; i < 4; ++i) {
+            circlePath(cr, cx, cy, (0.42 - 0.1 * i) * s);
+            fillOutline(cr, rings[i], 3);
+        }
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + 0.36 * s, cy - 0.36 * s);
+        iconStroke(cr, 0.06 * s);
+        cairo_move_to(cr, cx + 0.3 * s, cy - 0.44 * s);
+        cairo_line_to(cr, cx + 0.44 * s, cy - 0.3 * s);
+        cairo_line_to(cr, cx + 0.46 * s, cy - 0.46 * s);
+        cairo_close_path(cr);
+        fillOutline(cr, pal::sun, 3);
     } else if (icon == "star") {
         starPath(cr, cx, cy, 0.45 * s, 0.2 * s);
         fillOutline(cr, pal::sun, 4);
