@@ -9,7 +9,6 @@
 #include "engine/base/Clock.h"
 
 #include <iterator>
-#include <set>
 
 namespace {
 
@@ -143,13 +142,15 @@ TEST_F(PracticeReportTest, TheBrowserShowsTheChartsTheGridAndTheFigures) {
     EXPECT_EQ(count("class=\"part\""), 2u) << "right answers on two days";
     EXPECT_NE(dom.find("data-date=\"2027-01-29\" data-value=\"5\""), std::string::npos);
     EXPECT_NE(dom.find("<li>7 \u00d7 8: right 2 of 4, typically 7.0 s</li>"), std::string::npos);
-    EXPECT_NE(dom.find("title=\"7 \u00d7 8: learning, right 2 of 4\""), std::string::npos) << "7 x 8 in the grid";
-    EXPECT_NE(dom.find("<b>Next to practise:</b> <span class=\"due\">7 \u00d7 8</span>"), std::string::npos);
+    // The question left open at the level's end is no answer to the fact.
+    EXPECT_NE(dom.find("title=\"7 \u00d7 8: learning, right 2 of 3\""), std::string::npos) << "7 x 8 in the grid";
+    // 2 + 3, right and quick yesterday, wants a second day; 7 x 8 was just met today.
+    EXPECT_NE(dom.find("<b>Next to practise:</b> <span class=\"due\">2 + 3</span>"), std::string::npos);
 }
 
-// The fact states from the answers alone: known is right within 3 s on two
-// different days and right the last time; a miss after that is learning again;
-// a chest's hidden sum says nothing.
+// The fact states the page shows: known is right within 3 s on two different
+// days and right the last time; a miss after that is learning again; a chest's
+// hidden sum says nothing.
 TEST_F(PracticeReportTest, TheFactStatesComeFromTheAnswers) {
     {
         PracticeRecord record;
@@ -192,8 +193,10 @@ TEST_F(PracticeReportTest, TheFactStatesComeFromTheAnswers) {
     EXPECT_EQ(mastery["+"]["known"].asInt(), 1);
     EXPECT_EQ(mastery["+"]["learning"].asInt(), 3);
     EXPECT_EQ(mastery["x"]["due"][0].asString(), "7 x 8");
-    EXPECT_EQ(mastery["+"]["due"][0].asString(), "4 + 4") << "most missed first";
-    EXPECT_EQ(mastery["+"]["due"].size(), 3u);
+    // Due today, most due first: the learning facts right yesterday, then 3 + 4,
+    // known, a day after its last answer; 4 + 4, missed a moment ago, comes back
+    // two questions later.
+    EXPECT_EQ(mastery["+"]["due"].toJson(), R"(["2 + 3","6 + 2","3 + 4"])");
 
     // Every fact levels 1-10 can ask is there once, as the adventure makes them.
     const char signs[] = {'+', '-', 'x', '/'};
