@@ -98,7 +98,7 @@ root_key=$(cat "${sources[@]}" | sha256sum | cut -c1-16)
 if [ "${FRESH_ROOT:-0}" = 1 ] || [ ! -f "$root_tar" ] || [ "$(cat "$root_tar.key" 2>/dev/null)" != "$root_key" ]; then
   say "making a minimal Debian 12 root with mmdebstrap"
   rm -f "$root_tar" "$root_tar.key"
-  $sudo mmdebstrap --quiet --variant=minbase --skip=cleanup/apt/lists bookworm "$root_tar.part" "${sources[@]}"
+  $sudo mmdebstrap --quiet --format=tar --variant=minbase --skip=cleanup/apt/lists bookworm "$root_tar.part" "${sources[@]}"
   $sudo mv "$root_tar.part" "$root_tar"
   echo "$root_key" > "$root_tar.key"
   took "root made"
@@ -116,11 +116,14 @@ $sudo cp "$deb" "$root/tmp/"
 $sudo cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cat > "$out/inside.sh" <<EOF
 set -eu
-export DEBIAN_FRONTEND=noninteractive PATH=/usr/local/bin:/usr/bin:/bin:/usr/games
+export DEBIAN_FRONTEND=noninteractive PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games
 apt-get update -qq
 cd /tmp && apt-get install -y -qq --no-install-recommends ./$(basename "$deb") >/tmp/apt.log 2>&1 || { tail -30 /tmp/apt.log; exit 1; }
 echo "   installed: \$(dpkg-query -W -f='\${Version} \${Installed-Size} KiB' tallydoo), with \$(grep -c '^Setting up' /tmp/apt.log) packages"
-useradd --create-home family
+# A family's user (minbase has no useradd): the game keeps its profiles in the home.
+echo 'family:x:1000:1000::/home/family:/bin/sh' >> /etc/passwd
+echo 'family:x:1000:' >> /etc/group
+mkdir -p /home/family && chown 1000:1000 /home/family
 # A level of the adventure played to its end: every second, each answer typed
 # and erased, so whatever rides in is answered; then the won level's popup.
 {
@@ -135,10 +138,12 @@ useradd --create-home family
   echo "dump"
 } > /home/family/level.txt
 chown family /home/family/level.txt
-play() { runuser -u family -- env HOME=/home/family PATH=\$PATH "\$@"; }
+play() { setpriv --reuid=1000 --regid=1000 --clear-groups env HOME=/home/family USER=family PATH=\$PATH "\$@"; }
 play tallydoo --headless --clock "2027-01-04 10:00:00" --script /home/family/level.txt > /tmp/dump.json
 grep -q '"picture":"PopUp_next.png"' /tmp/dump.json || { echo "the won level's popup is not up"; exit 1; }
 grep -q '"record":{"answers":[1-9]' /tmp/dump.json || { echo "the record holds no answer"; exit 1; }
+# Every picture and font came from the installed folders.
+if grep -o 'missing asset[^(]*\|[^"]*not found; using the default font' /tmp/dump.json; then exit 1; fi
 [ "\$(head -c 8 /home/family/won.png | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "no screenshot"; exit 1; }
 test -f /home/family/.local/share/tallydoo/default/store.json
 test -f /home/family/.local/share/tallydoo/default/practice.sqlite
