@@ -11,13 +11,13 @@
 # The root is kept as build/package/root-bookworm.tar and made again when the apt
 # sources change (FRESH_ROOT=1 makes it anyway); the packages the root downloads
 # are kept in build/package/archives. Each run installs into a new copy of it.
-#   ARCH=arm64   cross-builds the arm64 package instead and checks it with
-#                dpkg-deb --info and lintian (no root: see README)
+# Then the same package for arm64, cross-built with the arm64 preset's toolchain
+# and libraries (dpkg-buildpackage -aarm64), checked with dpkg-deb --info and lintian.
+#   PACKAGE_ARCHS="amd64"   builds only those (default: this machine's and arm64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$PWD
 out=$here/build/package
-arch=${ARCH:-$(dpkg --print-architecture 2>/dev/null || echo none)}
 jobs=$(nproc 2>/dev/null || echo 2)
 start=$SECONDS
 step=$SECONDS
@@ -37,84 +37,90 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 
-if [ "$arch" = "$(dpkg --print-architecture)" ]; then
-  bash scripts/deps.sh package
-else
-  bash scripts/deps-arm64.sh && bash scripts/deps.sh package "package-$arch"
-fi
+native=$(dpkg --print-architecture)
+archs=${PACKAGE_ARCHS:-$native arm64}
+bash scripts/deps.sh package
+for arch in $archs; do
+  case $arch in
+    "$native") ;;
+    arm64) bash scripts/deps-arm64.sh && bash scripts/deps.sh package-arm64 ;;
+    *) say "cannot cross-build for $arch here (only arm64)"; exit 2 ;;
+  esac
+done
 
 # 1. The package, built from the tree as it stands (committed or not), without
 #    build/ and .git. The suites are not built in it: they ran above.
-say "building tallydoo for $arch"
-rm -rf "$out/src" "$out"/tallydoo_*"_$arch".* "$out"/tallydoo-dbgsym_*"_$arch".*
-mkdir -p "$out/src"
-tar -C "$here" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$out/src" -xf -
-build_options="nocheck parallel=$jobs"
-cross=()
-[ "$arch" != "$(dpkg --print-architecture)" ] && cross=(-a"$arch")
-(cd "$out/src" && DEB_BUILD_OPTIONS="$build_options" dpkg-buildpackage "${cross[@]}" -us -uc -b >"$out/build-$arch.log" 2>&1) || {
-  tail -40 "$out/build-$arch.log"
-  say "dpkg-buildpackage failed (whole log: $out/build-$arch.log)"
-  exit 1
+build_package() {
+  local arch=$1
+  say "building tallydoo for $arch"
+  rm -rf "$out/src" "$out"/tallydoo_*"_$arch".* "$out"/tallydoo-dbgsym_*"_$arch".*
+  mkdir -p "$out/src"
+  tar -C "$here" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$out/src" -xf -
+  build_options="nocheck parallel=$jobs"
+  cross=()
+  [ "$arch" != "$native" ] && cross=(-a"$arch")
+  (cd "$out/src" && DEB_BUILD_OPTIONS="$build_options" dpkg-buildpackage "${cross[@]}" -us -uc -b >"$out/build-$arch.log" 2>&1) || {
+    tail -40 "$out/build-$arch.log"
+    say "dpkg-buildpackage failed (whole log: $out/build-$arch.log)"
+    exit 1
+  }
+  deb=$(ls "$out"/tallydoo_*_"$arch".deb)
+  took "built $(basename "$deb")"
+
+  # 2. The package's own checks: lintian with no error and no warning, the software
+  #    centre's entry, the menu entry and the manual page as their validators read them.
+  say "lintian"
+  lintian --fail-on error,warning --display-info "$out"/tallydoo_*_"$arch".changes
+  took lintian
+  files=$out/files-$arch
+  rm -rf "$files" && mkdir -p "$files" && dpkg-deb -x "$deb" "$files"
 }
-deb=$(ls "$out"/tallydoo_*_"$arch".deb)
-took "built $(basename "$deb")"
 
-# 2. The package's own checks: lintian with no error and no warning, the software
-#    centre's entry, the menu entry and the manual page as their validators read them.
-say "lintian"
-lintian --fail-on error,warning --display-info "$out"/tallydoo_*_"$arch".changes
-took lintian
-files=$out/files-$arch
-rm -rf "$files" && mkdir -p "$files" && dpkg-deb -x "$deb" "$files"
-if [ "$arch" != "$(dpkg --print-architecture)" ]; then
-  dpkg-deb --info "$deb"
-  say "the $arch package checked in $((SECONDS - start)) s"
-  exit 0
-fi
-say "validators"
-appstreamcli validate --no-net "$files/usr/share/metainfo/org.tallydoo.Tallydoo.metainfo.xml"
-desktop-file-validate "$files/usr/share/applications/tallydoo.desktop"
-warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
-  "$files/usr/share/man/man6/tallydoo.6.gz" 2>&1 >/dev/null)
-[ -z "$warnings" ] || { echo "$warnings"; say "the manual page has warnings"; exit 1; }
-# The entry's screenshots are moments scripts/screens.sh photographs.
-for shot in $(grep -o 'screens/[^<]*\.png' "$files/usr/share/metainfo/org.tallydoo.Tallydoo.metainfo.xml"); do
-  name=$(basename "$shot" .png)
-  grep -q "^= $name " scripts/screens.txt || { say "screenshot $name is no moment of scripts/screens.txt"; exit 1; }
-done
-# What the player opens itself (SDL, SDL_mixer) is declared too: checked in the root.
-player_sonames=$(strings "$files/usr/games/tallydoo" | grep -E '^lib[A-Za-z0-9_+-]+(-[0-9.]+)?\.so\.[0-9]+$' | sort -u)
-took validators
+# 3. On this machine's CPU: the validators, then a clean root to install and play in.
+prove_on_a_clean_root() {
+  say "validators"
+  appstreamcli validate --no-net "$files/usr/share/metainfo/org.tallydoo.Tallydoo.metainfo.xml"
+  desktop-file-validate "$files/usr/share/applications/tallydoo.desktop"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+    "$files/usr/share/man/man6/tallydoo.6.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$warnings"; say "the manual page has warnings"; exit 1; }
+  # The entry's screenshots are moments scripts/screens.sh photographs.
+  for shot in $(grep -o 'screens/[^<]*\.png' "$files/usr/share/metainfo/org.tallydoo.Tallydoo.metainfo.xml"); do
+    name=$(basename "$shot" .png)
+    grep -q "^= $name " scripts/screens.txt || { say "screenshot $name is no moment of scripts/screens.txt"; exit 1; }
+  done
+  # What the player opens itself (SDL, SDL_mixer) is declared too: checked in the root.
+  player_sonames=$(strings "$files/usr/games/tallydoo" | grep -E '^lib[A-Za-z0-9_+-]+(-[0-9.]+)?\.so\.[0-9]+$' | sort -u)
+  took validators
 
-# 3. A minimal Debian 12 root from this machine's apt sources (nothing of the repo's).
-sources=()
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -s "$f" ] && sources+=("$f")
-done
-[ ${#sources[@]} -gt 0 ] || { say "this machine has no apt sources to make a root from"; exit 1; }
-root_tar=$out/root-bookworm.tar
-root_key=$(cat "${sources[@]}" | sha256sum | cut -c1-16)
-if [ "${FRESH_ROOT:-0}" = 1 ] || [ ! -f "$root_tar" ] || [ "$(cat "$root_tar.key" 2>/dev/null)" != "$root_key" ]; then
-  say "making a minimal Debian 12 root with mmdebstrap"
-  rm -f "$root_tar" "$root_tar.key"
-  $sudo mmdebstrap --quiet --format=tar --variant=minbase --skip=cleanup/apt/lists bookworm "$root_tar.part" "${sources[@]}"
-  $sudo mv "$root_tar.part" "$root_tar"
-  echo "$root_key" > "$root_tar.key"
-  took "root made"
-else
-  say "the clean root of an earlier run ($root_tar)"
-fi
+  # A minimal Debian 12 root from this machine's apt sources (nothing of the repo's).
+  sources=()
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$f" ] && sources+=("$f")
+  done
+  [ ${#sources[@]} -gt 0 ] || { say "this machine has no apt sources to make a root from"; exit 1; }
+  root_tar=$out/root-bookworm.tar
+  root_key=$(cat "${sources[@]}" | sha256sum | cut -c1-16)
+  if [ "${FRESH_ROOT:-0}" = 1 ] || [ ! -f "$root_tar" ] || [ "$(cat "$root_tar.key" 2>/dev/null)" != "$root_key" ]; then
+    say "making a minimal Debian 12 root with mmdebstrap"
+    rm -f "$root_tar" "$root_tar.key"
+    $sudo mmdebstrap --quiet --format=tar --variant=minbase --skip=cleanup/apt/lists bookworm "$root_tar.part" "${sources[@]}"
+    $sudo mv "$root_tar.part" "$root_tar"
+    echo "$root_key" > "$root_tar.key"
+    took "root made"
+  else
+    say "the clean root of an earlier run ($root_tar)"
+  fi
 
-# 4. Into a new copy of the root: install, play, report, look.
-root=$(mktemp -d "$out/root.XXXXXX")
-cleanup() { $sudo rm -rf --one-file-system "$root"; }
-trap cleanup EXIT
-$sudo tar -C "$root" -xf "$root_tar"
-mkdir -p "$out/archives/partial"
-$sudo cp "$deb" "$root/tmp/"
-$sudo cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-cat > "$out/inside.sh" <<EOF
+  # Into a new copy of the root: install, play, report, look.
+  root=$(mktemp -d "$out/root.XXXXXX")
+  cleanup() { $sudo rm -rf --one-file-system "$root"; }
+  trap cleanup EXIT
+  $sudo tar -C "$root" -xf "$root_tar"
+  mkdir -p "$out/archives/partial"
+  $sudo cp "$deb" "$root/tmp/"
+  $sudo cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  cat > "$out/inside.sh" <<EOF
 set -eu
 export DEBIAN_FRONTEND=noninteractive PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games
 apt-get update -qq
@@ -165,12 +171,22 @@ for soname in $(echo $player_sonames); do
 done
 echo "   installed: the manual page, the software centre's entry, the menu entry, 5 icons, the fonts as links"
 EOF
-say "installing and playing in a clean root"
-$sudo unshare --mount --pid --fork --mount-proc="$root/proc" sh -c '
-  set -e
-  mount --rbind /dev "$1/dev"
-  mount --bind "$2" "$1/var/cache/apt/archives"
-  cp "$3" "$1/tmp/inside.sh"
-  chroot "$1" sh /tmp/inside.sh' sh "$root" "$out/archives" "$out/inside.sh"
-took "installed and played"
+  say "installing and playing in a clean root"
+  $sudo unshare --mount --pid --fork --mount-proc="$root/proc" sh -c '
+    set -e
+    mount --rbind /dev "$1/dev"
+    mount --bind "$2" "$1/var/cache/apt/archives"
+    cp "$3" "$1/tmp/inside.sh"
+    chroot "$1" sh /tmp/inside.sh' sh "$root" "$out/archives" "$out/inside.sh"
+  took "installed and played"
+}
+
+for arch in $archs; do
+  build_package "$arch"
+  if [ "$arch" = "$native" ]; then
+    prove_on_a_clean_root
+  else
+    dpkg-deb --info "$deb"
+  fi
+done
 say "passed in $((SECONDS - start)) s"
