@@ -225,7 +225,8 @@ The time zone of the game's clock (the daily rewards, the report's days).
 0 when the game or the command ran to its end, 1 when a script line, a monkey run
 or a command failed, 2 for options it does not take.
 .SH "SEE ALSO"
-The game's README, in \fI/usr/share/doc/tallydoo/\fR.
+The game's README (\fI/usr/share/doc/tallydoo/README.md.gz\fR where the Debian package
+installed the game), on scripted play, the practice record and the report.
 )";
 
 // --help on the terminal and the manual page tallydoo(6), from the same tables.
