@@ -77,6 +77,7 @@ cairo_surface_t* renderPicture(const Entry& e, std::string& error) {
 // A picture drawn as SVG (the desktop's scalable icon), at its size in points.
 bool writeVector(const Entry& e, const std::string& path, std::string& error) {
     cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), e.width, e.height);
+    cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
     bool ok = drawPicture(e, s, error);
     cairo_surface_finish(s);
     if (ok && cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
