@@ -28,13 +28,11 @@ if ! command -v dpkg >/dev/null; then
   say "skipped: this machine has no dpkg to build a Debian package with"
   exit 0
 fi
+# The clean root is made and entered as root; the package is built and checked as anyone.
 sudo=""
+root_ok=1
 if [ "$(id -u)" -ne 0 ]; then
-  if ! sudo -n true 2>/dev/null; then
-    say "skipped: making and entering a clean root needs root (or sudo without a password)"
-    exit 0
-  fi
-  sudo="sudo"
+  if sudo -n true 2>/dev/null; then sudo="sudo"; else root_ok=0; fi
 fi
 
 native=$(dpkg --print-architecture)
@@ -92,6 +90,10 @@ prove_on_a_clean_root() {
   # What the player opens itself (SDL, SDL_mixer) is declared too: checked in the root.
   player_sonames=$(strings "$files/usr/games/tallydoo" | grep -E '^lib[A-Za-z0-9_+-]+(-[0-9.]+)?\.so\.[0-9]+$' | sort -u)
   took validators
+  if [ "$root_ok" = 0 ]; then
+    say "the clean root is skipped: making and entering it needs root (or sudo without a password)"
+    return
+  fi
 
   # A minimal Debian 12 root from this machine's apt sources (nothing of the repo's).
   sources=()
