@@ -87,6 +87,10 @@ prove_on_a_clean_root() {
     name=$(basename "$shot" .png)
     grep -q "^= $name " scripts/screens.txt || { say "screenshot $name is no moment of scripts/screens.txt"; exit 1; }
   done
+  # The software centre names the release the package is.
+  version=$(dpkg-deb -f "$deb" Version)
+  grep -q "<release version=\"${version%%-*}\"" "$files/usr/share/metainfo/org.tallydoo.Tallydoo.metainfo.xml" ||
+    { say "the metainfo's releases do not name $version (debian/changelog)"; exit 1; }
   # What the player opens itself (SDL, SDL_mixer) is declared too: checked in the root.
   player_sonames=$(strings "$files/usr/games/tallydoo" | grep -E '^lib[A-Za-z0-9_+-]+(-[0-9.]+)?\.so\.[0-9]+$' | sort -u)
   took validators
