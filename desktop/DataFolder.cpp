@@ -54,13 +54,13 @@ bool makeFolders(const std::string& path, unsigned mode, std::string& why) {
     }
 }
 
-std::string assetFolder(const std::string& builtIn) {
+std::string assetFolder(const std::string& installedBesideBin, const std::string& builtIn) {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return builtIn;
     std::string dir(exe, static_cast<std::size_t>(n));
     dir.erase(dir.rfind('/'));
-    const std::string installed = dir + "/../share/tallydoo/assets";
+    const std::string installed = dir + "/" + installedBesideBin;
     struct stat st {};
     return ::stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? installed : builtIn;
 }

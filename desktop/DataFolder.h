@@ -29,9 +29,10 @@ std::string profileFolder(const std::string& profile);
 std::optional<std::string> commandFolder(const char* command, const std::string& profile, bool profileGiven,
                                          const std::string& dataDir, bool dataGiven);
 
-// The game's pictures, sounds and fonts: beside an installed player in
-// <prefix>/share/tallydoo/assets, else those of the build it came from.
-std::string assetFolder(const std::string& builtIn);
+// The game's pictures, sounds and fonts: those of an installed player, in
+// `installed` (a path from the player's own folder: "../share/tallydoo/assets",
+// "../share/games/tallydoo" in the Debian package), else those of the build it came from.
+std::string assetFolder(const std::string& installed, const std::string& builtIn);
 
 // Creates `path` and any missing parents; what this call creates gets `mode`.
 // False with a reason when a part exists and is not a folder, or cannot be made.

@@ -344,9 +344,9 @@ std::vector<std::string> ScriptRunner::commandNames() {
     return names;
 }
 
-void ScriptRunner::printCommands(std::ostream& out) {
+void ScriptRunner::printCommands(HelpWriter& help) {
     for (const Command& c : kCommands)
-        printHelpRow(out, std::string(c.name) + (c.shape.empty() ? "" : " " + std::string(c.shape)), c.help, 31);
+        help.row(std::string(c.name) + (c.shape.empty() ? "" : " " + std::string(c.shape)), c.help, 31);
 }
 
 } // namespace tallydoo

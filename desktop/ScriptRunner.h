@@ -12,6 +12,8 @@ class Driver;
 
 namespace tallydoo {
 
+class HelpWriter;
+
 // Plays a QA script line by line on the driver. Dumps go to `out`; a line
 // that cannot be carried out is reported on `err` as "NAME:LINE: why" and
 // stops the script. Returns true when every line ran.
@@ -36,7 +38,7 @@ struct ScriptRunner {
 
     // Every script command with its arguments and what it does, one table row
     // a line (as --help shows them).
-    static void printCommands(std::ostream& out);
+    static void printCommands(HelpWriter& help);
     static std::vector<std::string> commandNames();
     // `text` in double quotes, cut after kQuotedAtMost bytes with its length.
     static std::string quoted(std::string_view text);

@@ -169,38 +169,110 @@ const Option kOptions[] = {
      }},
 };
 
-void printHelp() {
-    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles]
+// The manual page's own parts: what --help leaves to a manual (the parents'
+// commands, the files, the environment), in roff.
+constexpr std::string_view kManualHead = R"(.TH TALLYDOO 6 "" "Tallydoo" "Games"
+.SH NAME
+tallydoo \- an arithmetic game for young children
+.SH SYNOPSIS
+)";
+constexpr std::string_view kManualAbout =
+    "A child picks a character, an operation on a map and a level, and plays a side-scrolling\n"
+    "adventure where sums ride towards the character and are answered on an eleven-key pad;\n"
+    "six timed mini-games, coins, purchases and daily rewards sit around it. Each child plays\n"
+    "in a profile of their own.\n";
+constexpr std::string_view kManualTail = R"(.SH "PARENTS' COMMANDS"
+.TP
+\fBtallydoo report\fR [\fB\-\-profile\fR \fINAME\fR | \fB\-\-data\fR \fIDIR\fR] [\fB\-\-out\fR \fIFILE.html\fR [\fB\-\-force\fR]] [\fB\-\-format html\fR|\fBjson\fR] [\fB\-\-clock\fR \fITEXT\fR]
+Writes a parent's page of one profile: the best stars of every operation and level, the
+coins, what was bought, each mini-game's best score, the reward days, and what the child
+practised (the questions asked and answered right, the facts most often missed and the
+slowest, a facts grid and the last 30 days). The page is one self-contained HTML file;
+\fB\-\-format json\fR gives the same facts for tools. Without \fB\-\-out\fR it goes to the
+standard output. The store and the record are only read; \fB\-\-out\fR never writes over
+them, and replaces an existing file only when it is a report or \fB\-\-force\fR is given.
+.TP
+\fBtallydoo forget\fR [\fB\-\-profile\fR \fINAME\fR | \fB\-\-data\fR \fIDIR\fR] [\fB\-\-yes\fR]
+Deletes one profile's practice record after a yes on the terminal (\fB\-\-yes\fR for
+scripts) and leaves the store, and with it the coins and stars, alone.
+.SH FILES
+.TP
+\fI$XDG_DATA_HOME/tallydoo/NAME/\fR
+The folder of profile \fINAME\fR (\fI~/.local/share/tallydoo/NAME/\fR when
+\fBXDG_DATA_HOME\fR is unset), made on first use and readable by its user only;
+\fB\-\-data\fR puts it anywhere else.
+.TP
+\fIstore.json\fR
+In the profile's folder: the child's coins, stars, purchases and reward days.
+.TP
+\fIpractice.sqlite\fR
+In the profile's folder: the practice record (SQLite), a row for every question
+answered, every level and every mini-game played; the last 200,000 answers are kept.
+A record that cannot be read is set aside as \fIpractice.sqlite.corrupt\-N\fR.
+.TP
+\fI)" TALLYDOO_INSTALL_ASSET_PATH R"(/\fR
+The game's pictures, sounds and fonts.
+.SH ENVIRONMENT
+.TP
+.B XDG_DATA_HOME
+Where the profiles' folders are made.
+.TP
+.B TZ
+The time zone of the game's clock (the daily rewards, the report's days).
+.TP
+.B TALLYDOO_RENDERER
+\fBcpu\fR or \fBgles\fR, as \fB\-\-renderer\fR when it is not given.
+.SH "EXIT STATUS"
+0 when the game or the command ran to its end, 1 when a script line, a monkey run
+or a command failed, 2 for options it does not take.
+.SH "SEE ALSO"
+The game's README (\fI/usr/share/doc/tallydoo/README.md.gz\fR where the Debian package
+installed the game), on scripted play, the practice record and the report.
+)";
+
+// --help on the terminal and the manual page tallydoo(6), from the same tables.
+void printHelp(tallydoo::HelpWriter& help) {
+    const bool manual = help.form() == tallydoo::HelpWriter::Form::Manual;
+    if (manual) help.out() << kManualHead;
+    help.usage(R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles]
        tallydoo --list-profiles
        tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
        tallydoo forget [--profile NAME | --data DIR] [--yes]
        tallydoo simulate [--children N] [--days N] [--seed N]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]
                 [--seed N] [--draw demand|every] [--renderer cpu|gles] [--script FILE|-]
-
-Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
+)");
+    help.section("", "DESCRIPTION");
+    if (manual) help.paragraph(kManualAbout);
+    help.paragraph(R"(Without --headless, opens the game in a 1024 x 768 window: the mouse is a finger,
 Backspace (and Esc, where the screen has no use for it) is the device back key,
 the digit keys (top row and keypad) and Delete type answers, the arrow keys move
 the focus between a screen's buttons and Enter or Space press the focused one,
 P or Esc pause a mini-game, F11 toggles full screen.
-
-With --headless, plays the real game with no window and no display, one script
+)");
+    help.section("", "HEADLESS PLAY");
+    help.paragraph(R"(With --headless, plays the real game with no window and no display, one script
 line at a time (a '#' starts a comment):
-)";
-    tallydoo::ScriptRunner::printCommands(std::cout);
-    std::cout << "Screens for open:";
-    for (const auto& s : tallydoo::screenTable()) std::cout << ' ' << s.name;
-    std::cout << "\nSettings for open:";
+)");
+    tallydoo::ScriptRunner::printCommands(help);
+    std::string screens = "Screens for open:";
+    for (const auto& s : tallydoo::screenTable()) screens += " " + std::string(s.name);
+    help.paragraph(screens + "\n");
+    std::string settings = "Settings for open:";
     for (const auto& p : tallydoo::screenSettingTable())
-        std::cout << ' ' << p.name << '=' << p.lowest << '-' << p.highest;
-    std::cout << "\nDesign points: 1024 x 768, origin at the lower left.\n\nOptions:\n";
+        settings += " " + std::string(p.name) + "=" + std::to_string(p.lowest) + "-" + std::to_string(p.highest);
+    help.paragraph(settings + "\n");
+    help.paragraph("Design points: 1024 x 768, origin at the lower left.\n");
+    help.section("\nOptions:", "OPTIONS");
     for (const Option& o : kOptions)
-        tallydoo::printHelpRow(std::cout, std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)),
-                               o.help, 17);
-    tallydoo::printHelpRow(std::cout, "--help", "this text", 17);
-    std::cout << "\nA script is UTF-8 text in lines of at most " << tallydoo::ScriptRunner::kLongestLine
-              << " bytes. A script line that cannot be\n"
-                 "carried out is reported as \"FILE:LINE: why\" and the run stops with exit status 1.\n";
+        help.row(std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)), o.help, 17);
+    help.row("--help", "this text", 17);
+    help.row("--manual", "this text as the manual page tallydoo(6), in roff", 17);
+    help.section("", "SCRIPTS");
+    help.paragraph("A script is UTF-8 text in lines of at most " + std::to_string(tallydoo::ScriptRunner::kLongestLine) +
+                   " bytes. A script line that cannot be\n"
+                   "carried out is reported as \"FILE:LINE: why\" and the run stops with exit status 1.\n");
+    if (manual) help.out() << kManualTail;
 }
 
 int listProfiles() {
@@ -239,11 +311,13 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "forget") return tallydoo::runForget(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "simulate") return tallydoo::runSimulate(argc - 1, argv + 1);
     Options o;
-    o.assetDir = tallydoo::assetFolder(TALLYDOO_ASSET_DIR);
+    o.assetDir = tallydoo::assetFolder(TALLYDOO_INSTALLED_ASSETS, TALLYDOO_ASSET_DIR);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            printHelp();
+        if (arg == "--help" || arg == "-h" || arg == "--manual") {
+            tallydoo::HelpWriter help(std::cout, arg == "--manual" ? tallydoo::HelpWriter::Form::Manual
+                                                                   : tallydoo::HelpWriter::Form::Terminal);
+            printHelp(help);
             return 0;
         }
         const Option* option = nullptr;

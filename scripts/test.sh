@@ -72,5 +72,8 @@ cmake --build --preset dev -j "$jobs"
 echo "== tests"
 ctest --preset dev -j "$jobs"
 
+# The Debian package, installed and played on a clean Debian 12 root.
+bash scripts/test-package.sh
+
 # The same core built for the phones' CPU, its suites run under qemu.
 bash scripts/test-arm64.sh

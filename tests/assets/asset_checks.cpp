@@ -133,7 +133,7 @@ TEST(AssetFolder, EveryEntryExistsAtItsSize) {
 
 TEST(AssetFolder, FilesHoldWhatTheirNamesPromise) {
     for (const auto& e : manifest().entries) {
-        if (e.kind != "sound" && e.kind != "font") continue;
+        if (e.kind != "sound" && e.kind != "font" && e.kind != "vector") continue;
         std::string head = readFile(asset(e.name)).substr(0, 4);
         ASSERT_EQ(head.size(), 4u) << e.name;
         if (e.name.ends_with(".mp3")) {
@@ -142,6 +142,8 @@ TEST(AssetFolder, FilesHoldWhatTheirNamesPromise) {
             EXPECT_TRUE(id3 || frame) << e.name << " is not MPEG audio";
         } else if (e.name.ends_with(".m4a")) {
             EXPECT_EQ(head, "RIFF") << e.name << " should hold WAV audio";
+        } else if (e.kind == "vector") {
+            EXPECT_EQ(head, "<?xm") << e.name << " should hold SVG";
         } else if (e.kind == "font") {
             EXPECT_TRUE(head == std::string("\0\1\0\0", 4) || head == "OTTO" || head == "true") << e.name;
         }

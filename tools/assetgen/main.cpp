@@ -1,6 +1,7 @@
 // assetgen: makes every picture, sound, font and particle file of the game from the
 // manifest, or draws a contact sheet of all pictures for reviewing the art.
 #include <cairo.h>
+#include <cairo-svg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,25 +51,42 @@ const DrawerTable& drawers() {
 
 namespace {
 
-cairo_surface_t* renderPicture(const Entry& e, std::string& error) {
+// Draws the entry's picture on `s`, a surface of the entry's size.
+bool drawPicture(const Entry& e, cairo_surface_t* s, std::string& error) {
     auto it = drawers().find(e.drawer);
     if (it == drawers().end()) {
         error = e.name + ": unknown drawer '" + e.drawer + "'";
-        return nullptr;
+        return false;
     }
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height);
     cairo_t* cr = cairo_create(s);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     Canvas c{cr, double(e.width), double(e.height), e};
     it->second(c);
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
-    if (st != CAIRO_STATUS_SUCCESS) {
-        error = e.name + ": " + cairo_status_to_string(st);
-        cairo_surface_destroy(s);
-        return nullptr;
+    if (st != CAIRO_STATUS_SUCCESS) error = e.name + ": " + cairo_status_to_string(st);
+    return st == CAIRO_STATUS_SUCCESS;
+}
+
+cairo_surface_t* renderPicture(const Entry& e, std::string& error) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height);
+    if (drawPicture(e, s, error)) return s;
+    cairo_surface_destroy(s);
+    return nullptr;
+}
+
+// A picture drawn as SVG (the desktop's scalable icon), at its size in points.
+bool writeVector(const Entry& e, const std::string& path, std::string& error) {
+    cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), e.width, e.height);
+    cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
+    bool ok = drawPicture(e, s, error);
+    cairo_surface_finish(s);
+    if (ok && cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write " + path;
+        ok = false;
     }
-    return s;
+    cairo_surface_destroy(s);
+    return ok;
 }
 
 bool writePng(cairo_surface_t* s, const std::string& path, std::string& error) {
@@ -95,6 +113,7 @@ bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, s
         cairo_surface_destroy(s);
         return ok;
     }
+    if (e.kind == "vector") return writeVector(e, out + "/" + e.name, error);
     if (e.kind == "sound") return makeSound(e, out, tmp, error);
     if (e.kind == "particle") return makeParticle(e, out, error);
     if (e.kind == "font") {

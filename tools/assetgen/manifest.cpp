@@ -69,7 +69,7 @@ static bool parseSize(const std::string& s, int& w, int& h) {
 
 // Reads one non-empty line into `e`; on a fault returns false and says why.
 static bool parseLine(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    static const std::set<std::string> kinds = {"picture", "sound", "particle", "bmfont", "font", "written"};
+    static const std::set<std::string> kinds = {"picture", "vector", "sound", "particle", "bmfont", "font", "written"};
     if (f.size() < 4) {
         why = "needs kind, name, size and drawer";
         return false;
@@ -89,7 +89,7 @@ static bool parseLine(const std::vector<std::string>& f, Entry& e, std::string& 
         why = "bad size '" + f[2] + "'";
         return false;
     }
-    if ((e.kind == "picture" || e.kind == "bmfont") && e.width == 0) {
+    if ((e.kind == "picture" || e.kind == "vector" || e.kind == "bmfont") && e.width == 0) {
         why = "a picture needs a size";
         return false;
     }
