@@ -1,12 +1,12 @@
 #include "record/PracticeSummary.h"
 
+#include "record/RecordSnapshot.h"
 #include "record/Sqlite.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <sys/stat.h>
 #include <vector>
 
 using stagekit::Value;
@@ -16,6 +16,10 @@ namespace tallydoo {
 namespace {
 
 constexpr int kDays = 30;
+// The game never writes a time longer than a day; a damaged or edited record
+// may hold any number, which is left out rather than added up.
+constexpr std::int64_t kLongestMs = 24 * 3600 * 1000;
+constexpr double kLongestSeconds = 24 * 3600;
 
 struct Tally {
     std::int64_t asked = 0, right = 0, hits = 0;
@@ -26,7 +30,9 @@ struct Tally {
         if (outcome == "hit") ++hits;
         if (outcome != "right") return;
         ++right;
-        if (sqlite3_column_type(row, msColumn) != SQLITE_NULL) times.push_back(sqlite3_column_int64(row, msColumn));
+        if (sqlite3_column_type(row, msColumn) == SQLITE_NULL) return;
+        const std::int64_t ms = sqlite3_column_int64(row, msColumn);
+        if (ms >= 0 && ms <= kLongestMs) times.push_back(ms);
     }
     Value median() {
         if (times.empty()) return Value();
@@ -35,7 +41,7 @@ struct Tally {
         if (times.size() % 2) return Value(*mid);
         const std::int64_t upper = *mid;
         const std::int64_t lower = *std::max_element(times.begin(), mid);
-        return Value((lower + upper) / 2);
+        return Value(lower + (upper - lower) / 2);
     }
 };
 
@@ -67,12 +73,20 @@ std::vector<std::string> lastDays(const std::string& today) {
     return days;
 }
 
-void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::string, Tally>& facts,
-                 std::map<std::string, Day>& days, std::int64_t& answers) {
-    std::string why;
+// A read that ends on an error, not at the last row, is a record that could
+// not be read whole.
+bool finished(sqlite3* db, int rc, const char* what, std::string& why) {
+    if (rc == SQLITE_DONE) return true;
+    why = std::string("reading its ") + what + " failed: " + sqlite3_errmsg(db);
+    return false;
+}
+
+bool readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::string, Tally>& facts,
+                 std::map<std::string, Day>& days, std::int64_t& answers, std::string& why) {
     sql::Statement s = sql::prepare(
         db, "SELECT operator, sign, operand1, operand2, outcome, ms, substr(played_at, 1, 10) FROM answers", why);
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+    int rc = s ? SQLITE_ROW : SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = s.get();
         const std::string sign = sql::text(row, 1), outcome = sql::text(row, 4);
         const std::string question = std::to_string(sqlite3_column_int(row, 2)) + " " + sign + " " +
@@ -84,27 +98,28 @@ void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::
         ++day.answers;
         if (outcome == "right") ++day.right;
     }
+    return finished(db, rc, "answers", why);
 }
 
-void readSeconds(sqlite3* db, const char* sqlText, std::map<std::string, Day>& days) {
-    std::string why;
+bool readSeconds(sqlite3* db, const char* sqlText, std::map<std::string, Day>& days, std::string& why) {
     sql::Statement s = sql::prepare(db, sqlText, why);
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) days[sql::text(s.get(), 0)].seconds += sqlite3_column_double(s.get(), 1);
+    int rc = s ? SQLITE_ROW : SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW) days[sql::text(s.get(), 0)].seconds += sqlite3_column_double(s.get(), 1);
+    return finished(db, rc, "levels and mini-games", why);
 }
 
-Value miniGames(sqlite3* db) {
-    std::string why;
-    Value list = Value::array();
+bool miniGames(sqlite3* db, Value& list, std::string& why) {
     sql::Statement s =
         sql::prepare(db, "SELECT game, count(*), max(score) FROM minigames GROUP BY game ORDER BY game", why);
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+    int rc = s ? SQLITE_ROW : SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         Value g = Value::map();
         g.set("game", Value(sql::text(s.get(), 0)));
         g.set("played", Value(sqlite3_column_int64(s.get(), 1)));
         g.set("best", Value(sqlite3_column_int64(s.get(), 2)));
         list.push(g);
     }
-    return list;
+    return finished(db, rc, "mini-games", why);
 }
 
 Value tallyValue(Tally& t) {
@@ -123,17 +138,18 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     std::map<std::string, Day> days;
     std::int64_t answers = 0;
     Value games = Value::array();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        sql::Connection db = sql::open(path, SQLITE_OPEN_READONLY, why);
-        if (!db) return false;
-        // A file that is not a record says so here rather than reading as empty.
-        if (!sql::exec(db.get(), "SELECT count(*) FROM answers, levels, minigames LIMIT 0", why)) return false;
-        readAnswers(db.get(), byOp, facts, days, answers);
-        readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels GROUP BY 1", days);
-        readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames GROUP BY 1", days);
-        games = miniGames(db.get());
-    }
+    RecordSnapshot record;
+    if (!record.open(path, why)) return false;
+    // Figures from part of a record would read as the whole: a read that
+    // fails says so instead.
+    if (sqlite3* db = record.db();
+        db && !(readAnswers(db, byOp, facts, days, answers, why) &&
+                readSeconds(db, "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels WHERE seconds BETWEEN 0 AND "
+                                "86400 GROUP BY 1", days, why) &&
+                readSeconds(db, "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames WHERE seconds BETWEEN 0 "
+                                "AND 86400 GROUP BY 1", days, why) &&
+                miniGames(db, games, why)))
+        return false;
     out = Value::map();
     out.set("answers", Value(answers));
     Value ops = Value::map();
@@ -158,7 +174,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
         v.set("date", Value(date));
         v.set("answers", Value(d.answers));
         v.set("right", Value(d.right));
-        v.set("seconds", Value(static_cast<std::int64_t>(d.seconds + 0.5)));
+        v.set("seconds", Value(static_cast<std::int64_t>(std::min(d.seconds, kLongestSeconds * 1e6) + 0.5)));
         dayList.push(v);
     }
     out.set("days", dayList);
