@@ -64,9 +64,11 @@ TEST_F(ReportOutTest, AnExistingFileIsReplacedOnlyWhenItIsAReportOrForced) {
     };
     const Case cases[] = {
         {"a symlink to the store", [](const fs::path& o, const fs::path& s) { fs::create_symlink(s, o); }, false, false,
-         "is a symlink; give --force"},
-        {"a symlink to the store, forced: the link is replaced, never followed",
-         [](const fs::path& o, const fs::path& s) { fs::create_symlink(s, o); }, true, true, ""},
+         "is a symlink; a report never replaces one"},
+        {"a symlink to the store, forced", [](const fs::path& o, const fs::path& s) { fs::create_symlink(s, o); }, true,
+         false, "is a symlink; a report never replaces one"},
+        {"a FIFO, forced", [](const fs::path& o, const fs::path&) { ::mkfifo(o.c_str(), 0600); }, true, false,
+         "is not a regular file; a report never replaces one"},
         {"a dangling symlink", [](const fs::path& o, const fs::path&) { fs::create_symlink("nowhere.html", o); }, false,
          false, "is a symlink"},
         {"a hard link to the store, forced",
