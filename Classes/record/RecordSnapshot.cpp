@@ -114,7 +114,10 @@ bool RecordSnapshot::openCopy(const std::string& path, std::string& why) {
     const std::string copy = folder + "/" + PracticeRecord::kFile;
     if (!copyFile(path + "-wal", copy + "-wal", why) || !copyFile(path, copy, why)) return false;
     db_ = sql::open(copy, SQLITE_OPEN_READWRITE, why);
-    if (db_ && usable(why)) return true;
+    if (!db_) return false;
+    // The log is never folded into the copy: it may be what does not belong.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (usable(why)) return true;
     // A log that does not belong to the file is left out, as the game does.
     db_ = sql::openImmutable(copy, why);
     return db_ && usable(why);
