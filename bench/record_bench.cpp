@@ -1,11 +1,19 @@
 // The practice record: what one question's row costs the frame it is written
-// in, 10,000 rows in a row, and the report's reading of a full record.
+// in, also while another process holds the file in a write transaction (goal:
+// the frame never waits more than 1 ms), 10,000 rows in a row, and the
+// report's reading of a full record.
 #include "record/PracticeRecord.h"
 #include "record/PracticeSummary.h"
 #include "record/Sqlite.h"
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,6 +57,44 @@ void BM_RecordOneAnswer(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(t.record.counts().answers);
 }
 BENCHMARK(BM_RecordOneAnswer)->Unit(benchmark::kMicrosecond);
+
+// Another process (a parent's database browser, say) holds the record in a
+// write transaction the whole time: each row waits in memory, and the frame
+// that writes it must not wait on the file. "worst_ms" is the longest add().
+void BM_RecordOneAnswerWhileAnotherProcessWrites(benchmark::State& state) {
+    TempRecord t;
+    if (!t.record.open(t.file, "bench")) state.SkipWithError("no record");
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) state.SkipWithError("no pipe");
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(release[1]);
+        std::string why;
+        tallydoo::sql::Connection db = tallydoo::sql::open(t.file, SQLITE_OPEN_READWRITE, why);
+        const char held = db && tallydoo::sql::exec(db.get(), "BEGIN IMMEDIATE", why) ? 1 : 0;
+        (void)!::write(ready[1], &held, 1);
+        char byte;
+        (void)!::read(release[0], &byte, 1);  // until the parent is done
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    ::close(ready[1]);
+    char held = 0;
+    if (holder < 0 || ::read(ready[0], &held, 1) != 1 || !held) state.SkipWithError("the other process holds nothing");
+    double worst = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        t.record.add(question(i++));
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["waiting"] = static_cast<double>(t.record.waiting());
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+}
+BENCHMARK(BM_RecordOneAnswerWhileAnotherProcessWrites)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_Record10000Answers(benchmark::State& state) {
     for (auto _ : state) {
