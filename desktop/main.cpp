@@ -113,7 +113,8 @@ const Option kOptions[] = {
      }},
     {"--data", "DIR",
      "folder of the store and the writable files (default: the\n"
-     "profile's folder); a second run on the same folder is a restart",
+     "profile's folder); a later run on the same folder is a restart,\n"
+     "one while it is played is refused",
      [](Options& o, const std::string& v, std::string& why) {
          // An empty folder name would quietly mean the default profile.
          if (v.empty()) return why = "\"\" is not a folder", false;
