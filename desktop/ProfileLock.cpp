@@ -1,6 +1,7 @@
 #include "ProfileLock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,13 +10,6 @@
 namespace tallydoo {
 
 namespace {
-
-struct flock wholeFile(short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;  // start 0, length 0: the whole file
-    return lock;
-}
 
 std::string lockPath(const std::string& folder) { return folder + "/" + ProfileLock::kFile; }
 
@@ -36,25 +30,15 @@ ProfileLock::Outcome ProfileLock::take(const std::string& folder, std::string& w
         why = "cannot open \"" + path + "\": " + std::strerror(errno);
         return Outcome::Failed;
     }
-    struct flock lock = wholeFile(F_WRLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        if (err == EAGAIN || err == EACCES) return Outcome::InUse;
+        if (err == EWOULDBLOCK) return Outcome::InUse;
         why = "cannot lock \"" + path + "\": " + std::strerror(err);
         return Outcome::Failed;
     }
     fd_ = fd;
     return Outcome::Taken;
-}
-
-bool ProfileLock::inUse(const std::string& folder) {
-    const int fd = ::open(lockPath(folder).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock lock = wholeFile(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
 }
 
 } // namespace tallydoo

@@ -2,9 +2,8 @@
 // One player per profile: two games on one folder would each write the store
 // over the other's, and the child would lose the coins and stars of one.
 //
-// The lock is the operating system's own (an open file description lock on
-// "tallydoo.lock" in the profile's folder), held for as long as the player
-// runs, so a player that is killed or crashes never leaves it held and no
+// The lock is the operating system's own (flock on "tallydoo.lock" in the
+// profile's folder), held for as long as the player runs, so a player that is killed or crashes never leaves it held and no
 // stale file needs clearing. The lock file itself holds nothing.
 //
 // The report reads without it; `forget` takes it for the moment it deletes.
@@ -29,10 +28,6 @@ public:
     Outcome take(const std::string& folder, std::string& why);
     void release();
     bool held() const { return fd_ >= 0; }
-
-    // Whether some process holds the lock of `folder` now, asked without taking
-    // it and without making the lock file.
-    static bool inUse(const std::string& folder);
 
 private:
     int fd_ = -1;

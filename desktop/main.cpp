@@ -258,9 +258,10 @@ bool holdFolder(const Options& o, bool profileFolder, tallydoo::ProfileLock& loc
     switch (lock.take(o.dataDir, why)) {
     case tallydoo::ProfileLock::Outcome::Taken: return true;
     case tallydoo::ProfileLock::Outcome::Failed:
-        std::fprintf(stderr, "tallydoo: %s; the progress could not be kept safe, so the game does not start\n",
-                     why.c_str());
-        return false;
+        // A folder where not even the lock can be made keeps no progress
+        // either: a second game there could not overwrite the first's.
+        std::fprintf(stderr, "tallydoo: %s; playing without the profile's lock\n", why.c_str());
+        return true;
     case tallydoo::ProfileLock::Outcome::InUse: break;
     }
     const std::string whose =

@@ -118,6 +118,14 @@ TEST_F(OnePlayerTest, AKilledPlayerLeavesTheProfileFree) {
     startFirst();
     ::kill(std::stoi(slurp(dir_ / "first.pid")), SIGKILL);
     ASSERT_EQ(waitFirst(), 0);
+    // The record's log is still beside it: the report reads it and leaves
+    // nothing new in the folder.
+    ASSERT_TRUE(fs::exists(dir_ / "data" / "practice.sqlite-wal"));
+    const std::vector<std::string> files = folder();
+    Outcome report = play("", "report --data data --format json");
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_TRUE(stagekit::Value::fromJson(report.out).value_or(stagekit::Value()).contains("practice")) << report.err;
+    EXPECT_EQ(folder(), files);
     Outcome r = play("dump\n", "--headless --data data --script script.txt");
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
@@ -152,6 +160,39 @@ TEST_F(OnePlayerTest, ForgetDeletesEveryFileOfTheRecord) {
         std::erase(left, "tallydoo.lock");
         EXPECT_EQ(left, (std::vector<std::string>{"practice.txt", "store.json"}));
         EXPECT_EQ(slurp(dir_ / "data" / "store.json"), kStore);
+    }
+}
+
+// --data names a folder to keep the game in: anything else would play a whole
+// game and keep nothing. A folder the game makes, and what it keeps there, are
+// the child's user's alone.
+TEST_F(CliTest, DataMustBeAFolderAndWhatTheGameKeepsIsPrivate) {
+    std::ofstream(dir_ / "notes.txt") << "a parent's notes";
+    struct Case {
+        const char* data;
+        const char* why;
+    };
+    const Case refused[] = {
+        {"notes.txt", "tallydoo: --data \"notes.txt\" is not a folder\n"},
+        {"/dev/null", "tallydoo: --data \"/dev/null\" is not a folder\n"},
+        {"nowhere/data", "tallydoo: --data \"nowhere/data\": the folder it would be made in does not exist\n"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.data);
+        Outcome r = play("dump\n", std::string("--headless --script script.txt --data ") + c.data);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.why);
+        EXPECT_TRUE(r.dumps.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    EXPECT_EQ(slurp(dir_ / "notes.txt"), "a parent's notes");
+
+    ASSERT_EQ(play("dump\n", "--headless --script script.txt --data data").status, 0);
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+    EXPECT_EQ(mode(dir_ / "data"), fs::perms::owner_all);
+    for (const char* file : {"store.json", PracticeRecord::kFile, "tallydoo.lock"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(mode(dir_ / "data" / file), fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 

@@ -184,6 +184,10 @@ TEST_F(RecordShapes, WhatTheReportAndTheGameMakeOfEachShape) {
         EXPECT_EQ(fs::exists(fs::symlink_status(dataDir() + "/" + (shape.aside ? shape.aside : "none"))),
                   shape.aside != nullptr);
         EXPECT_EQ(applicationId(), PracticeRecord::kApplicationId) << "the record is marked as the game's";
+        for (const char* side : {"", "-wal"})
+            EXPECT_EQ(fs::status(file_ + side).permissions() & fs::perms::mask,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << side;
         // A level played now is kept, and the report reads it.
         PracticeRecord::shared().add(tallydoo::PlayedLevel{.op = 1, .level = 2, .outcome = "won", .stars = 3});
         EXPECT_EQ(driver().dumpValue()["record"]["levels"].asInt(), 1);
