@@ -105,9 +105,8 @@ void BM_Record10000Answers(benchmark::State& state) {
 }
 BENCHMARK(BM_Record10000Answers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What the parents' report reads of a record at its bound of 200,000 answers.
-void BM_SummaryOf200000Answers(benchmark::State& state) {
-    TempRecord t;
+// A record at its bound of 200,000 answers, closed, as a child's years of play leave it.
+void fillToTheBound(TempRecord& t) {
     t.record.open(t.file, "bench");
     t.record.close();
     std::string why;
@@ -126,7 +125,13 @@ void BM_SummaryOf200000Answers(benchmark::State& state) {
         sqlite3_reset(s.get());
     }
     tallydoo::sql::exec(db.get(), "COMMIT", why);
-    db.reset();
+}
+
+// What the parents' report reads of a full record.
+void BM_SummaryOf200000Answers(benchmark::State& state) {
+    TempRecord t;
+    fillToTheBound(t);
+    std::string why;
     for (auto _ : state) {
         stagekit::Value out;
         if (!tallydoo::practiceSummary(t.file, "2027-01-29", out, why)) state.SkipWithError(why.c_str());
@@ -135,5 +140,18 @@ void BM_SummaryOf200000Answers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SummaryOf200000Answers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What opening a full record costs the launch: its checks (a quick check of
+// every page, whose file it is) and its counts.
+void BM_OpenRecordOf200000Answers(benchmark::State& state) {
+    TempRecord t;
+    fillToTheBound(t);
+    for (auto _ : state) {
+        if (!t.record.open(t.file, "bench") || t.record.counts().answers != tallydoo::PracticeRecord::kMostAnswers)
+            state.SkipWithError("the record was not kept");
+        t.record.close();
+    }
+}
+BENCHMARK(BM_OpenRecordOf200000Answers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
