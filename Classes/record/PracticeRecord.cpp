@@ -72,24 +72,6 @@ bool exists(const std::string& file) {
     return ::lstat(file.c_str(), &st) == 0;
 }
 
-// Empty when `file` is absent or a regular file (through a symlink too),
-// else what it is.
-std::string oddKind(const std::string& file) {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) return {};
-    if (::stat(file.c_str(), &st) != 0) return errno == ELOOP ? "a symlink loop" : "a symlink to nothing";
-    if (S_ISREG(st.st_mode)) return {};
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISFIFO(st.st_mode)) return "a FIFO";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    return "a device";
-}
-
-bool hasContent(const std::string& file) {
-    struct stat st {};
-    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
-
 void bindText(sqlite3_stmt* s, int i, const std::string& t) {
     sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
 }
@@ -121,6 +103,22 @@ bool otherTables(sqlite3* db, std::vector<std::string>& out, std::string& why) {
 }
 
 } // namespace
+
+std::string notAFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ELOOP ? "a symlink loop" : "a symlink to nothing";
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "a device";
+}
+
+bool hasContent(const std::string& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
 
 const char* resolutionName(Resolution r) {
     switch (r) {
@@ -262,12 +260,12 @@ void PracticeRecord::makeSafe() {
 // is tried once more, as a new record.
 bool PracticeRecord::openFile() {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (const std::string kind = oddKind(path_); !kind.empty()) {
+        if (const std::string kind = notAFile(path_); !kind.empty()) {
             setAside("it is " + kind + ", not a file");
             continue;
         }
         for (const char* side : kSides)
-            if (const std::string kind = oddKind(path_ + side); !kind.empty()) {
+            if (const std::string kind = notAFile(path_ + side); !kind.empty()) {
                 const std::string aside = stagekit::FileUtils::asideName(path_ + side);
                 ::rename((path_ + side).c_str(), aside.c_str());
                 stagekit::logTagged("record", "%s%s is %s, not a file; set aside as %s", path_.c_str(), side,
@@ -379,10 +377,10 @@ void PracticeRecord::add(Row row) {
     writeWaiting();
 }
 
-// The rows waiting, in one transaction; the SQLite code of the step that
-// failed, or SQLITE_DONE. `answersAfter` and `dropped` say what the answers
-// table holds once it commits.
-int PracticeRecord::writeRows(std::size_t& answersAfter, bool& dropped) {
+// The rows waiting, inside the open transaction; the SQLite code of the step
+// that failed, or SQLITE_DONE. `answersAfter` is what the answers table holds
+// once it commits.
+int PracticeRecord::writeRows(std::int64_t& answersAfter) {
     Db& d = *db_;
     std::int64_t answers = counts_.answers;
     for (const Waiting& w : waiting_) {
@@ -427,11 +425,10 @@ int PracticeRecord::writeRows(std::size_t& answersAfter, bool& dropped) {
             rc = sqlite3_step(d.dropOldest.get());
             sqlite3_reset(d.dropOldest.get());
             answers = most_;
-            dropped = true;
         }
         if (rc != SQLITE_DONE) return rc;
     }
-    answersAfter = static_cast<std::size_t>(answers);
+    answersAfter = answers;
     return SQLITE_DONE;
 }
 
@@ -450,9 +447,8 @@ void PracticeRecord::writeWaiting() {
             saidBusy_ = true;
             return;
         }
-        std::size_t answers = 0;
-        bool dropped = false;
-        if (rc == SQLITE_DONE) rc = writeRows(answers, dropped);
+        std::int64_t answers = 0;
+        if (rc == SQLITE_DONE) rc = writeRows(answers);
         if (rc == SQLITE_DONE) rc = sqlite3_step(d.commit.get());
         sqlite3_reset(d.commit.get());
         if (rc == SQLITE_DONE) {
@@ -460,7 +456,7 @@ void PracticeRecord::writeWaiting() {
                 if (std::holds_alternative<PlayedLevel>(w.row)) ++counts_.levels;
                 else if (std::holds_alternative<PlayedMiniGame>(w.row)) ++counts_.miniGames;
             }
-            counts_.answers = static_cast<std::int64_t>(answers);
+            counts_.answers = answers;
             if (saidBusy_) stagekit::logTagged("record", "the practice record %s is free again; %zu waiting rows "
                                                "kept", path_.c_str(), waiting_.size());
             waiting_.clear();

@@ -90,6 +90,13 @@ struct PlayedMiniGame {
     double seconds = 0;
 };
 
+// What stands at `path` when it is something other than a regular file
+// (through a symlink too): "a FIFO", "a socket", "a device", "a folder", "a
+// symlink loop", "a symlink to nothing"; empty for a file or for nothing.
+std::string notAFile(const std::string& path);
+// Whether `file` is a regular file holding any bytes (a log with rows in it).
+bool hasContent(const std::string& file);
+
 class PracticeRecord {
 public:
     static constexpr const char* kFile = "practice.sqlite";
@@ -148,7 +155,7 @@ private:
     void setAsideLog(const std::string& why);
     void add(Row row);
     void writeWaiting();
-    int writeRows(std::size_t& answersAfter, bool& dropped);
+    int writeRows(std::int64_t& answersAfter);
 
     std::unique_ptr<Db> db_;
     std::string path_, profile_;

@@ -48,21 +48,6 @@ bool copyFile(const std::string& from, const std::string& to, std::string& why) 
     return ok;
 }
 
-std::string kindOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == ELOOP ? "a symlink loop" : "a symlink to nothing";
-    if (S_ISREG(st.st_mode)) return {};
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISFIFO(st.st_mode)) return "a FIFO";
-    if (S_ISSOCK(st.st_mode)) return "a socket";
-    return "a device";
-}
-
-bool hasContent(const std::string& file) {
-    struct stat st {};
-    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
-
 } // namespace
 
 RecordSnapshot::~RecordSnapshot() {
@@ -130,7 +115,7 @@ bool RecordSnapshot::open(const std::string& path, std::string& why) {
         why = std::strerror(errno);
         return false;
     }
-    if (const std::string kind = kindOf(path); !kind.empty()) {
+    if (const std::string kind = notAFile(path); !kind.empty()) {
         why = "it is " + kind + ", not a file";
         return false;
     }
