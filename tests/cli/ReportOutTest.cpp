@@ -35,7 +35,8 @@ TEST_F(ReportOutTest, TheStoreFilesOfAProfileAreNeverWrittenOver) {
     std::ofstream(sam() / "store.json.corrupt-1") << "kept for a look";
     const std::vector<std::string> before = names(sam());
     for (const std::string target : {"store.json", "store.json.bak", "store.json.corrupt-1", "store.json.tmp",
-                                     "practice.sqlite", "practice.sqlite-wal", "practice.sqlite.corrupt-2"}) {
+                                     "practice.sqlite", "practice.sqlite-wal", "practice.sqlite.corrupt-2",
+                                     "tallydoo.lock"}) {
         for (const char* force : {"", " --force"}) {
             SCOPED_TRACE(target + force);
             Outcome r = report("--out '" + (sam() / target).string() + "'" + force);
