@@ -316,7 +316,7 @@ bool PracticeRecord::openFile() {
             return true;
         }
         const bool damaged = sql::isDamage(sqlite3_errcode(db));
-        sql::exec(db, "ROLLBACK", why);
+        if (std::string ignored; !sqlite3_get_autocommit(db)) sql::exec(db, "ROLLBACK", ignored);
         d.reset();
         if (!damaged) {
             stagekit::logTagged("record", "cannot use the practice record %s (%s); playing without it",
