@@ -50,11 +50,14 @@ bool copyFile(const std::string& from, const std::string& to, std::string& why) 
 
 } // namespace
 
-RecordSnapshot::~RecordSnapshot() {
+RecordSnapshot::~RecordSnapshot() { dropCopy(); }
+
+void RecordSnapshot::dropCopy() {
     db_.reset();
     if (copyFolder_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(copyFolder_, ec);
+    copyFolder_.clear();
 }
 
 bool RecordSnapshot::usable(std::string& why) {
@@ -89,6 +92,7 @@ bool RecordSnapshot::usable(std::string& why) {
 // The file and its log, copied log first: rows the game commits meanwhile go
 // to the log, so the copy of the file is never older than the copied log.
 bool RecordSnapshot::openCopy(const std::string& path, std::string& why) {
+    dropCopy();
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/tallydoo-report-XXXXXX";
     if (!::mkdtemp(folder.data())) {
@@ -119,7 +123,9 @@ bool RecordSnapshot::open(const std::string& path, std::string& why) {
         why = "it is " + kind + ", not a file";
         return false;
     }
-    if (hasContent(path + "-wal")) return openCopy(path, why);
+    // A game that folds its log into the file while the two are copied can
+    // leave a copy that mixes two moments: it is taken once more.
+    if (hasContent(path + "-wal")) return openCopy(path, why) || openCopy(path, why);
     db_ = sql::openImmutable(path, why);
     return db_ && usable(why);
 }

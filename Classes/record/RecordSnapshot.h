@@ -33,6 +33,7 @@ public:
 
 private:
     bool openCopy(const std::string& path, std::string& why);
+    void dropCopy();
     bool usable(std::string& why);
 
     sql::Connection db_;
