@@ -1,11 +1,19 @@
 // The practice record: what one question's row costs the frame it is written
-// in, 10,000 rows in a row, and the report's reading of a full record.
+// in, also while another process holds the file in a write transaction (goal:
+// the frame never waits more than 1 ms), 10,000 rows in a row, and the
+// report's reading of a full record.
 #include "record/PracticeRecord.h"
 #include "record/PracticeSummary.h"
 #include "record/Sqlite.h"
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +58,44 @@ void BM_RecordOneAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordOneAnswer)->Unit(benchmark::kMicrosecond);
 
+// Another process (a parent's database browser, say) holds the record in a
+// write transaction the whole time: each row waits in memory, and the frame
+// that writes it must not wait on the file. "worst_ms" is the longest add().
+void BM_RecordOneAnswerWhileAnotherProcessWrites(benchmark::State& state) {
+    TempRecord t;
+    if (!t.record.open(t.file, "bench")) state.SkipWithError("no record");
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) state.SkipWithError("no pipe");
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(release[1]);
+        std::string why;
+        tallydoo::sql::Connection db = tallydoo::sql::open(t.file, SQLITE_OPEN_READWRITE, why);
+        const char held = db && tallydoo::sql::exec(db.get(), "BEGIN IMMEDIATE", why) ? 1 : 0;
+        (void)!::write(ready[1], &held, 1);
+        char byte;
+        (void)!::read(release[0], &byte, 1);  // until the parent is done
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    ::close(ready[1]);
+    char held = 0;
+    if (holder < 0 || ::read(ready[0], &held, 1) != 1 || !held) state.SkipWithError("the other process holds nothing");
+    double worst = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        t.record.add(question(i++));
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["waiting"] = static_cast<double>(t.record.waiting());
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+}
+BENCHMARK(BM_RecordOneAnswerWhileAnotherProcessWrites)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
 void BM_Record10000Answers(benchmark::State& state) {
     for (auto _ : state) {
         TempRecord t;
@@ -59,9 +105,8 @@ void BM_Record10000Answers(benchmark::State& state) {
 }
 BENCHMARK(BM_Record10000Answers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What the parents' report reads of a record at its bound of 200,000 answers.
-void BM_SummaryOf200000Answers(benchmark::State& state) {
-    TempRecord t;
+// A record at its bound of 200,000 answers, closed, as a child's years of play leave it.
+void fillToTheBound(TempRecord& t) {
     t.record.open(t.file, "bench");
     t.record.close();
     std::string why;
@@ -80,7 +125,13 @@ void BM_SummaryOf200000Answers(benchmark::State& state) {
         sqlite3_reset(s.get());
     }
     tallydoo::sql::exec(db.get(), "COMMIT", why);
-    db.reset();
+}
+
+// What the parents' report reads of a full record.
+void BM_SummaryOf200000Answers(benchmark::State& state) {
+    TempRecord t;
+    fillToTheBound(t);
+    std::string why;
     for (auto _ : state) {
         stagekit::Value out;
         if (!tallydoo::practiceSummary(t.file, "2027-01-29", out, why)) state.SkipWithError(why.c_str());
@@ -89,5 +140,18 @@ void BM_SummaryOf200000Answers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SummaryOf200000Answers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What opening a full record costs the launch: its checks (a quick check of
+// every page, whose file it is) and its counts.
+void BM_OpenRecordOf200000Answers(benchmark::State& state) {
+    TempRecord t;
+    fillToTheBound(t);
+    for (auto _ : state) {
+        if (!t.record.open(t.file, "bench") || t.record.counts().answers != tallydoo::PracticeRecord::kMostAnswers)
+            state.SkipWithError("the record was not kept");
+        t.record.close();
+    }
+}
+BENCHMARK(BM_OpenRecordOf200000Answers)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -1,15 +1,20 @@
 #include "Forget.h"
 
 #include "DataFolder.h"
+#include "ProfileLock.h"
 #include "record/PracticeRecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <dirent.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tallydoo {
 
@@ -27,6 +32,28 @@ bool confirmed(const std::string& what) {
     std::string answer;
     std::getline(std::cin, answer);
     return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+// Every file of the record: the record, its log, index and journal, and the
+// copies the game set aside ("practice.sqlite.corrupt-1", "practice.sqlite-wal.corrupt-1"
+// and theirs), the record itself last, so a record is never left as a log
+// without its file.
+std::vector<std::string> recordFiles(const std::string& folder) {
+    const std::string_view record = PracticeRecord::kFile;
+    std::vector<std::string> files;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string_view name = e->d_name;
+            if (name.substr(0, record.size()) == record &&
+                (name.size() == record.size() || name[record.size()] == '.' || name[record.size()] == '-'))
+                files.emplace_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
+        return a != record && (b == record || a < b);
+    });
+    return files;
 }
 
 } // namespace
@@ -53,17 +80,25 @@ int runForget(int argc, char** argv) {
     const std::optional<std::string> folder = commandFolder("forget", profile, profileGiven, dataDir, dataGiven);
     if (!folder) return 2;
     const std::string what = dataGiven ? "\"" + dataDir + "\"" : "profile \"" + profile + "\"";
-    const std::string file = *folder + "/" + PracticeRecord::kFile;
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) {
+    const std::vector<std::string> files = recordFiles(*folder);
+    if (files.empty()) {
         std::cout << "tallydoo forget: " << what << " has no practice record\n";
         return 0;
     }
     if (!yes && !confirmed(what)) return 1;
-    // The log and index files first: a record is never left as a log without its file.
-    for (const char* side : {"-wal", "-shm", ""}) {
-        const std::string f = file + side;
-        if (::unlink(f.c_str()) != 0 && errno != ENOENT) {
+    // A game playing on the profile would go on writing rows into a record
+    // forget had deleted: the parent closes the game first.
+    ProfileLock lock;
+    if (std::string why; lock.take(*folder, why) == ProfileLock::Outcome::InUse) {
+        std::cerr << "tallydoo forget: " << what << " is being played now; close the game first (nothing was "
+                  << "deleted)\n";
+        return 1;
+    }
+    for (const std::string& name : files) {
+        const std::string f = *folder + "/" + name;
+        struct stat st {};
+        const bool folderAside = ::lstat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (folderAside ? ::rmdir(f.c_str()) != 0 : ::unlink(f.c_str()) != 0 && errno != ENOENT) {
             std::cerr << "tallydoo forget: cannot delete \"" << f << "\": " << std::strerror(errno) << "\n";
             return 1;
         }

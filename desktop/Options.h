@@ -36,5 +36,8 @@ struct Options {
 
 int runHeadless(const Options& options);
 int runPlayer(const Options& options);
+// Shows `text` to whoever is at the screen, in a message box, where there is a
+// display to show it on; the caller has said it on the standard error.
+void tellInAWindow(const std::string& text);
 
 } // namespace tallydoo

@@ -202,11 +202,21 @@ void adoptAudio(stagekit::SdlAudio& audio) {
     if (before.isMusicPlaying() && !before.music().empty()) stagekit::Audio::playMusic(before.music(), true);
 }
 
+bool hasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
 } // namespace
+
+void tellInAWindow(const std::string& text) {
+    std::string why;
+    const stagekit::SdlLibrary* library = hasDisplay() ? stagekit::loadSdl(why) : nullptr;
+    if (library) library->ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Tallydoo", text.c_str(), nullptr);
+}
 
 int runPlayer(const Options& o) {
     const auto start = Clock::now();
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    if (!hasDisplay()) {
         std::fprintf(stderr, "tallydoo: no display to open a window on; run with --headless to play a script\n");
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "ReportFile.h"
 
+#include "ProfileLock.h"
 #include "record/PracticeRecord.h"
 
 #include "engine/base/Value.h"
@@ -46,9 +47,12 @@ std::string refusal(const std::string& path, bool force) {
     if (::lstat(path.c_str(), &st) != 0)
         return errno == ENOENT ? std::string() : "cannot look at " + quoted(path) + ": " + errnoText();
     if (S_ISDIR(st.st_mode)) return quoted(path) + " is a folder";
-    if (force || (S_ISREG(st.st_mode) && isReport(headOf(path)))) return {};
-    return quoted(path) + (S_ISLNK(st.st_mode) ? " is a symlink" : " already exists and is not a report") +
-           "; give --force to replace it";
+    // --force replaces a file, never what stands for something else (a device
+    // as root, a FIFO another program reads, a symlink).
+    if (S_ISLNK(st.st_mode)) return quoted(path) + " is a symlink; a report never replaces one";
+    if (!S_ISREG(st.st_mode)) return quoted(path) + " is not a regular file; a report never replaces one";
+    if (force || isReport(headOf(path))) return {};
+    return quoted(path) + " already exists and is not a report; give --force to replace it";
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -66,6 +70,7 @@ bool writeAll(int fd, const std::string& text) {
 // The store and the practice record, their backups, set-aside copies and the
 // record's log and index files.
 bool isStoreFileName(std::string_view name) {
+    if (name == ProfileLock::kFile) return true;  // a new file there would unlock the profile
     for (const std::string_view kept : {kStoreFile, std::string_view(PracticeRecord::kFile)})
         if (name.substr(0, kept.size()) == kept &&
             (name.size() == kept.size() || name[kept.size()] == '.' || name[kept.size()] == '-'))

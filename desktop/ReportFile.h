@@ -1,9 +1,10 @@
 #pragma once
 // Where `tallydoo report --out FILE` puts the page. A parent types the path,
 // so a slip must never cost a child's progress: the report is never written
-// over a store of the game or its backups, never through a symlink, and over
-// another existing file only when that file is a report this command wrote or
-// the parent said --force. The page appears whole or not at all: it is
+// over a store of the game or its backups (nor the profile's lock), never
+// over or through a symlink, a device or a FIFO, and over another existing
+// regular file only when that file is a report this command wrote or the
+// parent said --force. The page appears whole or not at all: it is
 // written beside the target and renamed over it.
 #include <string>
 #include <string_view>

@@ -320,6 +320,8 @@ bool ScriptRunner::run(std::istream& in, const std::string& name) {
         case Read::Line:
             // A script saved with CR LF line ends is read as the same script.
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            // So is one an editor opened with a UTF-8 byte-order mark.
+            if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
             if (stagekit::validUtf8(line) != line)
                 why = "bytes that are not UTF-8 text: this is binary data, not a script";
             else if (runLine(line, why)) continue;

@@ -3,18 +3,22 @@
 #include "Simulate.h"
 #include "HelpText.h"
 #include "Options.h"
+#include "ProfileLock.h"
 #include "ProgressReport.h"
 #include "ScriptRunner.h"
 #include "shell/ScreenTable.h"
 
 #include "engine/base/Clock.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,7 +114,8 @@ const Option kOptions[] = {
      }},
     {"--data", "DIR",
      "folder of the store and the writable files (default: the\n"
-     "profile's folder); a second run on the same folder is a restart",
+     "profile's folder); a later run on the same folder is a restart,\n"
+     "one while it is played is refused",
      [](Options& o, const std::string& v, std::string& why) {
          // An empty folder name would quietly mean the default profile.
          if (v.empty()) return why = "\"\" is not a folder", false;
@@ -304,6 +309,43 @@ bool useProfileFolder(Options& o) {
     return true;
 }
 
+// --data names the folder to play in: one that exists, or a new one made
+// here (readable by this user only) inside a folder that exists. A file, a
+// device or a path under nothing would play a whole game and keep nothing.
+bool useDataFolder(const Options& o) {
+    struct stat st {};
+    if (::stat(o.dataDir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        std::fprintf(stderr, "tallydoo: --data \"%s\" is not a folder\n", o.dataDir.c_str());
+        return false;
+    }
+    if (errno == ENOENT && ::mkdir(o.dataDir.c_str(), 0700) == 0) return true;
+    std::fprintf(stderr, "tallydoo: --data \"%s\": %s\n", o.dataDir.c_str(),
+                 errno == ENOENT ? "the folder it would be made in does not exist" : std::strerror(errno));
+    return false;
+}
+
+// One game per profile: a second launch on a folder in play says so (in a
+// window, in a message box too), changes nothing and ends.
+bool holdFolder(const Options& o, bool profileFolder, tallydoo::ProfileLock& lock) {
+    std::string why;
+    switch (lock.take(o.dataDir, why)) {
+    case tallydoo::ProfileLock::Outcome::Taken: return true;
+    case tallydoo::ProfileLock::Outcome::Failed:
+        // A folder where not even the lock can be made keeps no progress
+        // either: a second game there could not overwrite the first's.
+        std::fprintf(stderr, "tallydoo: %s; playing without the profile's lock\n", why.c_str());
+        return true;
+    case tallydoo::ProfileLock::Outcome::InUse: break;
+    }
+    const std::string whose =
+        profileFolder ? "The profile \"" + o.profile + "\"" : "The folder \"" + o.dataDir + "\"";
+    const std::string line = whose + " is already being played in another Tallydoo; close that game first.";
+    std::fprintf(stderr, "tallydoo: %s\n", line.c_str());
+    if (!o.headless) tallydoo::tellInAWindow(line);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +385,9 @@ int main(int argc, char** argv) {
     if (o.listProfiles) return listProfiles();
     rendererFromEnvironment(o);
     o.title = "Tallydoo \u2014 " + (o.dataDir.empty() ? o.profile : o.dataDir);
-    if (o.dataDir.empty() && !useProfileFolder(o)) return 2;
+    const bool profileFolder = o.dataDir.empty();
+    if (profileFolder ? !useProfileFolder(o) : !useDataFolder(o)) return 2;
+    tallydoo::ProfileLock lock;
+    if (!holdFolder(o, profileFolder, lock)) return 1;
     return o.headless ? tallydoo::runHeadless(o) : tallydoo::runPlayer(o);
 }

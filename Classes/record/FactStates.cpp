@@ -284,17 +284,21 @@ void FactTable::close() {
     states_.clear();
 }
 
-int FactTable::note(std::int64_t seq, int day) {
-    if (!pending_ || !upsert_) return SQLITE_DONE;
-    pending_->seq = seq;
-    pending_->day = day;
-    const FactState* now = states_.find(pending_->fact);
-    return writeState(upsert_.get(), pending_->fact, FactStates::after(now ? *now : FactState{}, *pending_));
+int FactTable::note(std::optional<FactAnswer> answer, std::int64_t seq, int day) {
+    if (!answer || !upsert_) return SQLITE_DONE;
+    answer->seq = seq;
+    answer->day = day;
+    const FactState* kept = states_.find(answer->fact);
+    FactState now = kept ? *kept : FactState{};
+    for (const FactAnswer& earlier : pending_)
+        if (earlier.fact == answer->fact) now = FactStates::after(now, earlier);
+    pending_.push_back(*answer);
+    return writeState(upsert_.get(), answer->fact, FactStates::after(now, *answer));
 }
 
 void FactTable::kept() {
-    if (pending_) states_.apply(*pending_);
-    pending_.reset();
+    for (const FactAnswer& a : pending_) states_.apply(a);
+    pending_.clear();
 }
 
 FactStates readFactStates(sqlite3* db) {

@@ -126,20 +126,20 @@ public:
     // expected stays expected (the record opens again to retry its row).
     bool open(sqlite3* db, std::string& why);
     void close();
-    // The answer the next answer row gives (none for a row that answers no
-    // fact), then, inside that row's transaction, its fact's new state written
-    // with the row's number and day: a SQLite code, SQLITE_DONE when all went well.
-    void expect(std::optional<FactAnswer> answer) { pending_ = std::move(answer); }
-    int note(std::int64_t seq, int day);
-    // The transaction was committed: the new state is taken over. Or it was
-    // rolled back: the state stays as it was.
+    // Inside an answer row's transaction, the answer that row gives (none for
+    // a row that answers no fact): its fact's new state written with the row's
+    // number and day; a SQLite code, SQLITE_DONE when all went well. Rows that
+    // waited for a busy file go in together, so one transaction may hold several.
+    int note(std::optional<FactAnswer> answer, std::int64_t seq, int day);
+    // The transaction was committed: the new states are taken over. Or it was
+    // rolled back: the states stay as they were.
     void kept();
-    void dropped() { pending_.reset(); }
+    void dropped() { pending_.clear(); }
     const FactStates& states() const { return states_; }
 
 private:
     FactStates states_;
-    std::optional<FactAnswer> pending_;
+    std::vector<FactAnswer> pending_;  // in this transaction, in order
     sql::Statement upsert_;
 };
 

@@ -10,22 +10,49 @@
 // damaged is set aside with a log line while the game plays on.
 //
 // - WAL mode with normal syncing: a row is one short transaction at the end of
-//   its question, appended to the log without waiting for the disk, so a
-//   frame never waits on it; a killed app keeps every committed row (the log
-//   is replayed when the file is next opened).
+//   its question, appended to the log without waiting for the disk; a killed
+//   app keeps every committed row (the log is replayed when the file is next
+//   opened). The file and its log are the child's alone (0600).
+// - The frame never waits on the record: while another program holds the
+//   file in a write transaction, rows wait in memory (with the time they were
+//   played) and go in with the next row, or when the record closes; past
+//   kMostWaiting rows, further rows are dropped with one log line.
 // - At most kMostAnswers answers are kept: the oldest go in the same
 //   transaction as the row that passes the bound.
-// - A file that is not a database, or one found damaged while writing, is
-//   renamed "practice.sqlite.corrupt-<n>" (with its log and index files) and a
-//   new record starts; a folder that cannot be written leaves the game without
-//   a record for this run.
+//
+// Which file is this game's record (isRecord):
+// - one marked with kApplicationId whose answers, levels and minigames
+//   tables, where present, have the columns this game writes (first, in its
+//   order); other tables beside them are the game's own too;
+// - one of an earlier version, unmarked (application id 0, user_version 0 or
+//   1) and holding the game's tables only: kept as it is and marked when it is
+//   opened, so a child's history never goes aside for this rule;
+// - an empty database (a file just made) is a new record.
+// Anything else (another program's database, a table of ours of another
+// shape, a later user_version without our mark) is not the child's record.
+//
+// What may lie where the record should be, and what the game then does; the
+// store is never touched, and a file set aside is renamed
+// "practice.sqlite.corrupt-<n>" with its log and index files:
+// - not a regular file (a FIFO, a socket, a device, a folder, a symlink
+//   loop): set aside, and a new record starts;
+// - not a database, not this game's record, or damaged (found by a quick check
+//   at open, or while writing): set aside, and a new record starts;
+// - a log ("-wal") that does not belong to the file: when the file alone is
+//   a good record and the two together are not, the log alone is set aside
+//   ("practice.sqlite-wal.corrupt-<n>") and the record goes on without it;
+// - a folder that cannot be written: the game plays without a record this run.
 //
 // Main thread only, like the rest of the game.
 #include "record/FactStates.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <variant>
+
+struct sqlite3;
 
 namespace tallydoo {
 
@@ -74,10 +101,25 @@ struct PlayedMiniGame {
     double seconds = 0;
 };
 
+// What stands at `path` when it is something other than a regular file
+// (through a symlink too): "a FIFO", "a socket", "a device", "a folder", "a
+// symlink loop", "a symlink to nothing"; empty for a file or for nothing.
+std::string notAFile(const std::string& path);
+// Whether `file` is a regular file holding any bytes (a log with rows in it).
+bool hasContent(const std::string& file);
+
 class PracticeRecord {
 public:
     static constexpr const char* kFile = "practice.sqlite";
     static constexpr std::int64_t kMostAnswers = 200'000;
+    static constexpr std::size_t kMostWaiting = 2'000;
+    // The mark of this game's record in the file's header ("Tlly").
+    static constexpr std::int32_t kApplicationId = 0x546c6c79;
+
+    // Whether the open database `db` is this game's record, by the rule above;
+    // false with `why`. A damaged file reads as damage (sql::isDamage of the
+    // connection's error code tells which).
+    static bool isRecord(sqlite3* db, std::string& why);
 
     static PracticeRecord& shared();
     PracticeRecord();
@@ -108,18 +150,34 @@ public:
     // Lowers the answer bound (tests of the bound); 0 restores kMostAnswers.
     void setMostAnswersForTests(std::int64_t most) { most_ = most > 0 ? most : kMostAnswers; }
 
+    // Rows played but not yet in the file (another program holds it).
+    std::size_t waiting() const { return waiting_.size(); }
+
 private:
     struct Db;
+    using Row = std::variant<AnsweredQuestion, PlayedLevel, PlayedMiniGame>;
+    struct Waiting {
+        Row row;
+        std::string playedAt;
+    };
+    enum class Check { Good, NotOurs, Failed };
     bool openFile();
+    Check checkFile(sqlite3* db, std::string& why) const;
+    bool logIsForeign();
+    void makeSafe();
     void setAside(const std::string& why);
-    template <class Bind>
-    void write(const char* table, Bind bind);
+    void setAsideLog(const std::string& why);
+    void add(Row row);
+    void writeWaiting();
+    int writeRows(std::int64_t& answersAfter);
 
     std::unique_ptr<Db> db_;
     std::string path_, profile_;
     Counts counts_;
     FactTable facts_;
     std::int64_t most_ = kMostAnswers;
+    std::deque<Waiting> waiting_;
+    bool saidBusy_ = false, saidDropped_ = false;
 };
 
 } // namespace tallydoo

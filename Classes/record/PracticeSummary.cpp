@@ -1,13 +1,13 @@
 #include "record/PracticeSummary.h"
 
 #include "record/FactStates.h"
+#include "record/RecordSnapshot.h"
 #include "record/Sqlite.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +18,10 @@ namespace tallydoo {
 namespace {
 
 constexpr int kDays = 30;
+// The game never writes a time longer than a day; a damaged or edited record
+// may hold any number, which is left out rather than added up.
+constexpr std::int64_t kLongestMs = 24 * 3600 * 1000;
+constexpr double kLongestSeconds = 24 * 3600;
 
 struct Tally {
     std::int64_t asked = 0, right = 0, hits = 0;
@@ -28,7 +32,9 @@ struct Tally {
         if (outcome == "hit") ++hits;
         if (outcome != "right") return;
         ++right;
-        if (sqlite3_column_type(row, msColumn) != SQLITE_NULL) times.push_back(sqlite3_column_int64(row, msColumn));
+        if (sqlite3_column_type(row, msColumn) == SQLITE_NULL) return;
+        const std::int64_t ms = sqlite3_column_int64(row, msColumn);
+        if (ms >= 0 && ms <= kLongestMs) times.push_back(ms);
     }
     Value median() {
         if (times.empty()) return Value();
@@ -37,7 +43,7 @@ struct Tally {
         if (times.size() % 2) return Value(*mid);
         const std::int64_t upper = *mid;
         const std::int64_t lower = *std::max_element(times.begin(), mid);
-        return Value((lower + upper) / 2);
+        return Value(lower + (upper - lower) / 2);
     }
 };
 
@@ -77,14 +83,22 @@ const char* countedColumn(sqlite3* db) {
     return sql::prepare(db, "SELECT asked FROM answers LIMIT 0", ignored) ? "asked = 'shown'" : "kind <> 4";
 }
 
-void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::string, Tally>& facts,
-                 std::map<std::string, Day>& days, std::int64_t& answers) {
-    std::string why;
+// A read that ends on an error, not at the last row, is a record that could
+// not be read whole.
+bool finished(sqlite3* db, int rc, const char* what, std::string& why) {
+    if (rc == SQLITE_DONE) return true;
+    why = std::string("reading its ") + what + " failed: " + sqlite3_errmsg(db);
+    return false;
+}
+
+bool readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::string, Tally>& facts,
+                 std::map<std::string, Day>& days, std::int64_t& answers, std::string& why) {
     const std::string query =
         std::string("SELECT operator, sign, operand1, operand2, outcome, ms, substr(played_at, 1, 10), ") +
         countedColumn(db) + " FROM answers";
     sql::Statement s = sql::prepare(db, query.c_str(), why);
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+    int rc = s ? SQLITE_ROW : SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = s.get();
         ++answers;
         if (!sqlite3_column_int(row, 7)) continue;
@@ -97,27 +111,28 @@ void readAnswers(sqlite3* db, std::map<std::string, Tally>& byOp, std::map<std::
         ++day.answers;
         if (outcome == "right") ++day.right;
     }
+    return finished(db, rc, "answers", why);
 }
 
-void readSeconds(sqlite3* db, const char* sqlText, std::map<std::string, Day>& days) {
-    std::string why;
+bool readSeconds(sqlite3* db, const char* sqlText, std::map<std::string, Day>& days, std::string& why) {
     sql::Statement s = sql::prepare(db, sqlText, why);
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) days[sql::text(s.get(), 0)].seconds += sqlite3_column_double(s.get(), 1);
+    int rc = s ? SQLITE_ROW : SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW) days[sql::text(s.get(), 0)].seconds += sqlite3_column_double(s.get(), 1);
+    return finished(db, rc, "levels and mini-games", why);
 }
 
-Value miniGames(sqlite3* db) {
-    std::string why;
-    Value list = Value::array();
+bool miniGames(sqlite3* db, Value& list, std::string& why) {
     sql::Statement s =
         sql::prepare(db, "SELECT game, count(*), max(score) FROM minigames GROUP BY game ORDER BY game", why);
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+    int rc = s ? SQLITE_ROW : SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         Value g = Value::map();
         g.set("game", Value(sql::text(s.get(), 0)));
         g.set("played", Value(sqlite3_column_int64(s.get(), 1)));
         g.set("best", Value(sqlite3_column_int64(s.get(), 2)));
         list.push(g);
     }
-    return list;
+    return finished(db, rc, "mini-games", why);
 }
 
 // ------------------------------------------------------------ the page's header
@@ -162,18 +177,19 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
     std::int64_t answers = 0;
     Value games = Value::array();
     Value mastery = masteryValue(nullptr, today);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        sql::Connection db = sql::open(path, SQLITE_OPEN_READONLY, why);
-        if (!db) return false;
-        // A file that is not a record says so here rather than reading as empty.
-        if (!sql::exec(db.get(), "SELECT count(*) FROM answers, levels, minigames LIMIT 0", why)) return false;
-        readAnswers(db.get(), byOp, facts, days, answers);
-        readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels GROUP BY 1", days);
-        readSeconds(db.get(), "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames GROUP BY 1", days);
-        games = miniGames(db.get());
-        mastery = masteryValue(db.get(), today);
-    }
+    RecordSnapshot record;
+    if (!record.open(path, why)) return false;
+    // Figures from part of a record would read as the whole: a read that
+    // fails says so instead.
+    if (sqlite3* db = record.db();
+        db && !(readAnswers(db, byOp, facts, days, answers, why) &&
+                readSeconds(db, "SELECT substr(played_at, 1, 10), sum(seconds) FROM levels WHERE seconds BETWEEN 0 AND "
+                                "86400 GROUP BY 1", days, why) &&
+                readSeconds(db, "SELECT substr(played_at, 1, 10), sum(seconds) FROM minigames WHERE seconds BETWEEN 0 "
+                                "AND 86400 GROUP BY 1", days, why) &&
+                miniGames(db, games, why)))
+        return false;
+    if (sqlite3* db = record.db()) mastery = masteryValue(db, today);
     out = Value::map();
     out.set("answers", Value(answers));
     Value ops = Value::map();
@@ -198,7 +214,7 @@ bool practiceSummary(const std::string& path, const std::string& today, Value& o
         v.set("date", Value(date));
         v.set("answers", Value(d.answers));
         v.set("right", Value(d.right));
-        v.set("seconds", Value(static_cast<std::int64_t>(d.seconds + 0.5)));
+        v.set("seconds", Value(static_cast<std::int64_t>(std::min(d.seconds, kLongestSeconds * 1e6) + 0.5)));
         dayList.push(v);
     }
     out.set("days", dayList);

@@ -28,7 +28,8 @@
 namespace tallydoo {
 
 // An absent record reads as an empty one; false, with `why`, only when a file
-// is there that cannot be read. `today` is "YYYY-MM-DD".
+// is there that cannot be read whole (RecordSnapshot.h says which). Times no
+// game writes (more than a day, below zero) are left out. `today` is "YYYY-MM-DD".
 bool practiceSummary(const std::string& path, const std::string& today, stagekit::Value& out, std::string& why);
 
 } // namespace tallydoo

@@ -26,6 +26,11 @@ bool exec(sqlite3* db, const char* sql, std::string& why);
 Statement prepare(sqlite3* db, const char* sql, std::string& why);
 // The first column of the first row of `sql` as a number (0 when no row).
 std::int64_t single(sqlite3* db, const char* sql);
+// The same, false with `why` when the statement fails (a damaged page, say).
+bool single(sqlite3* db, const char* sql, std::int64_t& out, std::string& why);
+// Opens the file at `path` to read it as it stands on disk: no lock, no
+// journal or log read, nothing made beside it.
+Connection openImmutable(const std::string& path, std::string& why);
 // The text of column `i` of the current row ("" for NULL).
 std::string text(sqlite3_stmt* s, int i);
 

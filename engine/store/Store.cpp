@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +28,18 @@ namespace {
 //   {"Coin_store":{"int":120},"Scale_Ratio":{"float":1.0},"isFirst":{"bool":true}}
 // Non-finite reals, which JSON cannot hold, are written as "nan", "inf", "-inf".
 
+// A write goes through temporary files named after the process, so two
+// processes flushing one store (a tool beside the game) never rename each
+// other's half-written file.
 const char* const kTmpSuffix = ".tmp";
 const char* const kBakSuffix = ".bak";
 const char* const kBakTmpSuffix = ".bak.tmp";
+
+std::string ofThisProcess(const std::string& name) { return name + "." + std::to_string(::getpid()); }
+
+// A store is a few kilobytes; a file far larger is not one, and reading it
+// whole would cost the launch its memory and seconds.
+constexpr off_t kLargestStore = off_t{16} << 20;
 
 std::string errnoText() { return std::strerror(errno); }
 
@@ -129,6 +139,11 @@ Load readOnce(const std::string& file, const Store::OpenForReading& opener, std:
         ::close(fd);
         return Load::Bad;
     }
+    if (st.st_size > kLargestStore) {
+        why = "larger than " + std::to_string(kLargestStore >> 20) + " MiB";
+        ::close(fd);
+        return Load::Bad;
+    }
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -141,6 +156,11 @@ Load readOnce(const std::string& file, const Store::OpenForReading& opener, std:
         }
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(kLargestStore)) {  // it grew while being read
+            why = "larger than " + std::to_string(kLargestStore >> 20) + " MiB";
+            ::close(fd);
+            return Load::Bad;
+        }
     }
     ::close(fd);
     return Load::Ok;
@@ -337,6 +357,29 @@ std::string folderOf(const std::string& file) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// The temporary files that writes cut short by a crash left beside `file`:
+// the old names of one, and those of processes that are gone. A live
+// process's own files are its write in progress.
+void removeLeftovers(const std::string& file) {
+    ::unlink((file + kTmpSuffix).c_str());
+    ::unlink((file + kBakTmpSuffix).c_str());
+    const std::filesystem::path path(file);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const char* suffix : {kTmpSuffix, kBakTmpSuffix}) {
+            const std::string prefix = path.filename().string() + suffix + ".";
+            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+            int pid = 0;
+            const char* digits = name.c_str() + prefix.size();
+            const auto [end, rc] = std::from_chars(digits, name.c_str() + name.size(), pid);
+            if (rc != std::errc() || *end != '\0' || pid <= 0) continue;
+            if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) ::unlink(it->path().c_str());
+        }
+    }
+}
+
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -368,8 +411,7 @@ void Store::open(const std::string& filePath) {
     close();
     path_ = filePath;
     // Leftovers of a write cut short by a crash; the real file is intact.
-    ::unlink((path_ + kTmpSuffix).c_str());
-    ::unlink((path_ + kBakTmpSuffix).c_str());
+    removeLeftovers(path_);
 
     auto adopt = [this](const std::string& file, FileRead& read) {
         entries_ = std::move(read.entries);
@@ -543,7 +585,7 @@ bool Store::flush() {
 }
 
 bool Store::writeAtomically(const std::string& text, std::string& why) {
-    const std::string tmp = path_ + kTmpSuffix;
+    const std::string tmp = ofThisProcess(path_ + kTmpSuffix);
     const std::string folder = folderOf(path_);
     bool ok = writeDurably(tmp, text);
     if (!ok && errno == ENOENT) {
@@ -576,7 +618,7 @@ bool Store::writeAtomically(const std::string& text, std::string& why) {
 // exists at every moment.
 void Store::keepBackup() {
     if (!fileIsGood_ || keepOffBackup_) return;
-    const std::string bakTmp = path_ + kBakTmpSuffix;
+    const std::string bakTmp = ofThisProcess(path_ + kBakTmpSuffix);
     ::unlink(bakTmp.c_str());
     if (::link(path_.c_str(), bakTmp.c_str()) != 0) {
         if (errno == ENOENT) return;

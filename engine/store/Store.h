@@ -14,7 +14,9 @@ using StoreValue = std::variant<bool, int, float, double, std::string>;
 // One JSON file; every value keeps its type across a restart. `flush()`
 // replaces the file atomically (temporary file, fsync, rename) and keeps the
 // previous good file as "<file>.bak", so a crash or a power cut at any moment
-// leaves the old or the new contents.
+// leaves the old or the new contents. The temporary files carry the process
+// id ("<file>.tmp.<pid>"), so two processes flushing one file never take each
+// other's; open() clears those of processes that are gone.
 //
 // What a device may hold instead of a good file:
 // - one that was read but cannot be understood (not JSON, not an object,
@@ -26,6 +28,7 @@ using StoreValue = std::variant<bool, int, float, double, std::string>;
 //   (of a wrong type, or nested too deep to parse) is dropped with a log line
 //   naming it, and the file is first copied to "<file>.corrupt-<n>" so
 //   nothing is lost for inspection;
+// - one larger than 16 MiB (a store is a few kilobytes) is set aside unread;
 // - one that exists but cannot be read now (permission denied, no descriptor
 //   left) is a passing trouble, not damage: the store plays from the backup,
 //   or empty, says so once, and writes nothing over that file until it is

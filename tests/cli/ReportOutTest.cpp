@@ -35,7 +35,8 @@ TEST_F(ReportOutTest, TheStoreFilesOfAProfileAreNeverWrittenOver) {
     std::ofstream(sam() / "store.json.corrupt-1") << "kept for a look";
     const std::vector<std::string> before = names(sam());
     for (const std::string target : {"store.json", "store.json.bak", "store.json.corrupt-1", "store.json.tmp",
-                                     "practice.sqlite", "practice.sqlite-wal", "practice.sqlite.corrupt-2"}) {
+                                     "practice.sqlite", "practice.sqlite-wal", "practice.sqlite.corrupt-2",
+                                     "tallydoo.lock"}) {
         for (const char* force : {"", " --force"}) {
             SCOPED_TRACE(target + force);
             Outcome r = report("--out '" + (sam() / target).string() + "'" + force);
@@ -64,9 +65,11 @@ TEST_F(ReportOutTest, AnExistingFileIsReplacedOnlyWhenItIsAReportOrForced) {
     };
     const Case cases[] = {
         {"a symlink to the store", [](const fs::path& o, const fs::path& s) { fs::create_symlink(s, o); }, false, false,
-         "is a symlink; give --force"},
-        {"a symlink to the store, forced: the link is replaced, never followed",
-         [](const fs::path& o, const fs::path& s) { fs::create_symlink(s, o); }, true, true, ""},
+         "is a symlink; a report never replaces one"},
+        {"a symlink to the store, forced", [](const fs::path& o, const fs::path& s) { fs::create_symlink(s, o); }, true,
+         false, "is a symlink; a report never replaces one"},
+        {"a FIFO, forced", [](const fs::path& o, const fs::path&) { ::mkfifo(o.c_str(), 0600); }, true, false,
+         "is not a regular file; a report never replaces one"},
         {"a dangling symlink", [](const fs::path& o, const fs::path&) { fs::create_symlink("nowhere.html", o); }, false,
          false, "is a symlink"},
         {"a hard link to the store, forced",

@@ -30,6 +30,9 @@ TEST_F(CliTest, InputThatIsNoScriptEndsTheRunWithWhereAndWhy) {
         {"the longest line there may be, then the next", std::string(65536, ' ') + "\ndump\n", "--script script.txt",
          0, "", 1},
         {"a folder", "", "--script .", 2, "tallydoo: the script \".\" is a folder, not a file", 0},
+        {"a byte-order mark before the first line", "\xEF\xBB\xBF" "dump\ndump\n", "--script script.txt", 0, "", 2},
+        {"a byte-order mark on a later line", "dump\n\xEF\xBB\xBF" "dump\n", "--script script.txt", 1,
+         "script.txt:2: unknown command", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,7 +86,7 @@ TEST_F(StoreCrashTest, AKillDuringFlushLeavesTheOldOrTheNewContents) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        if (std::filesystem::exists(file + ".tmp")) ++cutMidWrite;
+        if (std::filesystem::exists(file + ".tmp." + std::to_string(child))) ++cutMidWrite;
 
         Store store;
         store.open(file);
@@ -99,6 +99,35 @@ TEST_F(StoreCrashTest, AKillDuringFlushLeavesTheOldOrTheNewContents) {
     // Without kills that land inside a write the test would prove nothing.
     EXPECT_GT(cutMidWrite, 0);
     RecordProperty("killsDuringWrite", cutMidWrite);
+}
+
+// Two processes flushing one store (a tool beside the game) each write their
+// own temporary file: no flush fails and the file always holds one version.
+TEST_F(StoreCrashTest, TwoProcessesFlushingOneFileNeverTakeEachOthersWrite) {
+    auto flushes = [this](int from) {
+        Store store;
+        store.open(file);
+        int failed = 0;
+        for (int n = from; n < from + 300; ++n) {
+            writeVersion(store, n);
+            if (!store.flush()) ++failed;
+        }
+        return failed;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        ::_exit(flushes(1000) == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(flushes(0), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's flushes failed";
+    EXPECT_FALSE(logged("cannot rename")) << logs.front();
+    Store store;
+    store.open(file);
+    EXPECT_EQ(checkVersion(store), "");
 }
 
 } // namespace

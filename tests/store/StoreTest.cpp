@@ -170,8 +170,8 @@ TEST_F(StoreTest, FlushKeepsThePreviousFileAsBackupAndCreatesTheFolder) {
     store.setInt("Coin_store", 2);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(read(nested + ".bak"), first);
-    EXPECT_FALSE(std::filesystem::exists(nested + ".tmp"));
-    EXPECT_FALSE(std::filesystem::exists(nested + ".bak.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(nested + ".tmp." + std::to_string(::getpid())));
+    EXPECT_FALSE(std::filesystem::exists(nested + ".bak.tmp." + std::to_string(::getpid())));
 
     // A lost main file (a crash right after it was set aside) falls back to the backup.
     std::filesystem::remove(nested);
@@ -400,6 +400,23 @@ TEST_F(StoreTest, SettingAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(read(file + ".bak.corrupt-1"), "also broken");
     EXPECT_TRUE(store.entries().empty());
     EXPECT_TRUE(logged("starting empty"));
+}
+
+// A file far larger than any store (a disk of zeros, say) is set aside
+// without being read into memory.
+TEST_F(StoreTest, AFileLargerThanAnyStoreIsSetAsideUnread) {
+    writeTwoFlushes(file);
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{17} << 20), 0);  // sparse: costs the test no disk
+        ::close(fd);
+    }
+    Store store;
+    store.open(file);
+    EXPECT_TRUE(logged("larger than 16 MiB"));
+    EXPECT_EQ(std::filesystem::file_size(file + ".corrupt-1"), std::uintmax_t{17} << 20);
+    EXPECT_EQ(store.getInt("Coin_store"), 40);  // from the backup
 }
 
 } // namespace

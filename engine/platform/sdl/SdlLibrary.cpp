@@ -34,6 +34,7 @@ std::string bindSdl(SdlLibrary& s) {
         libraryEntry("SDL_WaitEvent", s.WaitEvent),
         libraryEntry("SDL_OpenAudioDevice", s.OpenAudioDevice),
         libraryEntry("SDL_CloseAudioDevice", s.CloseAudioDevice),
+        libraryEntry("SDL_ShowSimpleMessageBox", s.ShowSimpleMessageBox),
     };
     return openLibrary("libSDL2-2.0.so.0", entries, std::size(entries));
 }

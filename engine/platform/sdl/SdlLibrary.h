@@ -37,6 +37,7 @@ struct SdlLibrary {
     decltype(&::SDL_WaitEvent) WaitEvent;
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&::SDL_ShowSimpleMessageBox) ShowSimpleMessageBox;
 };
 
 // SDL, loaded on the first call and kept for the rest of the run; null where

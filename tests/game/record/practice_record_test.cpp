@@ -8,6 +8,7 @@
 #include "record/Sqlite.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 #include <fstream>
 #include <iterator>
@@ -278,6 +279,80 @@ TEST_F(RecordTest, TheGameKeepsItsStoreWhenTheRecordIsDamaged) {
     const Value dump = driver().dumpValue();
     EXPECT_TRUE(dump["record"]["open"].asBool());
     EXPECT_EQ(dump["record"]["answers"].asInt(), 0);
+}
+
+// Another program holding the record in a write transaction (a parent's
+// database browser, say) costs the frame nothing: the rows wait in memory with
+// the time they were played and go in once the file is free; past the bound
+// they are dropped with one line, and closing says what was not kept.
+TEST_F(RecordTest, RowsWaitWhileAnotherProgramHoldsTheRecord) {
+    std::vector<std::string> lines;
+    stagekit::setLogObserver([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    auto saying = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    std::string why;
+    tallydoo::sql::Connection other = tallydoo::sql::open(file_, SQLITE_OPEN_READWRITE, why);
+    ASSERT_TRUE(tallydoo::sql::exec(other.get(), "BEGIN IMMEDIATE", why)) << why;
+
+    record_.add(question(7, 'x', 8, Resolution::Right, 4000));
+    stagekit::Clock::setLocal("2027-01-29 10:05:00");
+    record_.add(tallydoo::PlayedLevel{.op = 3, .level = 2, .outcome = "won", .stars = 3, .seconds = 90});
+    EXPECT_EQ(record_.waiting(), 2u);
+    EXPECT_EQ(record_.counts().answers, 0);
+    EXPECT_EQ(saying("held by another program"), 1);
+
+    ASSERT_TRUE(tallydoo::sql::exec(other.get(), "COMMIT", why)) << why;
+    record_.add(question(2, '+', 3, Resolution::Right, 1500));
+    EXPECT_EQ(record_.waiting(), 0u);
+    EXPECT_EQ(record_.counts().answers, 2);
+    EXPECT_EQ(record_.counts().levels, 1);
+    tallydoo::sql::Statement first =
+        tallydoo::sql::prepare(other.get(), "SELECT played_at FROM answers ORDER BY id LIMIT 1", why);
+    ASSERT_EQ(sqlite3_step(first.get()), SQLITE_ROW);
+    EXPECT_EQ(tallydoo::sql::text(first.get(), 0), "2027-01-29 10:00:00") << "the time it was played";
+    first.reset();
+
+    ASSERT_TRUE(tallydoo::sql::exec(other.get(), "BEGIN IMMEDIATE", why)) << why;
+    for (std::size_t i = 0; i < PracticeRecord::kMostWaiting + 10; ++i) record_.add(question(1, '+', 1, Resolution::Hit));
+    EXPECT_EQ(record_.waiting(), PracticeRecord::kMostWaiting);
+    EXPECT_EQ(saying("are not kept until it is free"), 1);
+    record_.close();
+    EXPECT_EQ(saying(std::to_string(PracticeRecord::kMostWaiting) + " rows were not kept"), 1);
+    stagekit::setLogObserver(nullptr);
+}
+
+// Rows the game never writes but an edited or damaged record may hold: the
+// summary leaves out what no level or answer can take, and sums and medians
+// never overflow.
+TEST_F(RecordTest, OutOfRangeTimesAreLeftOutOfTheSummary) {
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    record_.add(question(7, 'x', 8, Resolution::Right, 4000));
+    record_.add(question(7, 'x', 8, Resolution::Right, 6000));
+    record_.add(tallydoo::PlayedLevel{.op = 3, .level = 2, .outcome = "won", .stars = 3, .seconds = 90});
+    record_.close();
+    std::string why;
+    tallydoo::sql::Connection db = tallydoo::sql::open(file_, SQLITE_OPEN_READWRITE, why);
+    ASSERT_TRUE(tallydoo::sql::exec(db.get(),
+                                    "INSERT INTO answers(profile, played_at, operator, level, character, operand1,"
+                                    " operand2, sign, kind, expected, entries, outcome, ms) VALUES"
+                                    " ('Sam', '2027-01-29 10:00:00', 3, 1, 1, 7, 8, 'x', 0, 56, '', 'right',"
+                                    "  9223372036854775807),"
+                                    " ('Sam', '2027-01-29 10:00:00', 3, 1, 1, 7, 8, 'x', 0, 56, '', 'right', 9223372036854775807),"
+                                    " ('Sam', '2027-01-29 10:00:00', 3, 1, 1, 7, 8, 'x', 0, 56, '', 'right', -5);"
+                                    "INSERT INTO levels(profile, played_at, operator, level, character, outcome,"
+                                    " stars, seconds) VALUES ('Sam', '2027-01-29 10:00:00', 3, 1, 1, 'won', 3, 1e19),"
+                                    " ('Sam', '2027-01-29 10:00:00', 3, 1, 1, 'won', 3, 9e999);",
+                                    why))
+        << why;
+    db.reset();
+    const Value s = summary();
+    EXPECT_EQ(s["answers"].asInt(), 5);
+    EXPECT_EQ(fact(s, "7 x 8")["right"].asInt(), 5);
+    EXPECT_EQ(fact(s, "7 x 8")["medianMs"].asInt(), 5000);
+    EXPECT_EQ(s["days"][29]["seconds"].asInt(), 90);
 }
 
 class RecordedMiniGame : public MiniGameFixture {};
