@@ -324,6 +324,39 @@ TEST_F(RecordTest, RowsWaitWhileAnotherProgramHoldsTheRecord) {
     stagekit::setLogObserver(nullptr);
 }
 
+// Answers that waited together go in together, each fact building on the
+// answer before it: two quick days of 2 + 3 make it known, in memory and in
+// the table the next launch reads.
+TEST_F(RecordTest, AnswersThatWaitedTogetherEachMoveTheirFact) {
+    std::vector<std::string> lines;
+    stagekit::setLogObserver([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    std::string why;
+    tallydoo::sql::Connection other = tallydoo::sql::open(file_, SQLITE_OPEN_READWRITE, why);
+    ASSERT_TRUE(tallydoo::sql::exec(other.get(), "BEGIN IMMEDIATE", why)) << why;
+    stagekit::Clock::setLocal("2027-01-28 10:00:00");
+    record_.add(question(2, '+', 3, Resolution::Right, 1500));
+    stagekit::Clock::setLocal("2027-01-29 10:00:00");
+    record_.add(question(2, '+', 3, Resolution::Right, 1400));
+    ASSERT_EQ(record_.waiting(), 2u);
+    ASSERT_TRUE(tallydoo::sql::exec(other.get(), "COMMIT", why)) << why;
+    other.reset();
+    record_.add(question(7, 'x', 8, Resolution::Hit));
+    ASSERT_EQ(record_.waiting(), 0u);
+    const tallydoo::Fact fact{'+', 2, 3};
+    EXPECT_EQ(record_.facts().mastery(fact), tallydoo::Mastery::Known);
+    record_.close();
+
+    ASSERT_TRUE(record_.open(file_, "Sam"));
+    EXPECT_EQ(record_.facts().mastery(fact), tallydoo::Mastery::Known);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("built again") != std::string::npos; }),
+              0)
+        << "the table was whole";
+    stagekit::setLogObserver(nullptr);
+    stagekit::Clock::useSystem();
+}
+
 // Rows the game never writes but an edited or damaged record may hold: the
 // summary leaves out what no level or answer can take, and sums and medians
 // never overflow.
