@@ -4,6 +4,7 @@
 #include "adventure/FirstLesson.h"
 #include "adventure/RoundRecord.h"
 #include "kit/Tags.h"
+#include "kit/Voice.h"
 #include "menus/Map_Screen.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
@@ -443,6 +444,7 @@ void Playarea::Create_Objects(float) {
     addQuestionLabel(q);
     if (q.kind == 4 || q.kind == 5) Question_Label->setVisible(false);
     if (q.object >= 0) Objects.back().label = Question_Label;
+    tallydoo::Voice::shared().ask(tallydoo::Voice::questionClips(q.op, q.operand1, q.operand2, q.kind));
 }
 
 CallFunc* Playarea::parkObject(int object) {
@@ -655,6 +657,7 @@ void Playarea::answerRight(bool firstLevel) {
     // What was answered is taken before anything new can be spawned: the
     // coins paid and flown are the ones the child counted.
     const Question q = Round_->answered();
+    tallydoo::Voice::shared().stop();
     const bool oneDigit = q.answer < 10;
     playAnswerLabel(q.answer);
     const int lane = laneOfCharacter();

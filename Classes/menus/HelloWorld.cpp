@@ -284,7 +284,9 @@ void HelloWorld::create_SettingPanel() {
     Setting_Item = MenuItemImage::create("main_setting.png", "main_setting.png", callback);
     Sound_Item = MenuItemImage::create(soundPicture, soundPicture, callback);
     Share_Item = MenuItemImage::create("Main_Share.png", "Main_Share.png", callback);
-    const std::pair<MenuItemImage*, int> items[] = {{Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Setting_Item, kSettingTag}};
+    Language_Item = MenuItemImage::create("Main_Language.png", "Main_Language.png", callback);
+    const std::pair<MenuItemImage*, int> items[] = {
+        {Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Language_Item, kLanguageTag}, {Setting_Item, kSettingTag}};
     Setting_Menu = Menu::create();
     Setting_Menu->setPosition(st_.at(0, 270));
     // The sound and share items wait stacked behind the settings item.
@@ -295,6 +297,7 @@ void HelloWorld::create_SettingPanel() {
     }
     Sound_Item->setEnabled(false);
     Share_Item->setEnabled(false);
+    Language_Item->setEnabled(false);
     addChild(Setting_Menu);
     isPanelOpen = 0;
 }
@@ -305,6 +308,7 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
     case kSettingTag: isPanelOpen == 0 ? openPanel() : closePanel(); break;
     case kSoundTag: switchSound(); break;
     case kShareTag: shareScreenshot(); break;
+    case kLanguageTag: openSettingsCard(); break;
     default: break;
     }
 }
@@ -323,7 +327,7 @@ void HelloWorld::openPanel() {
     const Vec2 origin = Setting_Item->getPosition();
     Setting_Item->setScaleX(st_.sx);
     int i = 1;
-    for (MenuItemImage* item : {Sound_Item, Share_Item}) {
+    for (MenuItemImage* item : {Sound_Item, Share_Item, Language_Item}) {
         item->stopAllActions();
         st_.stretch(item);
         const float w = item->getContentSize().width * item->getScaleX();
@@ -337,7 +341,7 @@ void HelloWorld::closePanel() {
     playPanelClick();
     isPanelOpen = 0;
     Setting_Item->setScaleX(st_.sx);
-    for (MenuItemImage* item : {Sound_Item, Share_Item}) {
+    for (MenuItemImage* item : {Sound_Item, Share_Item, Language_Item}) {
         item->stopAllActions();
         st_.stretch(item);
         item->setEnabled(false);
@@ -359,19 +363,26 @@ void HelloWorld::switchSound() {
 void HelloWorld::EnabledPanel(float) {
     Sound_Item->setEnabled(true);
     Share_Item->setEnabled(true);
+    Language_Item->setEnabled(true);
 }
 
 void HelloWorld::DisabledPanel() {
     Sound_Item->setEnabled(false);
     Share_Item->setEnabled(false);
+    Language_Item->setEnabled(false);
 }
 
 void HelloWorld::ShowSettingPanel() {
-    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item}) item->setVisible(true);
+    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item, Language_Item}) item->setVisible(true);
 }
 
 void HelloWorld::HideSettingPanel() {
-    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item}) item->setVisible(false);
+    for (MenuItemImage* item : {Setting_Item, Sound_Item, Share_Item, Language_Item}) item->setVisible(false);
+}
+
+void HelloWorld::openSettingsCard() {
+    playPanelClick();
+    tallydoo::openOverlay("SettingsCard", this, tallydoo::zorder::kPopup);
 }
 
 void HelloWorld::shareScreenshot() {

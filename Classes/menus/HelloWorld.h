@@ -23,6 +23,7 @@ public:
     static constexpr int kSettingTag = 1000;
     static constexpr int kSoundTag = 1002;
     static constexpr int kShareTag = 1003;
+    static constexpr int kLanguageTag = 1004;  // opens the card of the voice and the language
     static constexpr int kRewardsTag = tallydoo::tags::kRewardsPopup;
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
@@ -64,6 +65,7 @@ private:
     void playPanelClick();
     void openPanel();
     void closePanel();
+    void openSettingsCard();
     void switchSound();
     void shareScreenshot();
     bool captureScreen();
@@ -88,5 +90,6 @@ private:
     stagekit::MenuItemImage* Setting_Item = nullptr;
     stagekit::MenuItemImage* Sound_Item = nullptr;
     stagekit::MenuItemImage* Share_Item = nullptr;
+    stagekit::MenuItemImage* Language_Item = nullptr;
     stagekit::Menu* Setting_Menu = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "menus/Story_View.h"
 
+#include "kit/Voice.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/ScreenTable.h"
@@ -101,7 +102,11 @@ void Story_View::showPage(int page) {
         Sprite* panel = Story_Panel[i];
         if (kPanelTable[i].page == page - 1) panel->setVisible(false);
         if (kPanelTable[i].page != page) continue;
-        panel->runAction(Sequence::create({DelayTime::create(kPanelTable[i].delay), Show::create(), FadeTo::create(kFadeIn, 255)}));
+        // Each panel's caption is read as the panel shows ("say/Story1.wav").
+        const std::string caption = tallydoo::Voice::clip(panelFile(i).substr(0, panelFile(i).rfind('.')));
+        panel->runAction(Sequence::create({DelayTime::create(kPanelTable[i].delay), Show::create(),
+                                           CallFunc::create([caption] { tallydoo::Voice::shared().say({caption}); }),
+                                           FadeTo::create(kFadeIn, 255)}));
         last = std::max(last, kPanelTable[i].delay);
     }
     const auto next = kNextStep[static_cast<std::size_t>(page - 1)];
@@ -122,6 +127,7 @@ void Story_View::leaveFor(Scene* next) {
     // The scene changes at the start of the next frame: the page step that
     // may be due in this one must not run any more.
     stopAllActions();
+    tallydoo::Voice::shared().stop();
     Director::instance().replaceScene(next);
 }
 

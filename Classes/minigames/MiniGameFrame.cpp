@@ -3,6 +3,7 @@
 #include "kit/Screen.h"
 #include "kit/Tags.h"
 #include "kit/Progress.h"
+#include "kit/Voice.h"
 #include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
@@ -131,6 +132,9 @@ constexpr Step kCountDown[] = {
 
 std::string number(int n) { return std::to_string(n); }
 
+// A help card is read from the clip named after its picture ("Hint_Sumon.png": "say/Hint_Sumon.wav").
+std::string helpClip(const std::string& picture) { return picture.substr(0, picture.rfind('.')); }
+
 void storeFlag(const char* key, bool value) {
     Store::shared().setBool(key, value);
     Store::shared().flush();
@@ -202,6 +206,7 @@ void MiniGameFrame::Create_Gameover_PauseScreen() {
     addPausePopup();
     addHelp();
     if (!Store::shared().getBool(row_.helpKey)) Hint_Method(nullptr);
+    else tallydoo::Voice::shared().say({tallydoo::Voice::clip(helpClip(row_.hintPicture))});
 }
 
 void MiniGameFrame::addTopBar() {
@@ -327,6 +332,7 @@ void MiniGameFrame::addHelp() {
 
 void MiniGameFrame::Hint_Method(Ref*) {
     if (state_ != State::Help) return;
+    tallydoo::Voice::shared().stop();
     Audio::playEffect(row_.buttonSound);
     storeFlag(row_.helpKey, false);
     Hint_Menu->setEnabled(false);

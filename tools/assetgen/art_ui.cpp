@@ -163,6 +163,24 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
     } else if (icon == "star") {
         starPath(cr, cx, cy, 0.45 * s, 0.2 * s);
         fillOutline(cr, pal::sun, 4);
+    } else if (icon == "speak_on" || icon == "speak_off") {
+        // A speech bubble with "1 2 3" in it: the voice that reads the sums.
+        roundRect(cr, cx - 0.42 * s, cy - 0.34 * s, 0.84 * s, 0.56 * s, 0.2 * s);
+        cairo_move_to(cr, cx - 0.18 * s, cy + 0.2 * s);
+        cairo_line_to(cr, cx - 0.3 * s, cy + 0.42 * s);
+        cairo_line_to(cr, cx + 0.02 * s, cy + 0.2 * s);
+        fillOutline(cr, pal::white, 5);
+        text(cr, "123", cx, cy - 0.06 * s, 0.3 * s, pal::outline, pal::white, 0);
+        if (icon == "speak_off") {
+            cairo_move_to(cr, cx - 0.45 * s, cy - 0.45 * s);
+            cairo_line_to(cr, cx + 0.45 * s, cy + 0.45 * s);
+            strokeEdged(cr, pal::outline, 12, pal::red, 6);
+        }
+    } else if (icon == "language") {
+        // Three letters of three alphabets' sounds: the languages.
+        roundRect(cr, cx - 0.44 * s, cy - 0.36 * s, 0.88 * s, 0.72 * s, 0.16 * s);
+        fillOutline(cr, pal::white, 5);
+        text(cr, "A\u00e9\u00df", cx, cy, 0.34 * s, pal::outline, pal::white, 0, 0, Face::Sans);
     }
     cairo_restore(cr);
 }

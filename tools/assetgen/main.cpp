@@ -94,6 +94,8 @@ bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, s
         cairo_surface_destroy(s);
         return ok;
     }
+    if (e.kind == "sound" && e.drawer == "clip")
+        return makeClip(e, e.param("text"), e.param("voice", "en-us+f3"), out, tmp, error);
     if (e.kind == "sound") return makeSound(e, out, tmp, error);
     if (e.kind == "particle") return makeParticle(e, out, error);
     if (e.kind == "font") {

@@ -1,0 +1,169 @@
+// The voice that reads each sum aloud for a child who cannot read yet: what
+// it says as a question opens (heard in the dump's `sounds`), that an answer
+// stops it, that the story's captions wait for one another, the help card,
+// and that with the setting off the game sounds exactly as it always has.
+#include "AdventureSteps.h"
+
+#include "kit/Voice.h"
+#include "menus/Story_View.h"
+#include "minigames/SumOn_Playarea.h"
+
+#include "engine/audio/WavLength.h"
+#include "engine/platform/FileUtils.h"
+
+#include <cstdio>
+
+namespace {
+
+bool isClip(const std::string& file) { return file.rfind("say/", 0) == 0; }
+
+// The clips started since the last dump, in order.
+std::vector<std::string> said(const stagekit::Value& dump) {
+    std::vector<std::string> out;
+    const stagekit::Value& sounds = dump["sounds"];
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i]["op"].asString() == "playEffect" && isClip(sounds[i]["file"].asString()))
+            out.push_back(sounds[i]["file"].asString());
+    return out;
+}
+
+// The words a child should hear for the question on screen.
+std::vector<std::string> expectedFor(const stagekit::Value& state) {
+    const int kind = static_cast<int>(state["Object_Kind"].asInt());
+    if (kind == 5) return {"say/how_many_coins.wav"};
+    if (kind == 4) return {};
+    int a = 0, b = 0;
+    char op = 0;
+    std::sscanf(state["Question"].asString().c_str(), "%d %c %d", &a, &op, &b);
+    const char* word = op == '+' ? "plus" : op == '-' ? "minus" : op == 'x' ? "times" : "divided_by";
+    return {"say/" + std::to_string(a) + ".wav", std::string("say/") + word + ".wav", "say/" + std::to_string(b) + ".wav"};
+}
+
+} // namespace
+
+class VoiceFixture : public AdventureFixture {
+protected:
+    void openWithVoice(const Level& l, bool on) {
+        launch();
+        frames(1);
+        if (on) tallydoo::Voice::setEnabled(true);
+        reopen(l);
+    }
+    // The label of the latest question: a new one is a new node, even when it reads the same.
+    static const stagekit::Node* questionNode() { return newestLabel(state()["Question"].asString()); }
+};
+
+TEST_F(VoiceFixture, EverySumOfEachOperationIsReadAsItOpens) {
+    const Level levels[] = {{.op = 1, .level = 3}, {.op = 2, .level = 5}, {.op = 3, .level = 7}, {.op = 4, .level = 7}};
+    for (const Level& l : levels) {
+        SCOPED_TRACE("operator " + std::to_string(l.op));
+        openWithVoice(l, true);
+        // The first question opens with the level; each dump holds what was said since the last.
+        for (int question = 0; question < 3; ++question) {
+            if (question > 0) {
+                const stagekit::Node* asked = questionNode();
+                ASSERT_TRUE(until([&] { return questionNode() != asked; }, 8));
+            }
+            const stagekit::Value opened = state();
+            wait(3);  // long enough for any sum to be read whole, short of the next question
+            EXPECT_EQ(said(dump()), expectedFor(opened)) << opened["Question"].asString();
+        }
+    }
+}
+
+TEST_F(VoiceFixture, AnAnswerWhileTheSumIsReadStopsTheVoice) {
+    openWithVoice({.op = 4, .level = 7}, true);
+    ASSERT_TRUE(nextOpenQuestion());
+    tallydoo::Voice::shared().say({"say/1.wav", "say/2.wav", "say/3.wav", "say/4.wav"});
+    ASSERT_TRUE(tallydoo::Voice::shared().speaking());
+    forgetSounds();
+    answerShown();
+    EXPECT_FALSE(tallydoo::Voice::shared().speaking());
+    bool stopped = false;
+    for (const stagekit::AudioEvent& e : sounds()) stopped = stopped || e.op == stagekit::AudioOp::StopEffect;
+    EXPECT_TRUE(stopped);
+    // Nothing more is said until the next question opens.
+    const stagekit::Node* answered = questionNode();
+    for (int f = 0; f < 60; ++f) {
+        frames(1);
+        if (questionNode() != answered) break;
+        for (const stagekit::AudioEvent& e : sounds())
+            ASSERT_FALSE(e.op == stagekit::AudioOp::PlayEffect && isClip(e.file)) << e.file;
+    }
+}
+
+TEST_F(VoiceFixture, TheStoryCaptionsAreReadInTurnAsTheirPanelsShowAndTheHelpCardUntilItIsTapped) {
+    launch();
+    frames(1);
+    tallydoo::Voice::setEnabled(true);
+    director().replaceScene(Story_View::scene());
+    forgetSounds();
+    // Page one's three panels show a second apart; their captions take longer
+    // to say, so each waits for the one before to end.
+    struct Heard {
+        std::string clip;
+        double at;
+    };
+    std::vector<Heard> heard;
+    for (int f = 0; f < 9 * 60; ++f) {
+        frames(1);
+        for (const stagekit::AudioEvent& e : stagekit::Audio::recorder().takeEvents())
+            if (e.op == stagekit::AudioOp::PlayEffect && isClip(e.file)) heard.push_back({e.file, driver().gameTime()});
+    }
+    ASSERT_GE(heard.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(heard[i].clip, "say/Story" + std::to_string(i + 1) + ".wav");
+        if (i == 0) continue;
+        const double length =
+            stagekit::wavSeconds(stagekit::FileUtils::instance().findAsset(heard[i - 1].clip)).value_or(0);
+        EXPECT_GT(length, 1.0);
+        EXPECT_NEAR(heard[i].at - heard[i - 1].at, length, 1.5 / 60) << heard[i].clip;
+    }
+
+    // Leaving the story stops it mid-page.
+    back();
+    frames(1);
+    EXPECT_FALSE(tallydoo::Voice::shared().speaking());
+
+    // A mini-game's help card is read while it is up; a tap on it stops the voice.
+    store().setBool(Keys::SumOnHelp, true);
+    director().replaceScene(SumOn_Playarea::scene());
+    frames(2);
+    EXPECT_TRUE(played("say/Hint_Sumon.wav"));
+    ASSERT_TRUE(tallydoo::Voice::shared().speaking());
+    tap(512, 384);
+    frames(1);
+    EXPECT_FALSE(tallydoo::Voice::shared().speaking());
+}
+
+TEST_F(VoiceFixture, WithTheSettingOffTheSoundsAreExactlyThoseOfAGameWithoutAVoice) {
+    // The same seeded level played twice, every question answered the same way:
+    // first on a profile that never touched the setting, then with it on.
+    auto play = [this](bool on) {
+        openWithVoice({.op = 1, .level = 4, .seed = 11}, on);
+        forgetSounds();
+        EXPECT_TRUE(playUntil([] { return get("Right_Count") == 4; }, everything));
+        wait(2);
+        return sounds();
+    };
+    const std::vector<stagekit::AudioEvent> off = play(false);
+    const std::vector<stagekit::AudioEvent> on = play(true);
+    // Taken out of the second: the clips, and the stops of clips an answer cut short.
+    std::vector<stagekit::AudioEvent> onWithoutVoice;
+    std::vector<unsigned> otherIds;
+    int clips = 0;
+    for (const stagekit::AudioEvent& e : on) {
+        if (e.op == stagekit::AudioOp::PlayEffect && isClip(e.file)) ++clips;
+        else if (e.op == stagekit::AudioOp::StopEffect && !std::count(otherIds.begin(), otherIds.end(), e.id)) continue;
+        else onWithoutVoice.push_back(e);
+        if (e.op == stagekit::AudioOp::PlayEffect && !isClip(e.file)) otherIds.push_back(e.id);
+    }
+    ASSERT_GT(clips, 0);
+    for (const stagekit::AudioEvent& e : off) EXPECT_FALSE(isClip(e.file)) << e.file;
+    // Effect ids differ once clips have taken some; what was played, and when in the order, does not.
+    ASSERT_EQ(off.size(), onWithoutVoice.size());
+    for (std::size_t i = 0; i < off.size(); ++i) {
+        EXPECT_EQ(off[i].op, onWithoutVoice[i].op) << i;
+        EXPECT_EQ(off[i].file, onWithoutVoice[i].file) << i;
+    }
+}
