@@ -4,9 +4,11 @@
 #include "Options.h"
 #include "ProgressReport.h"
 #include "ScriptRunner.h"
+#include "shell/Language.h"
 #include "shell/ScreenTable.h"
 
 #include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
 
 #include <charconv>
 #include <cstdio>
@@ -101,6 +103,15 @@ bool setProfile(Options& o, const std::string& v, std::string& why) {
     return true;
 }
 
+bool setLanguage(Options& o, const std::string& v, std::string& why) {
+    if (tallydoo::Language::fromLocale(v) != v) {
+        why = "\"" + v + "\" is not a language of the game (" + tallydoo::Language::codes() + ")";
+        return false;
+    }
+    o.lang = v;
+    return true;
+}
+
 const Option kOptions[] = {
     {"--headless", "", "play a script with no window and no display",
      [](Options& o, const std::string&, std::string&) {
@@ -135,6 +146,10 @@ const Option kOptions[] = {
      "(time zone from TZ); it then runs with game time",
      setClock},
     {"--seed", "N", "fixes the random source (headless default 1)", setSeed},
+    {"--lang", "CODE",
+     "play in en, fr, de, es, pt or it, whatever the profile chose\n"
+     "(default: the profile's choice, else the locale: LC_ALL,\nLC_MESSAGES, LANG; else English)",
+     setLanguage},
     {"--script", "FILE", "the script to play; \"-\" (the default) reads standard input",
      [](Options& o, const std::string& v, std::string&) {
          o.script = v;
@@ -168,8 +183,15 @@ const Option kOptions[] = {
      }},
 };
 
+// The help's first line, in the language the game would play in.
+void printSummary(const Options& o) {
+    stagekit::FileUtils::instance().setAssetRoot(o.assetDir);
+    tallydoo::Language::use(!o.lang.empty() ? o.lang : tallydoo::Language::fromEnvironment());
+    std::cout << "Tallydoo: " << tallydoo::tr("an arithmetic game for young children") << "\n\n";
+}
+
 void printHelp() {
-    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles]
+    std::cout << R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles] [--lang CODE]
        tallydoo --list-profiles
        tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
        tallydoo forget [--profile NAME | --data DIR] [--yes]
@@ -240,6 +262,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
+            printSummary(o);
             printHelp();
             return 0;
         }
@@ -265,6 +288,8 @@ int main(int argc, char** argv) {
     }
     if (o.listProfiles) return listProfiles();
     rendererFromEnvironment(o);
+    tallydoo::Language::setSystem(tallydoo::Language::fromEnvironment());
+    tallydoo::Language::setAsked(o.lang);
     o.title = "Tallydoo \u2014 " + (o.dataDir.empty() ? o.profile : o.dataDir);
     if (o.dataDir.empty() && !useProfileFolder(o)) return 2;
     return o.headless ? tallydoo::runHeadless(o) : tallydoo::runPlayer(o);

@@ -4,6 +4,7 @@
 #include "kit/Tags.h"
 #include "kit/Progress.h"
 #include "kit/Voice.h"
+#include "shell/Language.h"
 #include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
@@ -146,7 +147,7 @@ void storeNumber(const char* key, int value) {
 }
 
 LabelTTF* caption(const char* text, const char* font, float size, Color3B colour) {
-    LabelTTF* l = LabelTTF::create(text, font, size);
+    LabelTTF* l = LabelTTF::create(tallydoo::tr(text), font, size);
     l->setColor(colour);
     return l;
 }
@@ -232,7 +233,7 @@ void MiniGameFrame::addTopBar() {
     // In target mode the target takes the score's place and the score moves right.
     const float scoreX = targetMode_ ? 620 : 539;
     game_->addChild(st_.sprite("Panel_score.png", scoreX, 700), kBarZ);
-    game_->addChild(st_.place(LabelTTF::create("Score", "Cars", row_.scoreWordSize), scoreX, 745), kBarZ);
+    game_->addChild(st_.place(LabelTTF::create(tallydoo::tr("Score"), "Cars", row_.scoreWordSize), scoreX, 745), kBarZ);
     const char* opening = row_.scoreAtOpening == ScoreAtOpening::Zeros ? "00" : "";
     Score_Label = st_.place(
         LabelBMFont::create(row_.scoreAtOpening == ScoreAtOpening::Number ? number(score()) : opening, "MyFont.fnt"),
@@ -241,7 +242,7 @@ void MiniGameFrame::addTopBar() {
 
     if (!targetMode_) return;
     game_->addChild(st_.sprite("Panel_score.png", 450, row_.targetPanelY), kBarZ);
-    game_->addChild(st_.place(LabelTTF::create("Target", "Cars", 30), 450, 745), kBarZ);
+    game_->addChild(st_.place(LabelTTF::create(tallydoo::tr("Target"), "Cars", 30), 450, 745), kBarZ);
     Target_Label = LabelBMFont::create(number(row_.target), "MyFont.fnt");
     Target_Label->setPosition(st_.at(450, 696));
     Target_Label->setScale(0.5f);

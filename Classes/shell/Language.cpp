@@ -99,7 +99,10 @@ void Language::settle() {
     const State& s = state();
     const std::string stored = stagekit::Store::shared().getString(Keys::Language);
     if (!stored.empty() && !known(stored)) stagekit::log("the profile's language \"%s\" is not one of ours", stored.c_str());
+    const char* why = !s.asked.empty() ? "asked for" : known(stored) ? "the profile's choice" : "the system's language";
     use(!s.asked.empty() ? s.asked : known(stored) ? stored : !s.system.empty() ? s.system : "en");
+    // English needs no word: it is what the game always was.
+    if (current() != "en") stagekit::log("the game plays in %s (%s)", current().c_str(), why);
 }
 
 void Language::choose(const std::string& code) {
@@ -111,14 +114,21 @@ void Language::choose(const std::string& code) {
 
 const std::string& Language::current() { return state().current; }
 
+std::string Language::codes() {
+    std::string out;
+    for (const LanguageRow& row : kLanguages) out += (out.empty() ? "" : ", ") + std::string(row.code);
+    return out;
+}
+
 const std::string& Language::tr(const std::string& english) {
     const auto& texts = state().texts;
     const auto it = texts.find(english);
     return it == texts.end() ? english : it->second;
 }
 
-void Language::use(const std::string& code) {
+void Language::use(const std::string& wanted) {
     State& s = state();
+    const std::string code = known(wanted) ? wanted : "en";
     stagekit::FileUtils::instance().setOverlay(code == "en" ? std::string() : "lang/" + code);
     s.texts = code == "en" ? std::map<std::string, std::string>() : readTexts(code);
     if (code != s.current) {

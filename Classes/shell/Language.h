@@ -47,9 +47,11 @@ public:
     static const std::string& current();
     // `english` in the current language; itself when the language has no text for it.
     static const std::string& tr(const std::string& english);
-
-private:
+    // Switches to `code` (one of the six) with the assets where FileUtils finds them:
+    // its pictures and clips stand in for the English ones, its texts are read.
     static void use(const std::string& code);
+    // The codes, "en, fr, ...", for a message.
+    static std::string codes();
 };
 
 // Shorthand for the labels a screen draws.

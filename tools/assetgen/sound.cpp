@@ -207,7 +207,10 @@ bool makeClip(const Entry& e, const std::string& text, const std::string& voice,
         return false;
     // The silence espeak leaves at both ends is cut, so clips said one after
     // another join like the words of one sentence.
-    return runTool({"sox", "-R", raw, "-r", kRate, "-c", "1", "-b", "16", "-e", "signed-integer", "-t", "wav", out,
+    // 4-bit IMA ADPCM at 16 kHz: a fifth of plain PCM's size for every clip of
+    // six languages, still a WAV file the audio backend reads and whose header
+    // tells its length.
+    return runTool({"sox", "-R", raw, "-r", "16000", "-c", "1", "-e", "ima-adpcm", "-t", "wav", out,
                     "silence", "1", "0.02", "1%", "reverse", "silence", "1", "0.02", "1%", "reverse", "norm", "-1",
                     "pad", "0.02", "0.06"},
                    error);

@@ -11,7 +11,7 @@ bool makeSound(const Entry& e, const std::string& outDir, const std::string& tmp
 
 // A clip the game joins to others at play (a number, an operator word, a
 // prompt): `text` said by espeak-ng in `voice`, trimmed of silence at both
-// ends, as 16-bit PCM WAV whose header tells the game its length.
+// ends, as a WAV file (IMA ADPCM) whose header tells the game its length.
 bool makeClip(const Entry& e, const std::string& text, const std::string& voice, const std::string& outDir,
               const std::string& tmpDir, std::string& error);
 
