@@ -1,10 +1,12 @@
 // The voice that reads each sum aloud for a child who cannot read yet: what
-// it says as a question opens (heard in the dump's `sounds`), that an answer
+// it says as a question opens (heard in the dump's `sounds`), in each of the
+// six languages with that language's own recordings, that an answer
 // stops it, that the story's captions wait for one another, the help card,
 // and that with the setting off the game sounds exactly as it always has.
 #include "AdventureSteps.h"
 
 #include "kit/Voice.h"
+#include "shell/Language.h"
 #include "menus/Story_View.h"
 #include "minigames/SumOn_Playarea.h"
 
@@ -43,6 +45,10 @@ std::vector<std::string> expectedFor(const stagekit::Value& state) {
 
 class VoiceFixture : public AdventureFixture {
 protected:
+    void TearDown() override {
+        tallydoo::Language::setAsked("");
+        AdventureFixture::TearDown();
+    }
     void openWithVoice(const Level& l, bool on) {
         launch();
         frames(1);
@@ -68,6 +74,36 @@ TEST_F(VoiceFixture, EverySumOfEachOperationIsReadAsItOpens) {
             wait(3);  // long enough for any sum to be read whole, short of the next question
             EXPECT_EQ(said(dump()), expectedFor(opened)) << opened["Question"].asString();
         }
+    }
+}
+
+TEST_F(VoiceFixture, EachLanguageReadsTheSumsInItsOwnVoice) {
+    for (const tallydoo::LanguageRow& lang : tallydoo::Language::all()) {
+        const std::string code = lang.code;
+        SCOPED_TRACE(code);
+        tallydoo::Language::setAsked(code);
+        openWithVoice({.op = 3, .level = 6, .seed = 5}, true);
+        ASSERT_EQ(tallydoo::Language::current(), code);
+        for (int question = 0; question < 2; ++question) {
+            if (question > 0) {
+                const stagekit::Node* asked = questionNode();
+                ASSERT_TRUE(until([&] { return questionNode() != asked; }, 8));
+            }
+            const stagekit::Value opened = state();
+            wait(3);
+            const std::vector<std::string> heard = said(dump());
+            EXPECT_EQ(heard, expectedFor(opened)) << opened["Question"].asString();
+            // The names are the same in every language; what a child hears is
+            // the language's own recording of each.
+            for (const std::string& clip : heard) {
+                const std::string file = stagekit::FileUtils::instance().findAsset(clip);
+                const std::string own = code == "en" ? "/" + clip : "/lang/" + code + "/" + clip;
+                EXPECT_EQ(file.size() >= own.size() ? file.substr(file.size() - own.size()) : file, own);
+            }
+        }
+        // The number said for a right answer is the language's too.
+        const std::string right = stagekit::FileUtils::instance().findAsset("7.mp3");
+        EXPECT_EQ(right.find("/lang/" + code + "/") != std::string::npos, code != "en") << right;
     }
 }
 
