@@ -329,12 +329,16 @@ int contactSheet(const Manifest& m, const std::string& path, int page) {
 }
 
 // The screenshots of a play-through, one to a cell with its caption: `list`
-// holds one "FILE<TAB>CAPTION" line per screenshot, in the sheet's order.
+// holds one "FILE<TAB>CAPTION" line per screenshot, in the sheet's order; a
+// line "-" starts the next shot on a row of its own.
 int screensSheet(const std::string& list, const std::string& path) {
     struct Shot {
         std::string file, caption;
+        std::size_t cell = 0;
     };
+    const std::size_t cols = 6;
     std::vector<Shot> shots;
+    std::size_t cell = 0;
     FILE* in = std::fopen(list.c_str(), "r");
     if (!in) {
         std::fprintf(stderr, "assetgen: cannot read %s\n", list.c_str());
@@ -344,18 +348,19 @@ int screensSheet(const std::string& list, const std::string& path) {
         std::string l(line);
         while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
         auto tab = l.find('\t');
-        if (!l.empty()) shots.push_back({l.substr(0, tab), tab == std::string::npos ? "" : l.substr(tab + 1)});
+        if (l == "-") cell = (cell + cols - 1) / cols * cols;
+        else if (!l.empty()) shots.push_back({l.substr(0, tab), tab == std::string::npos ? "" : l.substr(tab + 1), cell++});
     }
     std::fclose(in);
-    const int cols = 6, thumbW = 320, thumbH = 240, cw = thumbW + 16, ch = thumbH + 48;
-    const int rows = std::max(1, static_cast<int>((shots.size() + cols - 1) / cols));
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cw + 16, rows * ch + 16);
+    const int thumbW = 320, thumbH = 240, cw = thumbW + 16, ch = thumbH + 48;
+    const int rows = std::max(1, static_cast<int>((cell + cols - 1) / cols));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(cols) * cw + 16, rows * ch + 16);
     cairo_t* cr = cairo_create(sheet);
     setColor(cr, hex(0x2b2240));
     cairo_paint(cr);
     int failures = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const double x = 16 + (i % cols) * cw, y = 16 + (i / cols) * ch;
+        const double x = 16 + double(shots[i].cell % cols) * cw, y = 16 + double(shots[i].cell / cols) * ch;
         cairo_surface_t* s = cairo_image_surface_create_from_png(shots[i].file.c_str());
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
             const double sc = std::min(thumbW / double(cairo_image_surface_get_width(s)),
