@@ -184,7 +184,7 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
         cairo_line_to(cr, cx - 0.3 * s, cy + 0.42 * s);
         cairo_line_to(cr, cx + 0.02 * s, cy + 0.2 * s);
         fillOutline(cr, pal::white, 5);
-        text(cr, "123", cx, cy - 0.06 * s, 0.3 * s, pal::outline, pal::white, 0);
+        text(cr, "123", cx, cy - 0.06 * s, 0.36 * s, pal::outline, pal::white, 0, 0.7 * s);
         if (icon == "speak_off") {
             cairo_move_to(cr, cx - 0.45 * s, cy - 0.45 * s);
             cairo_line_to(cr, cx + 0.45 * s, cy + 0.45 * s);
