@@ -90,12 +90,13 @@ void Story_View::Display_Story2() { showPage(2); }
 void Story_View::Display_Story3() { showPage(3); }
 
 void Story_View::Display_Story4() {
-    if (Story_Page != 4) return;
+    if (Story_Page != 4 || waitForVoice(&Story_View::Display_Story4)) return;
     Director::instance().replaceScene(TransitionFade::create(1.0f, tallydoo::newScene("Playarea")));
 }
 
 void Story_View::showPage(int page) {
     if (Story_Page != page) return;
+    if (page > 1 && waitForVoice(kNextStep[static_cast<std::size_t>(page - 2)])) return;
     Story_Page = page + 1;
     float last = 0;
     for (std::size_t i = 0; i < kPanelTable.size(); ++i) {
@@ -111,6 +112,14 @@ void Story_View::showPage(int page) {
     }
     const auto next = kNextStep[static_cast<std::size_t>(page - 1)];
     runAction(Sequence::create({DelayTime::create(last + kFadeIn + kPageRest), CallFunc::create(this, next)}));
+}
+
+// Read aloud, a page rests until the captions of the one before have been
+// said; with the voice off (or done) it turns on its clock.
+bool Story_View::waitForVoice(void (Story_View::*step)()) {
+    if (!tallydoo::Voice::shared().speaking()) return false;
+    runAction(Sequence::create({DelayTime::create(0.25f), CallFunc::create(this, step)}));
+    return true;
 }
 
 void Story_View::ccTouchesBegan(const TouchSet& touches) {

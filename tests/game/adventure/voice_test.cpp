@@ -133,30 +133,38 @@ TEST_F(VoiceFixture, TheStoryCaptionsAreReadInTurnAsTheirPanelsShowAndTheHelpCar
     frames(1);
     tallydoo::Voice::setEnabled(true);
     director().replaceScene(Story_View::scene());
+    frames(1);
     forgetSounds();
-    // Page one's three panels show a second apart; their captions take longer
-    // to say, so each waits for the one before to end.
+    // Panels show a second or so apart; their captions take longer to say, so
+    // each waits for the one before to end, and a page waits for its captions.
     struct Heard {
         std::string clip;
         double at;
     };
     std::vector<Heard> heard;
-    for (int f = 0; f < 9 * 60; ++f) {
+    for (int f = 0; f < 45 * 60 && screenName() == "Story_View"; ++f) {
         frames(1);
         for (const stagekit::AudioEvent& e : stagekit::Audio::recorder().takeEvents())
-            if (e.op == stagekit::AudioOp::PlayEffect && isClip(e.file)) heard.push_back({e.file, driver().gameTime()});
+            if (e.op == stagekit::AudioOp::PlayEffect && e.file.rfind("say/Story", 0) == 0)
+                heard.push_back({e.file, driver().gameTime()});
     }
-    ASSERT_GE(heard.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(heard.size(), static_cast<std::size_t>(Story_View::kPanels));
+    for (int i = 0; i < Story_View::kPanels; ++i) {
         EXPECT_EQ(heard[i].clip, "say/Story" + std::to_string(i + 1) + ".wav");
         if (i == 0) continue;
         const double length =
             stagekit::wavSeconds(stagekit::FileUtils::instance().findAsset(heard[i - 1].clip)).value_or(0);
         EXPECT_GT(length, 1.0);
-        EXPECT_NEAR(heard[i].at - heard[i - 1].at, length, 1.5 / 60) << heard[i].clip;
+        EXPECT_GE(heard[i].at - heard[i - 1].at, length - 1.0 / 60) << heard[i].clip;
     }
 
+    wait(1.2);  // the fade
+    EXPECT_EQ(screenName(), "Playarea");  // the story ends once all is said
+
     // Leaving the story stops it mid-page.
+    director().replaceScene(Story_View::scene());
+    wait(3);
+    ASSERT_TRUE(tallydoo::Voice::shared().speaking());
     back();
     frames(1);
     EXPECT_FALSE(tallydoo::Voice::shared().speaking());
