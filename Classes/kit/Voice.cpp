@@ -7,6 +7,7 @@
 #include "engine/store/Store.h"
 #include "shell/Globals.h"
 
+#include <cstring>
 #include <map>
 
 using namespace stagekit;
@@ -14,10 +15,13 @@ using namespace stagekit;
 namespace tallydoo {
 namespace {
 
-// The numbers a sum can hold have clips from 0 to 100.
-constexpr int kHighestNumber = 100;
-
-const SelectorKey kNextClip = SelectorKey::of(&Voice::stop);
+// The voice's one timer: the end of the clip being said.
+const SelectorKey kNextClip = [] {
+    SelectorKey k;
+    const char name[] = "voice: next clip";
+    std::memcpy(k.bytes.data(), name, sizeof name);
+    return k;
+}();
 
 // A clip's length, read once per file; a clip that is not there (or not a
 // WAV file) takes no time, so the queue goes on past it.
@@ -29,7 +33,9 @@ float secondsOf(const std::string& clip) {
     return it->second;
 }
 
-std::string number(int n) { return Voice::clip(std::to_string(n < 0 || n > kHighestNumber ? 0 : n)); }
+// The numbers of a sum have clips from 0 to 100; another one is missing (and
+// logged once), and the rest of the sum is said without it.
+std::string number(int n) { return Voice::clip(std::to_string(n)); }
 
 } // namespace
 

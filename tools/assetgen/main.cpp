@@ -150,12 +150,14 @@ std::string spokenIn(const Entry& e, const Catalogue& lang) {
 
 bool speaks(const Entry& e) { return e.kind == "sound" && (e.drawer == "speech" || e.drawer == "clip"); }
 
-// Where a language's file of an entry goes; a stale one of an earlier build,
-// whose text has lost its translation since, is removed so English shows.
+// Where a language's file of an entry goes.
 std::string languageFile(const Entry& e, const std::string& out, const Catalogue& lang) {
     return out + "/lang/" + lang.code + "/" + e.name;
 }
 
+// An entry in one language, when it has something to say in it; otherwise a
+// file left by an earlier build (its text has lost its translation since) is
+// removed, so the English one serves.
 bool makeInLanguage(const Entry& e, const Catalogue& lang, const std::string& out, const std::string& tmp,
                     std::string& error) {
     const std::string file = languageFile(e, out, lang);
