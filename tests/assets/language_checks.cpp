@@ -159,7 +159,8 @@ TEST(LanguagePictures, EveryWordedPictureIsDrawnWithinItsRoomInEveryLanguage) {
 }
 
 // The rule itself: a translation too long for its room fails the build and
-// names the text, rather than drawing it too small to read.
+// names the text, rather than drawing it too small to read; a text with no
+// translation is the English picture.
 TEST(LanguagePictures, ATranslationTooLongForItsRoomFailsTheBuild) {
     const fs::path dir = fs::temp_directory_path() / ("tallydoo-overflow-" + std::to_string(::getpid()));
     fs::create_directories(dir / "po");
@@ -174,6 +175,12 @@ TEST(LanguagePictures, ATranslationTooLongForItsRoomFailsTheBuild) {
     EXPECT_EQ(run(args), 0);
     EXPECT_TRUE(fs::exists(dir / "out" / "lang" / "de" / "Play.png"));
     EXPECT_EQ(readFile(dir / "out" / "Play.png"), readFile(fs::path(ASSET_DIR) / "Play.png"));
+    // Its translation gone from the catalogue, the language's picture goes too:
+    // the English one serves, never an empty one.
+    std::ofstream(dir / "po" / "de.po") << "msgid \"Quit\"\nmsgstr \"Ende\"\n";
+    EXPECT_EQ(run(args), 0);
+    EXPECT_FALSE(fs::exists(dir / "out" / "lang" / "de" / "Play.png"));
+    EXPECT_EQ(readFile(dir / "out" / "lang" / "de" / "texts.txt"), "Quit\tEnde\n");
     fs::remove_all(dir);
 }
 
