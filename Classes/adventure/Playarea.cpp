@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 using namespace stagekit;
 using namespace tallydoo;
@@ -55,6 +56,18 @@ std::string format(const char* pattern, int a, int b) {
 }
 
 void play(const std::string& file) { Audio::playEffect(file); }
+
+// The first lesson's hints, read aloud as each comes down: its sum and what
+// to do with it, then counting the coins, then erasing a wrong answer.
+void readLesson(int step) {
+    using tallydoo::Voice;
+    static const std::vector<std::string> hints[] = {
+        {"what_is_the_answer"}, {"count_the_coins"}, {"to_delete_your_answer", "tap_the_stage_or_the_X"}};
+    if (step < 1 || step > 3) return;
+    std::vector<std::string> said = step == 1 ? Voice::questionClips(1, 1, 3, 1) : std::vector<std::string>{};
+    for (const std::string& hint : hints[step - 1]) said.push_back(Voice::clip(hint));
+    Voice::shared().ask(said);
+}
 
 // Out of sight at the left edge, a node stays in the scene where it stopped
 // (it is still found by its tag) but no longer spins, pulses, puffs or gets drawn.
@@ -791,8 +804,15 @@ void Playarea::pauseForHint() {
     Char_Smoke->stopAllActions();
 }
 
-void Playarea::Pause_Game(float) { Lesson_->pause(); }
-void Playarea::Resume_Game(float) { Lesson_->resume(); }
+void Playarea::Pause_Game(float) {
+    Lesson_->pause();
+    readLesson(Lesson_->step());
+}
+
+void Playarea::Resume_Game(float) {
+    Lesson_->resume();
+    readLesson(Lesson_->step());
+}
 
 // ------------------------------------------------------------------ collisions
 

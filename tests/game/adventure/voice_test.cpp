@@ -107,6 +107,17 @@ TEST_F(VoiceFixture, EachLanguageReadsTheSumsInItsOwnVoice) {
     }
 }
 
+TEST_F(VoiceFixture, TheFirstLessonReadsItsSumAndEachHintAsItComesDown) {
+    openWithVoice({.op = 1, .level = 1, .hint = 1}, true);
+    wait(5);  // the house and "1 + 3" ride in for 2 s, the hint comes down and is read
+    ASSERT_EQ(get("Tutorial_Step"), 1);
+    EXPECT_EQ(said(dump()), (std::vector<std::string>{"say/1.wav", "say/plus.wav", "say/3.wav", "say/what_is_the_answer.wav"}));
+    key(4);
+    wait(3);  // the right answer, the jump, then the next hint
+    ASSERT_EQ(get("Tutorial_Step"), 2);
+    EXPECT_EQ(said(dump()), (std::vector<std::string>{"say/count_the_coins.wav"}));
+}
+
 TEST_F(VoiceFixture, AnAnswerWhileTheSumIsReadStopsTheVoice) {
     openWithVoice({.op = 4, .level = 7}, true);
     ASSERT_TRUE(nextOpenQuestion());
