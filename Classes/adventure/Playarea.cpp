@@ -58,14 +58,19 @@ std::string format(const char* pattern, int a, int b) {
 void play(const std::string& file) { Audio::playEffect(file); }
 
 // The first lesson's hints, read aloud as each comes down: its sum and what
-// to do with it, then counting the coins, then erasing a wrong answer.
+// to do with it, counting the coins, erasing a wrong answer, then the rocket's sum.
 void readLesson(int step) {
     using tallydoo::Voice;
-    static const std::vector<std::string> hints[] = {
-        {"what_is_the_answer"}, {"count_the_coins"}, {"to_delete_your_answer", "tap_the_stage_or_the_X"}};
-    if (step < 1 || step > 3) return;
-    std::vector<std::string> said = step == 1 ? Voice::questionClips(1, 1, 3, 1) : std::vector<std::string>{};
+    static const std::vector<std::string> hints[] = {{"what_is_the_answer"},
+                                                     {"count_the_coins"},
+                                                     {"to_delete_your_answer", "tap_the_stage_or_the_X"},
+                                                     {"then_type_the_right_answer"}};
+    if (step < 1 || step > 4) return;
+    std::vector<std::string> said;
+    if (step == 1) said = Voice::questionClips(1, 1, 3, 1);
     for (const std::string& hint : hints[step - 1]) said.push_back(Voice::clip(hint));
+    if (step == 4)
+        for (const std::string& clip : Voice::questionClips(1, 1, 0, 1)) said.push_back(clip);
     Voice::shared().ask(said);
 }
 
@@ -585,7 +590,13 @@ void Playarea::keyPressed(Key key) {
 void Playarea::dispatchTouch() {
     if (!touchesAccepted()) return;
     const bool firstLevel = Which_Operator == 1 && level_no == 1;
-    if (firstLevel && Lesson_ && Lesson_->touch(Touch_Pos)) return;
+    if (firstLevel && Lesson_) {
+        const int step = Lesson_->step();
+        if (Lesson_->touch(Touch_Pos)) {
+            if (Lesson_->step() == 4 && step == 3) readLesson(4);  // erased: now the right answer
+            return;
+        }
+    }
     // After a hit the pad waits for the character to recover, except on the
     // very first level.
     if (!Round_->keysAccepted(firstLevel)) return;

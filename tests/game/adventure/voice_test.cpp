@@ -116,6 +116,15 @@ TEST_F(VoiceFixture, TheFirstLessonReadsItsSumAndEachHintAsItComesDown) {
     wait(3);  // the right answer, the jump, then the next hint
     ASSERT_EQ(get("Tutorial_Step"), 2);
     EXPECT_EQ(said(dump()), (std::vector<std::string>{"say/count_the_coins.wav"}));
+    key(4);
+    wait(4);  // the coins are collected, the rocket rides in, the hint to erase comes down
+    ASSERT_EQ(get("Tutorial_Step"), 3);
+    EXPECT_EQ(said(dump()), (std::vector<std::string>{"say/to_delete_your_answer.wav", "say/tap_the_stage_or_the_X.wav"}));
+    key(11);
+    wait(5);
+    ASSERT_EQ(get("Tutorial_Step"), 4);
+    EXPECT_EQ(said(dump()),
+              (std::vector<std::string>{"say/then_type_the_right_answer.wav", "say/1.wav", "say/plus.wav", "say/0.wav"}));
 }
 
 TEST_F(VoiceFixture, AnAnswerWhileTheSumIsReadStopsTheVoice) {
