@@ -638,6 +638,7 @@ bool MiniGameFrame::keyCommand(Key key) {
 
 void MiniGameFrame::leave(bool byQuit) {
     if (state_ == State::Left) return;
+    tallydoo::Voice::shared().stop();  // a help card left unread is not read on over the chooser
     if (row_.carriesRun) storeFlag(Keys::isRestartSum, false);
     // A "+25" still flying lands at once; whatever is still owed is paid with it.
     if (coinRunHolds()) addCoin();

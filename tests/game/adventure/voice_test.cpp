@@ -198,6 +198,14 @@ TEST_F(VoiceFixture, TheStoryCaptionsAreReadInTurnAsTheirPanelsShowAndTheHelpCar
     tap(512, 384);
     frames(1);
     EXPECT_FALSE(tallydoo::Voice::shared().speaking());
+    // Left by the back key while its help is read, the game takes the voice with it.
+    store().setBool(Keys::SumOnHelp, true);
+    director().replaceScene(SumOn_Playarea::scene());
+    frames(2);
+    ASSERT_TRUE(tallydoo::Voice::shared().speaking());
+    back();
+    frames(1);
+    EXPECT_FALSE(tallydoo::Voice::shared().speaking());
 }
 
 TEST_F(VoiceFixture, WithTheSettingOffTheSoundsAreExactlyThoseOfAGameWithoutAVoice) {
