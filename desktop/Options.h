@@ -30,6 +30,8 @@ struct Options {
     int fps = 60;
     // Window: on closing, say how many frames were shown and how fast.
     bool stats = false;
+    // --lang: the language to play in, over the profile's choice and the locale.
+    std::string lang;
     // --renderer, else TALLYDOO_RENDERER in the environment.
     RendererChoice renderer = RendererChoice::Automatic;
 };

@@ -6,9 +6,11 @@
 #include "ProfileLock.h"
 #include "ProgressReport.h"
 #include "ScriptRunner.h"
+#include "shell/Language.h"
 #include "shell/ScreenTable.h"
 
 #include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
 
 #include <cerrno>
 #include <charconv>
@@ -106,6 +108,15 @@ bool setProfile(Options& o, const std::string& v, std::string& why) {
     return true;
 }
 
+bool setLanguage(Options& o, const std::string& v, std::string& why) {
+    if (tallydoo::Language::fromLocale(v) != v) {
+        why = "\"" + v + "\" is not a language of the game (" + tallydoo::Language::codes() + ")";
+        return false;
+    }
+    o.lang = v;
+    return true;
+}
+
 const Option kOptions[] = {
     {"--headless", "", "play a script with no window and no display",
      [](Options& o, const std::string&, std::string&) {
@@ -141,6 +152,10 @@ const Option kOptions[] = {
      "(time zone from TZ); it then runs with game time",
      setClock},
     {"--seed", "N", "fixes the random source (headless default 1)", setSeed},
+    {"--lang", "CODE",
+     "play in en, fr, de, es, pt or it, whatever the profile chose\n"
+     "(default: the profile's choice, else the locale: LC_ALL,\nLC_MESSAGES, LANG; else English)",
+     setLanguage},
     {"--script", "FILE", "the script to play; \"-\" (the default) reads standard input",
      [](Options& o, const std::string& v, std::string&) {
          o.script = v;
@@ -235,11 +250,18 @@ The game's README (\fI/usr/share/doc/tallydoo/README.md.gz\fR where the Debian p
 installed the game), on scripted play, the practice record and the report.
 )";
 
+// The help's first line, in the language the game would play in.
+void printSummary(const Options& o) {
+    stagekit::FileUtils::instance().setAssetRoot(o.assetDir);
+    tallydoo::Language::use(!o.lang.empty() ? o.lang : tallydoo::Language::fromEnvironment());
+    std::cout << "Tallydoo: " << tallydoo::tr("an arithmetic game for young children") << "\n\n";
+}
+
 // --help on the terminal and the manual page tallydoo(6), from the same tables.
 void printHelp(tallydoo::HelpWriter& help) {
     const bool manual = help.form() == tallydoo::HelpWriter::Form::Manual;
     if (manual) help.out() << kManualHead;
-    help.usage(R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles]
+    help.usage(R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles] [--lang CODE]
        tallydoo --list-profiles
        tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
        tallydoo forget [--profile NAME | --data DIR] [--yes]
@@ -357,8 +379,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h" || arg == "--manual") {
-            tallydoo::HelpWriter help(std::cout, arg == "--manual" ? tallydoo::HelpWriter::Form::Manual
-                                                                   : tallydoo::HelpWriter::Form::Terminal);
+            const bool manual = arg == "--manual";
+            if (!manual) printSummary(o);
+            tallydoo::HelpWriter help(std::cout, manual ? tallydoo::HelpWriter::Form::Manual
+                                                        : tallydoo::HelpWriter::Form::Terminal);
             printHelp(help);
             return 0;
         }
@@ -384,6 +408,8 @@ int main(int argc, char** argv) {
     }
     if (o.listProfiles) return listProfiles();
     rendererFromEnvironment(o);
+    tallydoo::Language::setSystem(tallydoo::Language::fromEnvironment());
+    tallydoo::Language::setAsked(o.lang);
     o.title = "Tallydoo \u2014 " + (o.dataDir.empty() ? o.profile : o.dataDir);
     const bool profileFolder = o.dataDir.empty();
     if (profileFolder ? !useProfileFolder(o) : !useDataFolder(o)) return 2;

@@ -8,6 +8,7 @@
 
 #include "shell/AppDelegate.h"
 #include "shell/HostCallbacks.h"
+#include "shell/Language.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -99,8 +100,10 @@ JNIEXPORT void JNI_OnUnload(JavaVM*, void*) {
 // the shared screenshot). Called before nativeInit; without it the game looks
 // beside the process.
 JNIEXPORT void JNICALL Java_org_stagekit_lib_StagekitRenderer_nativeSetPaths(JNIEnv* e, jclass, jstring assets,
-                                                                              jstring writable) {
+                                                                              jstring writable, jstring locale) {
     auto& files = stagekit::FileUtils::instance();
+    // The phone's language plays unless the profile chose another (shell/Language.h).
+    if (auto l = tallydoo::jni::toUtf8(e, locale)) tallydoo::Language::setSystem(tallydoo::Language::fromLocale(*l));
     if (auto a = tallydoo::jni::toUtf8(e, assets)) {
         files.setAssetRoot(*a);
         assetsGiven = true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game headless through every moment in scripts/screens.txt and writes
 # a screenshot of each (and of the parents' report, where chromium is installed),
-# and one captioned contact sheet of them all:
+# with the language column (a few moments in each of the six languages, a row
+# each), and one captioned contact sheet of them all:
 #   bash scripts/screens.sh [OUT_DIR]      (default build/screens)
 # BUILD=build/dev uses another build folder (default build/release, built if needed).
 set -euo pipefail
@@ -17,14 +18,20 @@ player="$build/desktop/tallydoo"
 # Only what an earlier run of this script wrote is cleared: OUT_DIR may hold other files.
 mkdir -p "$out"
 rm -rf "$out/runs"
-rm -f "$out"/[0-9][0-9]-*.png "$out/contact-sheet.png" "$out/sheet.txt"
-mkdir -p "$out/runs"
+rm -f "$out"/[0-9][0-9]-*.png "$out"/lang-*.png "$out/contact-sheet.png" "$out/sheet.txt"
+mkdir -p "$out/runs/lang"
 : > "$out/sheet.txt"
 
-# One script per run: each moment line becomes a screenshot of its name.
+# One script per run: each moment line becomes a screenshot of its name. A run
+# marked "@languages" is written once, with @LANG@ where its language goes, and
+# played below in each language.
 awk -v out="$out" '
     /^[[:space:]]*(#|$)/ { next }
-    /^\[/ { run = substr($0, 2, index($0, "]") - 2); file = out "/runs/" run ".txt"; printf "" > file; next }
+    /^\[/ { run = substr($0, 2, index($0, "]") - 2); langs = sub(/ @languages$/, "", run)
+            file = out "/runs/" (langs ? "lang/" : "") run ".txt"; printf "" > file; next }
+    /^= / && langs { caption = $0; sub(/^= [^ ]+ [^ ]+ ?/, "", caption)
+            print "screenshot " out "/lang-" run "-@LANG@.png" >> file
+            print caption > (out "/runs/lang/" run ".caption"); next }
     /^= / { n++; shot = sprintf("%s/%02d-%s.png", out, n, $2)
             caption = $0; sub(/^= [^ ]+ [^ ]+ ?/, "", caption)
             print "screenshot " shot >> file
@@ -36,6 +43,7 @@ awk -v out="$out" '
 ' scripts/screens.txt
 
 for script in "$out"/runs/*.txt; do
+    [ -f "$script" ] || continue
     data="$out/runs/$(basename "$script" .txt).data"
     "$player" --headless --data "$data" --assets "$build/assets" --clock "2015-03-20 12:00:00" --seed 7 \
         --script "$script" > /dev/null
@@ -59,5 +67,20 @@ if [ -d "$report" ] && command -v chromium > /dev/null 2>&1; then
 1024,768||report-desk|The parents' page on a desk (1024 px)
 PAGES
 fi
+# The language column: every "@languages" moment in the six languages, one row
+# each, starting on a row of their own ("-" on the sheet's list).
+languages="en fr de es pt it"
+if compgen -G "$out/runs/lang/*.txt" > /dev/null; then
+    echo "-" >> "$out/sheet.txt"
+    for script in "$out"/runs/lang/*.txt; do
+        run=$(basename "$script" .txt)
+        for code in $languages; do
+            sed "s/@LANG@/$code/g" "$script" > "$out/runs/lang/$run-$code.script"
+            "$player" --headless --lang "$code" --data "$out/runs/lang/$run-$code.data" --assets "$build/assets" \
+                --clock "2015-03-20 12:00:00" --seed 7 --script "$out/runs/lang/$run-$code.script" > /dev/null
+            printf '%s\t%s: %s\n' "$out/lang-$run-$code.png" "$code" "$(cat "$out/runs/lang/$run.caption")" >> "$out/sheet.txt"
+        done
+    done
+fi
 "$build/tools/assetgen/assetgen" --screens "$out/sheet.txt" --sheet "$out/contact-sheet.png"
-echo "screens: $(wc -l < "$out/sheet.txt") moments in $out, contact sheet $out/contact-sheet.png"
+echo "screens: $(grep -vc '^-$' "$out/sheet.txt") moments in $out, contact sheet $out/contact-sheet.png"

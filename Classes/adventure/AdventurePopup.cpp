@@ -1,4 +1,5 @@
 #include "adventure/AdventurePopup.h"
+#include "shell/Language.h"
 
 #include "kit/Tags.h"
 
@@ -66,7 +67,7 @@ Sprite* AdventurePopup::picture(const char* file, float x, float y) {
 }
 
 LabelTTF* AdventurePopup::text(const std::string& text, float size, float x, float y) {
-    LabelTTF* label = st_.place(LabelTTF::create(text, kFont, size), x, y);
+    LabelTTF* label = st_.place(LabelTTF::create(tallydoo::tr(text), kFont, size), x, y);
     label->setColor(kPopupText);
     layer_->addChild(label);
     return label;

@@ -1,4 +1,5 @@
 #include "adventure/FirstLesson.h"
+#include "shell/Language.h"
 
 #include "adventure/Playarea.h"
 #include "kit/Tags.h"
@@ -30,7 +31,7 @@ void FirstLesson::open(const char* questionHint) {
     Hint_Bg->setScaleX(st.sx + 1);
     Hint_Bg->setScaleY(st.sy);
     p_.addChild(Hint_Bg, zorder::kAdventureHint);
-    Hint_Label = st.place(LabelTTF::create(questionHint, kFont, 30), 512, kHintAway);
+    Hint_Label = st.place(LabelTTF::create(tallydoo::tr(questionHint), kFont, 30), 512, kHintAway);
     Hint_Label->setColor(colors::white);
     p_.addChild(Hint_Label, zorder::kAdventureHint);
     Hint_Hand = st.sprite("finger.png", 324, 68);
@@ -68,13 +69,14 @@ void FirstLesson::pause() {
 void FirstLesson::resume() {
     if (Tutorial_Step == 2) {
         p_.pauseForHint();
-        showHints("count the coins");
+        showHints(tallydoo::tr("count the coins").c_str());
         blinkHand();
         Asking = true;
     } else if (Tutorial_Step == 3) {
         p_.pauseForHint();
-        char text[96];
-        std::snprintf(text, sizeof text, "%s, \n %s", "to delete your answer", "tap the stage or the X");
+        char text[256];
+        std::snprintf(text, sizeof text, "%s, \n %s", tallydoo::tr("to delete your answer").c_str(),
+                      tallydoo::tr("tap the stage or the X").c_str());
         showHints(text);
         p_.removeChild(Hint_Hand);
         Hint_Hand = p_.st_.sprite("Hand.png", 551, 477);
@@ -211,7 +213,7 @@ void FirstLesson::entryErased(bool byKey) {
     for (Node* label : typed) {
         if (label == p_.Answer_Label) p_.Answer_Label = nullptr;
         p_.removeChild(label);
-        Hint_Label->setString(byKey ? "Then type the right answer" : "then type the right answer");
+        Hint_Label->setString(tallydoo::tr(byKey ? "Then type the right answer" : "then type the right answer"));
         Hint_Hand->stopAllActions();
         Hint_Hand->setPosition(p_.st_.at(82, 217));
         blinkHand();

@@ -5,6 +5,7 @@
 #include "adventure/FirstLesson.h"
 #include "adventure/RoundRecord.h"
 #include "kit/Tags.h"
+#include "kit/Voice.h"
 #include "menus/Map_Screen.h"
 #include "record/PracticeRecord.h"
 #include "shell/Globals.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 using namespace stagekit;
 using namespace tallydoo;
@@ -56,6 +58,23 @@ std::string format(const char* pattern, int a, int b) {
 }
 
 void play(const std::string& file) { Audio::playEffect(file); }
+
+// The first lesson's hints, read aloud as each comes down: its sum and what
+// to do with it, counting the coins, erasing a wrong answer, then the rocket's sum.
+void readLesson(int step) {
+    using tallydoo::Voice;
+    static const std::vector<std::string> hints[] = {{"what_is_the_answer"},
+                                                     {"count_the_coins"},
+                                                     {"to_delete_your_answer", "tap_the_stage_or_the_X"},
+                                                     {"then_type_the_right_answer"}};
+    if (step < 1 || step > 4) return;
+    std::vector<std::string> said;
+    if (step == 1) said = Voice::questionClips(1, 1, 3, 1);
+    for (const std::string& hint : hints[step - 1]) said.push_back(Voice::clip(hint));
+    if (step == 4)
+        for (const std::string& clip : Voice::questionClips(1, 1, 0, 1)) said.push_back(clip);
+    Voice::shared().ask(said);
+}
 
 // Out of sight at the left edge, a node stays in the scene where it stopped
 // (it is still found by its tag) but no longer spins, pulses, puffs or gets drawn.
@@ -448,6 +467,7 @@ void Playarea::Create_Objects(float) {
     addQuestionLabel(q);
     if (q.kind == 4 || q.kind == 5) Question_Label->setVisible(false);
     if (q.object >= 0) Objects.back().label = Question_Label;
+    tallydoo::Voice::shared().ask(tallydoo::Voice::questionClips(q.op, q.operand1, q.operand2, q.kind));
 }
 
 CallFunc* Playarea::parkObject(int object) {
@@ -592,7 +612,13 @@ bool Playarea::mayPause() const {
 void Playarea::dispatchTouch() {
     if (!touchesAccepted()) return;
     const bool firstLevel = Which_Operator == 1 && level_no == 1;
-    if (firstLevel && Lesson_ && Lesson_->touch(Touch_Pos)) return;
+    if (firstLevel && Lesson_) {
+        const int step = Lesson_->step();
+        if (Lesson_->touch(Touch_Pos)) {
+            if (Lesson_->step() == 4 && step == 3) readLesson(4);  // erased: now the right answer
+            return;
+        }
+    }
     // After a hit the pad waits for the character to recover, except on the
     // very first level.
     if (!Round_->keysAccepted(firstLevel)) return;
@@ -677,6 +703,7 @@ void Playarea::answerRight(bool firstLevel) {
     // What was answered is taken before anything new can be spawned: the
     // coins paid and flown are the ones the child counted.
     const Question q = Round_->answered();
+    tallydoo::Voice::shared().stop();
     const bool oneDigit = q.answer < 10;
     playAnswerLabel(q.answer);
     // A character moving between the lanes is judged in the lane it moves to,
@@ -820,8 +847,15 @@ void Playarea::pauseForHint() {
     Char_Smoke->stopAllActions();
 }
 
-void Playarea::Pause_Game(float) { Lesson_->pause(); }
-void Playarea::Resume_Game(float) { Lesson_->resume(); }
+void Playarea::Pause_Game(float) {
+    Lesson_->pause();
+    readLesson(Lesson_->step());
+}
+
+void Playarea::Resume_Game(float) {
+    Lesson_->resume();
+    readLesson(Lesson_->step());
+}
 
 // ------------------------------------------------------------------ collisions
 

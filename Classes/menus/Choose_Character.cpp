@@ -1,4 +1,5 @@
 #include "menus/Choose_Character.h"
+#include "shell/Language.h"
 
 #include "kit/Progress.h"
 #include "kit/Tags.h"
@@ -72,7 +73,7 @@ void Choose_Character::addBoard() {
     addChild(Map_Bg);
     Char_Board = st_.sprite("choose_char_box.png", 512, 400);
     addChild(Char_Board);
-    LabelTTF* title = st_.place(LabelTTF::create("select your character", "Pleasantly Plump", 40), 506, 651);
+    LabelTTF* title = st_.place(LabelTTF::create(tallydoo::tr("select your character"), "Pleasantly Plump", 40), 506, 651);
     title->setColor(kBrown);
     addChild(title);
 }

@@ -287,8 +287,12 @@ void HelloWorld::create_SettingPanel() {
     Sound_Item = MenuItemImage::create(soundPicture, soundPicture, callback);
     Share_Item = MenuItemImage::create("Main_Share.png", "Main_Share.png", callback);
     Practise_Item = MenuItemImage::create(practisePicture(), practisePicture(), callback);
-    const std::pair<MenuItemImage*, int> items[] = {
-        {Sound_Item, kSoundTag}, {Share_Item, kShareTag}, {Practise_Item, kPractiseTag}, {Setting_Item, kSettingTag}};
+    Language_Item = MenuItemImage::create("Main_Language.png", "Main_Language.png", callback);
+    const std::pair<MenuItemImage*, int> items[] = {{Sound_Item, kSoundTag},
+                                                    {Share_Item, kShareTag},
+                                                    {Practise_Item, kPractiseTag},
+                                                    {Language_Item, kLanguageTag},
+                                                    {Setting_Item, kSettingTag}};
     Setting_Menu = Menu::create();
     Setting_Menu->setPosition(st_.at(0, 270));
     // The sound and share items wait stacked behind the settings item.
@@ -309,6 +313,7 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
     case kSoundTag: switchSound(); break;
     case kShareTag: shareScreenshot(); break;
     case kPractiseTag: switchPractise(); break;
+    case kLanguageTag: openSettingsCard(); break;
     default: break;
     }
 }
@@ -387,6 +392,11 @@ void HelloWorld::ShowSettingPanel() {
 void HelloWorld::HideSettingPanel() {
     Setting_Item->setVisible(false);
     for (MenuItemImage* item : panelItems()) item->setVisible(false);
+}
+
+void HelloWorld::openSettingsCard() {
+    playPanelClick();
+    tallydoo::openOverlay("SettingsCard", this, tallydoo::zorder::kPopup);
 }
 
 void HelloWorld::shareScreenshot() {

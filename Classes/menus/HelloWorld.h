@@ -26,6 +26,7 @@ public:
     static constexpr int kSoundTag = 1002;
     static constexpr int kShareTag = 1003;
     static constexpr int kPractiseTag = 1004;
+    static constexpr int kLanguageTag = 1005;  // opens the card of the voice and the language
     static constexpr int kRewardsTag = tallydoo::tags::kRewardsPopup;
 
     void ccTouchesBegan(const stagekit::TouchSet& touches) override;
@@ -68,7 +69,10 @@ private:
     void openPanel();
     void closePanel();
     // The items the settings item opens, in the order they slide out.
-    std::array<stagekit::MenuItemImage*, 3> panelItems() const { return {Sound_Item, Share_Item, Practise_Item}; }
+    std::array<stagekit::MenuItemImage*, 4> panelItems() const {
+        return {Sound_Item, Share_Item, Practise_Item, Language_Item};
+    }
+    void openSettingsCard();
     void switchSound();
     void switchPractise();
     void shareScreenshot();
@@ -95,5 +99,6 @@ private:
     stagekit::MenuItemImage* Sound_Item = nullptr;
     stagekit::MenuItemImage* Share_Item = nullptr;
     stagekit::MenuItemImage* Practise_Item = nullptr;
+    stagekit::MenuItemImage* Language_Item = nullptr;
     stagekit::Menu* Setting_Menu = nullptr;
 };

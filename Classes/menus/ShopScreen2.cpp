@@ -1,4 +1,5 @@
 #include "menus/ShopScreen2.h"
+#include "shell/Language.h"
 
 #include "kit/OverlayStack.h"
 #include "kit/Progress.h"
@@ -59,7 +60,7 @@ bool ShopScreen2::init() {
     Shop_MiniGame_Menu = Menu::create({Shop_MiniGame_Item});
     Shop_MiniGame_Menu->setPosition(st.at(538, 384));
     addChild(Shop_MiniGame_Menu);
-    Shop_MiniGame_Label = centredLabel(Shop_MiniGame_Item, "PlayMiniGame", 0.6f);
+    Shop_MiniGame_Label = centredLabel(Shop_MiniGame_Item, tallydoo::tr("PlayMiniGame"), 0.6f);
 
     Exit_Item = button("shop_close.png", menuSelector(this, &ShopScreen2::close));
     Exit_Menu = Menu::create({Exit_Item});

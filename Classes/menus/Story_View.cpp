@@ -1,5 +1,6 @@
 #include "menus/Story_View.h"
 
+#include "kit/Voice.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/ScreenTable.h"
@@ -89,23 +90,36 @@ void Story_View::Display_Story2() { showPage(2); }
 void Story_View::Display_Story3() { showPage(3); }
 
 void Story_View::Display_Story4() {
-    if (Story_Page != 4) return;
+    if (Story_Page != 4 || waitForVoice(&Story_View::Display_Story4)) return;
     Director::instance().replaceScene(TransitionFade::create(1.0f, tallydoo::newScene("Playarea")));
 }
 
 void Story_View::showPage(int page) {
     if (Story_Page != page) return;
+    if (page > 1 && waitForVoice(kNextStep[static_cast<std::size_t>(page - 2)])) return;
     Story_Page = page + 1;
     float last = 0;
     for (std::size_t i = 0; i < kPanelTable.size(); ++i) {
         Sprite* panel = Story_Panel[i];
         if (kPanelTable[i].page == page - 1) panel->setVisible(false);
         if (kPanelTable[i].page != page) continue;
-        panel->runAction(Sequence::create({DelayTime::create(kPanelTable[i].delay), Show::create(), FadeTo::create(kFadeIn, 255)}));
+        // Each panel's caption is read as the panel shows ("say/Story1.wav").
+        const std::string caption = tallydoo::Voice::clip(panelFile(i).substr(0, panelFile(i).rfind('.')));
+        panel->runAction(Sequence::create({DelayTime::create(kPanelTable[i].delay), Show::create(),
+                                           CallFunc::create([caption] { tallydoo::Voice::shared().say({caption}); }),
+                                           FadeTo::create(kFadeIn, 255)}));
         last = std::max(last, kPanelTable[i].delay);
     }
     const auto next = kNextStep[static_cast<std::size_t>(page - 1)];
     runAction(Sequence::create({DelayTime::create(last + kFadeIn + kPageRest), CallFunc::create(this, next)}));
+}
+
+// Read aloud, a page rests until the captions of the one before have been
+// said; with the voice off (or done) it turns on its clock.
+bool Story_View::waitForVoice(void (Story_View::*step)()) {
+    if (!tallydoo::Voice::shared().speaking()) return false;
+    runAction(Sequence::create({DelayTime::create(0.25f), CallFunc::create(this, step)}));
+    return true;
 }
 
 void Story_View::ccTouchesBegan(const TouchSet& touches) {
@@ -122,6 +136,7 @@ void Story_View::leaveFor(Scene* next) {
     // The scene changes at the start of the next frame: the page step that
     // may be due in this one must not run any more.
     stopAllActions();
+    tallydoo::Voice::shared().stop();
     Director::instance().replaceScene(next);
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     void showPage(int page);
+    bool waitForVoice(void (Story_View::*step)());
     void leaveFor(stagekit::Scene* next);
 
     tallydoo::Stretch st_;

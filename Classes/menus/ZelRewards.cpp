@@ -1,4 +1,5 @@
 #include "menus/ZelRewards.h"
+#include "shell/Language.h"
 
 #include "kit/OverlayStack.h"
 #include "kit/Progress.h"
@@ -86,7 +87,7 @@ bool ZelRewards::init() {
     addDayButtons();
 
     Everyday_Label = st_.place(
-        LabelBMFont::create("Play everyday to get\nbigger reward !", "font.fnt", 1000, TextHAlign::Center), 517, 187);
+        LabelBMFont::create(tallydoo::tr("Play everyday to get\nbigger reward !"), "font.fnt", 1000, TextHAlign::Center), 517, 187);
     addChild(Everyday_Label);
     Everyday_Label->runAction(bob());
 
@@ -134,7 +135,7 @@ void ZelRewards::addExitAndTitle() {
     Exit_Item->runAction(RepeatForever::create(Sequence::create(
         {ScaleTo::create(0.5f, 0.35f), Spawn::create({RotateBy::create(1, 360), ScaleTo::create(1, 0.5f)})})));
 
-    Title_Label = st_.place(LabelBMFont::create("D a i l y  C a r e  B o n u s", "font2.fnt"), 504, 659);
+    Title_Label = st_.place(LabelBMFont::create(tallydoo::tr("D a i l y  C a r e  B o n u s"), "font2.fnt"), 504, 659);
     addChild(Title_Label);
     Title_Label->runAction(bob());
 }
@@ -160,7 +161,7 @@ void ZelRewards::addDayButtons() {
 void ZelRewards::addDayDecor(int i) {
     MenuItemImage* btn = Day_Btn[i];
     const Size s = btn->getContentSize();
-    Day_Label[i] = LabelBMFont::create("D a y\n " + std::to_string(i + 1), "font.fnt", 100, TextHAlign::Center);
+    Day_Label[i] = LabelBMFont::create(tallydoo::tr("D a y") + "\n " + std::to_string(i + 1), "font.fnt", 100, TextHAlign::Center);
     Day_Label[i]->setScale(0.7f);
     Day_Label[i]->setPosition(s.width / 2, s.height / 2 + 20);
     btn->addChild(Day_Label[i], 100);

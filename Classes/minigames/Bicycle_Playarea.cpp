@@ -1,4 +1,5 @@
 #include "minigames/Bicycle_Playarea.h"
+#include "shell/Language.h"
 
 #include "kit/Screen.h"
 #include "kit/Tags.h"
@@ -77,7 +78,7 @@ void Bicycle_Playarea::addBike() {
         Bike_Tyre[i]->setScale(st_.avg);
         addChild(Bike_Tyre[i], kTyreZ);
     }
-    Seconds_Label = LabelTTF::create("seconds", "Brady Bunch Remastered", 50);
+    Seconds_Label = LabelTTF::create(tallydoo::tr("seconds"), "Brady Bunch Remastered", 50);
     Seconds_Label->setColor(colors::yellow);
     Seconds_Label->setVisible(false);
     addChild(Seconds_Label, kSecondsZ);

@@ -3,6 +3,8 @@
 #include "kit/Screen.h"
 #include "kit/Tags.h"
 #include "kit/Progress.h"
+#include "kit/Voice.h"
+#include "shell/Language.h"
 #include "record/PracticeRecord.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
@@ -131,6 +133,9 @@ constexpr Step kCountDown[] = {
 
 std::string number(int n) { return std::to_string(n); }
 
+// A help card is read from the clip named after its picture ("Hint_Sumon.png": "say/Hint_Sumon.wav").
+std::string helpClip(const std::string& picture) { return picture.substr(0, picture.rfind('.')); }
+
 void storeFlag(const char* key, bool value) {
     Store::shared().setBool(key, value);
     Store::shared().flush();
@@ -142,7 +147,7 @@ void storeNumber(const char* key, int value) {
 }
 
 LabelTTF* caption(const char* text, const char* font, float size, Color3B colour) {
-    LabelTTF* l = LabelTTF::create(text, font, size);
+    LabelTTF* l = LabelTTF::create(tallydoo::tr(text), font, size);
     l->setColor(colour);
     return l;
 }
@@ -202,6 +207,7 @@ void MiniGameFrame::Create_Gameover_PauseScreen() {
     addPausePopup();
     addHelp();
     if (!Store::shared().getBool(row_.helpKey)) Hint_Method(nullptr);
+    else tallydoo::Voice::shared().say({tallydoo::Voice::clip(helpClip(row_.hintPicture))});
 }
 
 void MiniGameFrame::addTopBar() {
@@ -227,7 +233,7 @@ void MiniGameFrame::addTopBar() {
     // In target mode the target takes the score's place and the score moves right.
     const float scoreX = targetMode_ ? 620 : 539;
     game_->addChild(st_.sprite("Panel_score.png", scoreX, 700), kBarZ);
-    game_->addChild(st_.place(LabelTTF::create("Score", "Cars", row_.scoreWordSize), scoreX, 745), kBarZ);
+    game_->addChild(st_.place(LabelTTF::create(tallydoo::tr("Score"), "Cars", row_.scoreWordSize), scoreX, 745), kBarZ);
     const char* opening = row_.scoreAtOpening == ScoreAtOpening::Zeros ? "00" : "";
     Score_Label = st_.place(
         LabelBMFont::create(row_.scoreAtOpening == ScoreAtOpening::Number ? number(score()) : opening, "MyFont.fnt"),
@@ -236,7 +242,7 @@ void MiniGameFrame::addTopBar() {
 
     if (!targetMode_) return;
     game_->addChild(st_.sprite("Panel_score.png", 450, row_.targetPanelY), kBarZ);
-    game_->addChild(st_.place(LabelTTF::create("Target", "Cars", 30), 450, 745), kBarZ);
+    game_->addChild(st_.place(LabelTTF::create(tallydoo::tr("Target"), "Cars", 30), 450, 745), kBarZ);
     Target_Label = LabelBMFont::create(number(row_.target), "MyFont.fnt");
     Target_Label->setPosition(st_.at(450, 696));
     Target_Label->setScale(0.5f);
@@ -327,6 +333,7 @@ void MiniGameFrame::addHelp() {
 
 void MiniGameFrame::Hint_Method(Ref*) {
     if (state_ != State::Help) return;
+    tallydoo::Voice::shared().stop();
     Audio::playEffect(row_.buttonSound);
     storeFlag(row_.helpKey, false);
     Hint_Menu->setEnabled(false);
@@ -631,6 +638,7 @@ bool MiniGameFrame::keyCommand(Key key) {
 
 void MiniGameFrame::leave(bool byQuit) {
     if (state_ == State::Left) return;
+    tallydoo::Voice::shared().stop();  // a help card left unread is not read on over the chooser
     if (row_.carriesRun) storeFlag(Keys::isRestartSum, false);
     // A "+25" still flying lands at once; whatever is still owed is paid with it.
     if (coinRunHolds()) addCoin();

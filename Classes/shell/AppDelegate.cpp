@@ -1,12 +1,14 @@
 #include "shell/AppDelegate.h"
 
 #include "kit/FocusGlow.h"
+#include "kit/Voice.h"
 #include "kit/Wallet.h"
 #include "record/PracticeRecord.h"
 #include "shell/GameDate.h"
 #include "shell/Globals.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/HostCallbacks.h"
+#include "shell/Language.h"
 #include "shell/ScreenTable.h"
 #include "menus/SplashActivity.h"
 #include "shell/demoClass.h"
@@ -184,7 +186,10 @@ void setUpEngine() {
 
 } // namespace
 
-AppDelegate::AppDelegate() { tallydoo::resetGlobals(); }
+AppDelegate::AppDelegate() {
+    tallydoo::resetGlobals();
+    tallydoo::Voice::shared().reset();
+}
 
 AppDelegate::~AppDelegate() { tallydoo::PracticeRecord::shared().close(); }
 
@@ -194,6 +199,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     demoClass::My_LanguageCodeIs(LanguageID);
     loadCoins();
     practise_hard = store().getBool(Keys::PractiseWhatsHard) ? 1 : 0;
+    tallydoo::Language::settle();
     GameDate* today = GameDate::createWithCurrentTime();
     if (!store().getBool(Keys::isGameLaunchFirstTime)) seedFirstLaunch(*today);
     setUpEngine();

@@ -111,6 +111,10 @@ inline constexpr const char* isPurchase5 = "isPurchase5";
 inline constexpr const char* isPurchase6 = "isPurchase6";
 inline constexpr const char* MyScoreSumOn = "MyScoreSumOn";
 inline constexpr const char* isRestartSum = "isRestartSum";
+// The profile's voice and language: "Read the sums aloud" (bool) and the
+// language chosen in the settings panel ("fr", ...; absent: the system's).
+inline constexpr const char* Read_Aloud = "Read_Aloud";
+inline constexpr const char* Language = "Language";
 // Help flags of the six mini-games.
 inline constexpr const char* SumOnHelp = "SumOnHelp";
 inline constexpr const char* MatchingHelp = "MatchingHelp";

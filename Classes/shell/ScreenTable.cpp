@@ -6,6 +6,7 @@
 #include "menus/HelloWorld.h"
 #include "menus/Level_Screen.h"
 #include "menus/Map_Screen.h"
+#include "menus/SettingsCard.h"
 #include "menus/ShopScreen2.h"
 #include "menus/SplashActivity.h"
 #include "menus/Story_View.h"
@@ -41,6 +42,7 @@ stagekit::Layer* make() {
 const OverlayRow kOverlays[] = {
     {"MiniGame_LevelScreen", make<MiniGame_LevelScreen>},
     {"ShopScreen2", make<ShopScreen2>},
+    {"SettingsCard", make<SettingsCard>},
     {"ZelRewards", make<ZelRewards>},
 };
 

@@ -36,6 +36,9 @@ std::string FileUtils::asideName(const std::string& file) {
 std::string FileUtils::findAsset(const std::string& name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return isFile(name) ? name : std::string();
+    const std::string root = assetRoot_.empty() ? std::string() : assetRoot_ + "/";
+    if (!overlay_.empty())
+        if (std::string over = root + overlay_ + "/" + name; isFile(over)) return over;
     std::string path = assetRoot_.empty() ? name : assetRoot_ + "/" + name;
     return isFile(path) ? path : std::string();
 }

@@ -11,6 +11,11 @@ public:
     static FileUtils& instance();
     void setAssetRoot(const std::string& dir) { assetRoot_ = dir; }
     const std::string& assetRoot() const { return assetRoot_; }
+    // A folder inside the asset root whose files stand in for those of the
+    // same name (the pictures and clips of another language); a name it does
+    // not hold is found in the root as before. "" (the default) for none.
+    void setOverlay(const std::string& folder) { overlay_ = folder; }
+    const std::string& overlay() const { return overlay_; }
     void setWritablePath(const std::string& dir) { writable_ = dir; }
     // Ends with '/' when set.
     std::string getWritablePath() const;
@@ -27,6 +32,7 @@ public:
 
 private:
     std::string assetRoot_ = ".";
+    std::string overlay_;
     std::string writable_;
     std::set<std::string> reported_;
 };

@@ -92,12 +92,13 @@ TEST(ScreensList, HasRunsAndMoments) {
 }
 
 // Plays `script` headless in a folder of its own; the dumps it printed.
-std::vector<Value> play(const std::string& name, const std::string& script, const fs::path& dir) {
+std::vector<Value> play(const std::string& name, const std::string& script, const fs::path& dir,
+                        const std::string& extra = "") {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = "'" TALLYDOO_BINARY "' --headless --data '" + (dir / "data").string() + "' --assets '" ASSET_DIR
-                            "' --clock \"2015-03-20 12:00:00\" --seed 7 --script '" + (dir / "script.txt").string() +
+                            "' --clock \"2015-03-20 12:00:00\" --seed 7 " + extra + " --script '" + (dir / "script.txt").string() +
                             "' > '" + (dir / "out.txt").string() + "' 2>&1";
     std::vector<Value> dumps;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ": the script stopped";
@@ -119,25 +120,31 @@ fs::path scratch(const std::string& name) {
 
 TEST_P(Screens, EveryMomentIsReachedWithMadePictures) {
     const PlayRun& run = GetParam();
-    const fs::path dir = scratch(run.name);
-    const std::vector<Value> dumps = play(run.name, run.script, dir);
-    ASSERT_EQ(dumps.size(), run.moments.size()) << run.name;
-    for (std::size_t i = 0; i < dumps.size(); ++i) {
-        const Moment& m = run.moments[i];
-        EXPECT_TRUE(shows(dumps[i], m.shown)) << m.name << ": " << m.shown << " is not on screen";
-        for (const Value& logged : dumps[i]["log"].asArray()) {  // a picture drawn as a placeholder, a file not found
-            const std::string line = logged.asString();
-            EXPECT_TRUE(line.find("placeholder") == std::string::npos && line.find("missing asset") == std::string::npos)
-                << m.name << ": " << line;
-        }
-        for (const Value& n : dumps[i]["nodes"].asArray()) {
-            const std::string p = n["picture"].asString();
-            if (p.ends_with(".png")) {
-                EXPECT_TRUE(fs::exists(fs::path(ASSET_DIR) / p)) << m.name << " shows " << p << ", a placeholder";
+    // A run of the language column is played in each of the six languages.
+    const bool everyLanguage = run.name.ends_with(" @languages");
+    for (const char* lang : {"en", "fr", "de", "es", "pt", "it"}) {
+        if (!everyLanguage && std::string(lang) != "en") break;
+        SCOPED_TRACE(lang);
+        const fs::path dir = scratch(run.name.substr(0, run.name.find(' ')) + "-" + lang);
+        const std::vector<Value> dumps = play(run.name, run.script, dir, everyLanguage ? std::string("--lang ") + lang : "");
+        ASSERT_EQ(dumps.size(), run.moments.size()) << run.name;
+        for (std::size_t i = 0; i < dumps.size(); ++i) {
+            const Moment& m = run.moments[i];
+            EXPECT_TRUE(shows(dumps[i], m.shown)) << m.name << ": " << m.shown << " is not on screen";
+            for (const Value& logged : dumps[i]["log"].asArray()) {  // a picture drawn as a placeholder, a file not found
+                const std::string line = logged.asString();
+                EXPECT_TRUE(line.find("placeholder") == std::string::npos && line.find("missing asset") == std::string::npos)
+                    << m.name << ": " << line;
+            }
+            for (const Value& n : dumps[i]["nodes"].asArray()) {
+                const std::string p = n["picture"].asString();
+                if (p.ends_with(".png")) {
+                    EXPECT_TRUE(fs::exists(fs::path(ASSET_DIR) / p)) << m.name << " shows " << p << ", a placeholder";
+                }
             }
         }
+        if (!HasFailure()) fs::remove_all(dir);  // kept for a look when a moment was missed
     }
-    if (!HasFailure()) fs::remove_all(dir);  // kept for a look when a moment was missed
 }
 
 // The typed answer on each world, as drawn: the white digit is bordered by a

@@ -82,8 +82,10 @@ public final class JvmHostTest {
     }
 
     static void launch() throws IOException {
-        StagekitRenderer.nativeSetPaths(assetDir, dataDir.toString() + "/");
+        // The phone is set to French: the game plays in French, and tells the log so.
+        StagekitRenderer.nativeSetPaths(assetDir, dataDir.toString() + "/", "fr-FR");
         StagekitRenderer.nativeInit(W, H);
+        checkLogHas("launch", "the game plays in fr (the system's language)");
         List<HostCalls.Call> calls = HostCalls.takeCalls();
         check(calls.size() == 3, "launch makes three host calls, got " + calls);
         if (calls.size() == 3) {
@@ -271,7 +273,8 @@ public final class JvmHostTest {
 
     /** A host without sendScreen: the game logs the skip and goes on. */
     static void missingAnalyticsMethod() {
-        StagekitRenderer.nativeSetPaths(assetDir, dataDir.toString() + "/");
+        // No locale from the host: English, with nothing said.
+        StagekitRenderer.nativeSetPaths(assetDir, dataDir.toString() + "/", null);
         StagekitRenderer.nativeInit(W, H);
         frames(30);
         HostCalls.takeCalls();

@@ -1,10 +1,16 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/audio/WavLength.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
 
 using stagekit::Audio;
 using stagekit::AudioEvent;
@@ -98,3 +104,45 @@ TEST_F(AudioTest, WithoutABackendTheProcessRecorderHearsEverything) {
 }
 
 } // namespace
+
+// The length of a clip, from its WAV header alone: what the read-aloud queue
+// waits before the next clip.
+TEST(WavLength, ReadsTheByteRateAndTheDataChunkAndNothingElse) {
+    auto le32 = [](std::uint32_t v) {
+        return std::string{char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24 & 0xff)};
+    };
+    auto chunk = [&](const std::string& id, const std::string& body) {
+        return id + le32(static_cast<std::uint32_t>(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+    };
+    // "fmt " as PCM writes it: format, channels, rate, byte rate, block, bits.
+    auto fmt = [&](std::uint32_t byteRate, std::size_t extra = 0) {
+        return chunk("fmt ", std::string("\1\0\1\0", 4) + le32(22050) + le32(byteRate) + std::string("\2\0\x10\0", 4) +
+                                 std::string(extra, '\0'));
+    };
+    auto riff = [&](const std::string& chunks) { return "RIFF" + le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks; };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"plain PCM", riff(fmt(44100) + chunk("data", std::string(22050, '\0'))), 0.5},
+        {"ADPCM with a longer fmt and a fact chunk", riff(fmt(8000, 4) + chunk("fact", le32(16000)) + chunk("data", std::string(8000, '\0'))), 1.0},
+        {"an odd-sized chunk before the data", riff(fmt(1000) + chunk("LIST", "abc") + chunk("data", std::string(250, '\0'))), 0.25},
+        {"no data chunk", riff(fmt(44100)), std::nullopt},
+        {"data before fmt", riff(chunk("data", std::string(10, '\0')) + fmt(44100)), std::nullopt},
+        {"a byte rate of 0", riff(fmt(0) + chunk("data", std::string(10, '\0'))), std::nullopt},
+        {"not RIFF", "ID3\3" + std::string(40, '\0'), std::nullopt},
+        {"cut off in the header", riff(fmt(44100)).substr(0, 20), std::nullopt},
+    };
+    const std::string path = ::testing::TempDir() + "wav-length-test.wav";
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.file;
+        const std::optional<double> got = stagekit::wavSeconds(path);
+        ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.what;
+        if (got) {
+            EXPECT_NEAR(*got, *c.seconds, 1e-9) << c.what;
+        }
+    }
+    EXPECT_FALSE(stagekit::wavSeconds(path + ".not-there"));
+    std::remove(path.c_str());
+}

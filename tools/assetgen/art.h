@@ -8,6 +8,7 @@
 
 #include "manifest.h"
 #include "paint.h"
+#include "po.h"
 
 namespace assetgen {
 
@@ -15,9 +16,15 @@ struct Canvas {
     cairo_t* cr;
     double w, h;
     const Entry& e;
+    // The language the words are drawn in; null for English.
+    const Catalogue* lang = nullptr;
+    // Set by t(): the picture holds words, and some of them were translated.
+    mutable bool worded = false, translated = false;
     int n() const { return static_cast<int>(e.num("n", 1)); }
     std::string p(const std::string& k, const std::string& d = "") const { return e.param(k, d); }
     RGB color(const std::string& k, RGB d) const;
+    // Words a child reads, in the picture's language (English where it has none).
+    std::string t(const std::string& english) const;
 };
 
 using Drawer = std::function<void(Canvas&)>;

@@ -658,7 +658,7 @@ void drawTile(Canvas& c) {
         drawJelly(cr, cx - 38, cy - 4, 0.55, pal::pink, 1);
         drawJelly(cr, cx + 36, cy + 4, 0.55, pal::grass, 2);
     }
-    text(cr, c.p("caption"), c.w / 2, c.h * 0.82, c.h * 0.15, pal::white, pal::outline, 6, c.w * 0.86);
+    text(cr, c.t(c.p("caption")), c.w / 2, c.h * 0.82, c.h * 0.15, pal::white, pal::outline, 6, c.w * 0.86);
 }
 
 void drawHint(Canvas& c) {
@@ -666,7 +666,7 @@ void drawHint(Canvas& c) {
     cairo_t* cr = c.cr;
     roundRect(cr, 6, 6, c.w - 12, c.h - 12, 40);
     fillOutline(cr, pal::cream, 6, pal::wood);
-    text(cr, c.p("title"), c.w / 2, 58, 48, pal::orange, pal::outline, 8, c.w * 0.8);
+    text(cr, c.t(c.p("title")), c.w / 2, 58, 48, pal::orange, pal::outline, 8, c.w * 0.8);
     double cx = c.w / 2, cy = c.h * 0.44;
     std::string g = c.p("game");
     roundRect(cr, cx - 260, cy - 130, 520, 250, 26);
@@ -684,14 +684,14 @@ void drawHint(Canvas& c) {
         drawIcon(cr, "star", cx + 220, cy - 90, 60);
     } else if (g == "pig") {
         for (int i = 0; i < 5; ++i) drawTintedPig(cr, cx - 200 + i * 100, cy + 30, 99, 88, i >= 3);
-        text(cr, "3 in a row: pop!", cx, cy - 80, 34, pal::red, pal::white, 6);
+        text(cr, c.t("3 in a row: pop!"), cx, cy - 80, 34, pal::red, pal::white, 6);
     } else if (g == "slide") {
         roundRect(cr, cx - 200, cy - 30, 70, 70, 12);
         fillOutline(cr, pal::sun, 4);
         drawIcon(cr, "right", cx - 30, cy + 5, 90);
         starPath(cr, cx + 150, cy + 5, 50, 24);
         fillOutline(cr, pal::sun, 4);
-        text(cr, "swipe", cx - 30, cy - 70, 34, pal::purple, pal::white, 6);
+        text(cr, c.t("swipe"), cx - 30, cy - 70, 34, pal::purple, pal::white, 6);
     } else if (g == "cycle") {
         drawRoundButton(cr, cx - 180, cy + 10, 50, pal::grass, "up");
         drawRoundButton(cr, cx - 60, cy + 10, 50, pal::grass, "down");
@@ -711,15 +711,15 @@ void drawHint(Canvas& c) {
         fillOutline(cr, hex(0xbfeaff), 3);
         drawIcon(cr, "up", cx, cy + 70, 70);
     }
-    text(cr, c.p("text"), c.w / 2, c.h * 0.79, 34, pal::outline, pal::white, 0, c.w * 0.9, Face::Reading);
-    text(cr, "tap to start", c.w / 2, c.h - 42, 30, pal::grassDark, pal::white, 0, 0, Face::Reading);
+    text(cr, c.t(c.p("text")), c.w / 2, c.h * 0.79, 34, pal::outline, pal::white, 0, c.w * 0.9, Face::Reading);
+    text(cr, c.t("tap to start"), c.w / 2, c.h - 42, 30, pal::grassDark, pal::white, 0, 0, Face::Reading);
 }
 
 void drawTargetBoard(Canvas& c) {
     cairo_t* cr = c.cr;
     roundRect(cr, 4, 4, c.w - 8, c.h - 12, 30);
     fillOutline(cr, pal::purple, 5);
-    text(cr, "make", c.w * 0.2, c.h * 0.45, 30, pal::white, pal::outline, 5);
+    text(cr, c.t("make"), c.w * 0.2, c.h * 0.45, 30, pal::white, pal::outline, 5);
     double sx = c.w / 1.6;
     roundRect(cr, sx - 62, 16, 124, c.h - 40, 20);
     setColor(cr, pal::outline, 0.5);

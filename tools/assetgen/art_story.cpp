@@ -76,13 +76,13 @@ void drawStory(Canvas& c) {
             text(cr, "1", w * 0.58, h * 0.25, 60, pal::red, pal::outline, 8);
             text(cr, "2", w * 0.72, h * 0.38, 60, pal::blue, pal::outline, 8);
             text(cr, "3", w * 0.86, h * 0.22, 60, pal::grass, pal::outline, 8);
-            caption(cr, w, h, "Tally loves numbers!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 2:  // the naughty cloud takes the coins
             ground(cr, w, h, h * 0.75, pal::grassDark);
             grumpyCloud(cr, w * 0.5, h * 0.3, w * 0.5, false);
             for (int i = 0; i < 5; ++i) coin(cr, w * 0.34 + i * w * 0.08, h * 0.58 + (i % 2) * 10, 16, 3);
-            caption(cr, w, h, "Oh no! A naughty cloud took the coins!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 3:  // off they go
             ground(cr, w, h, h * 0.7, pal::grass);
@@ -92,7 +92,7 @@ void drawStory(Canvas& c) {
             drawVehicle(cr, 1, w * 0.5, h * 0.58, 1.25);
             drawKid(cr, 3, w * 0.8, h * 0.42, 0.9);
             drawVehicle(cr, 3, w * 0.8, h * 0.62, 1.0);
-            caption(cr, w, h, "Tally, Dolly and Zap set off to get them back!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 4:  // signs ask sums (low on the panel: panel 6 hangs over its upper right)
             ground(cr, w, h, h * 0.78, pal::grass);
@@ -100,15 +100,15 @@ void drawStory(Canvas& c) {
             fillOutline(cr, pal::cream, 5, pal::wood);
             text(cr, "2 + 1", w * 0.67, h * 0.605, 46, pal::outline, pal::white, 0);
             drawKid(cr, 1, w * 0.24, h * 0.48, 1.0, Eyes::Open, -1);
-            caption(cr, w, h, "Sums ride towards you...");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 5:  // rockets too
             drawRocket(cr, w * 0.5, h * 0.38, w * 0.6, pal::blue, 2, false);
             text(cr, "3 + 3", w * 0.47, h * 0.38, 38, pal::outline, pal::white, 0);
-            caption(cr, w, h, "...on signs, houses and rockets!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 6:  // what to do
-            text(cr, "Type the answer!", w / 2, h * 0.5, 40, pal::orange, pal::outline, 7, w - 40);
+            text(cr, c.t(c.p("caption")), w / 2, h * 0.5, 40, pal::orange, pal::outline, 7, w - 40);
             break;
         case 7:  // a right answer jumps the house
             ground(cr, w, h, h * 0.78, pal::grass);
@@ -126,7 +126,7 @@ void drawStory(Canvas& c) {
             }
             drawKid(cr, 1, w * 0.82, h * 0.22, 0.7, Eyes::Open, -1, false);
             drawVehicle(cr, 1, w * 0.82, h * 0.34, 0.7);
-            caption(cr, w, h, "Right answer? Jump over!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 8:  // coins to collect
             ground(cr, w, h, h * 0.78, pal::grass);
@@ -134,33 +134,33 @@ void drawStory(Canvas& c) {
                 for (int col = 0; col < 4; ++col) coin(cr, w * 0.55 + col * 44, h * 0.35 + r * 44, 18, 3);
             drawKid(cr, 2, w * 0.22, h * 0.44, 0.75, Eyes::Open, -1, false);
             drawVehicle(cr, 2, w * 0.22, h * 0.58, 0.8);
-            caption(cr, w, h, "Count the coins to collect them!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 9:  // treasure
             ground(cr, w, h, h * 0.74, hex(0xf2d59a));
             drawChest(cr, w * 0.5, h * 0.5, 170, 140, true);
-            caption(cr, w, h, "Treasure chests give six coins!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 10:  // the cloud is sorry
             ground(cr, w, h, h * 0.76, pal::grass);
             grumpyCloud(cr, w * 0.62, h * 0.3, w * 0.42, true);
             drawKid(cr, 1, w * 0.22, h * 0.5, 0.9, Eyes::Open, 80);
             for (int i = 0; i < 3; ++i) coin(cr, w * 0.42 + i * 34, h * 0.58, 15, 3);
-            caption(cr, w, h, "The cloud says sorry!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         case 11:  // stars
             for (int i = 0; i < 3; ++i) {
                 starPath(cr, w * 0.28 + i * w * 0.22, h * 0.42 - (i == 1 ? 20 : 0), 60, 28);
                 fillOutline(cr, pal::sun, 5);
             }
-            caption(cr, w, h, "Win stars and open new levels!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
         default:  // your turn
             ground(cr, w, h, h * 0.76, pal::grass);
             drawKid(cr, 1, w * 0.25, h * 0.45, 1.0, Eyes::Open, 100);
             drawKid(cr, 2, w * 0.5, h * 0.47, 0.9, Eyes::Open, 90);
             drawKid(cr, 3, w * 0.75, h * 0.47, 0.9, Eyes::Open, 90);
-            caption(cr, w, h, "Your turn! Let's go!");
+            caption(cr, w, h, c.t(c.p("caption")));
             break;
     }
     cairo_restore(cr);

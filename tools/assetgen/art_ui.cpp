@@ -1,5 +1,6 @@
 // Buttons, panels, icons, popups and the other pieces of the screens' chrome.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "art.h"
@@ -16,6 +17,19 @@ RGB Canvas::color(const std::string& k, RGB d) const {
         {"gold", pal::gold},   {"sky", pal::sky},       {"dark", pal::outline}};
     auto it = named.find(v);
     return it == named.end() ? d : it->second;
+}
+
+std::string Canvas::t(const std::string& english) const {
+    // Two letters in a row make a word; a digit, a sign or "X" stays as it is.
+    bool word = false;
+    for (std::size_t i = 0; i + 1 < english.size() && !word; ++i)
+        word = std::isalpha(static_cast<unsigned char>(english[i])) && std::isalpha(static_cast<unsigned char>(english[i + 1]));
+    if (!word) return english;
+    worded = true;
+    const std::string* s = lang ? lang->find(english) : nullptr;
+    if (!s) return english;
+    translated = true;
+    return *s;
 }
 
 namespace {
@@ -178,6 +192,24 @@ void drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double
     } else if (icon == "star") {
         starPath(cr, cx, cy, 0.45 * s, 0.2 * s);
         fillOutline(cr, pal::sun, 4);
+    } else if (icon == "speak_on" || icon == "speak_off") {
+        // A speech bubble with "1 2 3" in it: the voice that reads the sums.
+        roundRect(cr, cx - 0.42 * s, cy - 0.34 * s, 0.84 * s, 0.56 * s, 0.2 * s);
+        cairo_move_to(cr, cx - 0.18 * s, cy + 0.2 * s);
+        cairo_line_to(cr, cx - 0.3 * s, cy + 0.42 * s);
+        cairo_line_to(cr, cx + 0.02 * s, cy + 0.2 * s);
+        fillOutline(cr, pal::white, 5);
+        text(cr, "123", cx, cy - 0.06 * s, 0.36 * s, pal::outline, pal::white, 0, 0.7 * s);
+        if (icon == "speak_off") {
+            cairo_move_to(cr, cx - 0.45 * s, cy - 0.45 * s);
+            cairo_line_to(cr, cx + 0.45 * s, cy + 0.45 * s);
+            strokeEdged(cr, pal::outline, 12, pal::red, 6);
+        }
+    } else if (icon == "language") {
+        // Three letters of three alphabets' sounds: the languages.
+        roundRect(cr, cx - 0.44 * s, cy - 0.36 * s, 0.88 * s, 0.72 * s, 0.16 * s);
+        fillOutline(cr, pal::white, 5);
+        text(cr, "A\u00e9\u00df", cx, cy, 0.34 * s, pal::outline, pal::white, 0, 0, Face::Sans);
     }
     cairo_restore(cr);
 }
@@ -256,13 +288,13 @@ void drawPanel(Canvas& c) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    std::string title = c.p("title");
+    std::string title = c.t(c.p("title"));
     if (!title.empty()) {
         double ty = c.e.num("title_y", c.h * 0.12);
         double ts = c.e.num("title_size", 44);
         text(cr, title, c.w / 2, ty, ts, c.color("title_color", pal::orange), pal::outline, ts * 0.16, c.w * 0.8);
     }
-    std::string body = c.p("text");
+    std::string body = c.t(c.p("text"));
     if (!body.empty()) {
         double ts = c.e.num("text_size", 30);
         text(cr, body, c.w / 2, c.e.num("text_y", c.h / 2), ts, c.color("text_color", pal::outline), pal::white, 0,
@@ -311,13 +343,13 @@ void drawDim(Canvas& c) {
 void drawButtonRound(Canvas& c) {
     double r = std::min(c.w, c.h) / 2 - 5;
     drawRoundButton(c.cr, c.w / 2, c.h / 2 - 1, r, c.color("color", pal::orange), c.p("icon"));
-    std::string cap = c.p("caption");
+    std::string cap = c.t(c.p("caption"));
     if (!cap.empty()) text(c.cr, cap, c.w / 2, c.h * 0.8, c.h * 0.18, pal::white, pal::outline, 4, c.w * 0.8);
 }
 
 void drawButtonPill(Canvas& c) {
     double size = c.e.num("size", c.h * 0.42);
-    drawPill(c.cr, 4, 4, c.w - 8, c.h - 8, c.color("color", pal::grass), c.p("caption"), size);
+    drawPill(c.cr, 4, 4, c.w - 8, c.h - 8, c.color("color", pal::grass), c.t(c.p("caption")), size);
     std::string icon = c.p("icon");
     if (!icon.empty()) drawIcon(c.cr, icon, c.h * 0.55, c.h * 0.45, c.h * 0.62);
 }
@@ -329,7 +361,7 @@ void drawTitle(Canvas& c) {
     rainbowWord(cr, "Tallydoo", c.w / 2, c.h * 0.55, c.h * 0.46, 12);
     sparkle(cr, c.w * 0.08, c.h * 0.25, 16, pal::sun);
     sparkle(cr, c.w * 0.93, c.h * 0.3, 20, pal::sun);
-    text(cr, "maths adventure", c.w / 2, c.h * 0.88, c.h * 0.11, pal::purple, pal::white, 5);
+    text(cr, c.t("maths adventure"), c.w / 2, c.h * 0.88, c.h * 0.11, pal::purple, pal::white, 5);
 }
 
 void drawBadge(Canvas& c) {
@@ -344,7 +376,7 @@ void drawMinigames(Canvas& c) {
     drawRoundButton(cr, c.w / 2, c.h / 2, r, pal::purple, "");
     // The badge sits on the lower right, so icon and caption stay high.
     drawIcon(cr, "gamepad", c.w / 2, c.h * 0.32, r * 1.0);
-    text(cr, "GAMES", c.w / 2 - c.w * 0.04, c.h * 0.58, c.h * 0.16, pal::white, pal::outline, 4, c.w * 0.6);
+    text(cr, c.t("GAMES"), c.w / 2 - c.w * 0.04, c.h * 0.58, c.h * 0.16, pal::white, pal::outline, 4, c.w * 0.6);
 }
 
 void drawScoreBoard(Canvas& c) {
@@ -457,7 +489,7 @@ void drawKeyFace(Canvas& c) {
 
 void drawCountdown(Canvas& c) {
     cairo_t* cr = c.cr;
-    std::string label = c.p("label");
+    std::string label = c.t(c.p("label"));
     RGB col = c.color("color", pal::orange);
     starPath(cr, c.w / 2, c.h / 2, c.w * 0.48, c.w * 0.36, 12);
     fillOutline(cr, lighter(col, 0.55), 5);
@@ -517,7 +549,7 @@ void drawOperatorTitle(Canvas& c) {
     roundRect(cr, 40, y0, c.w - 80, hh, 18);
     fillOutline(cr, cols[n - 1], 5);
     gloss(cr, 40, y0, c.w - 80, hh, 0.3);
-    text(cr, names[n - 1], c.w / 2, y0 + hh / 2, hh * 0.58, pal::white, pal::outline, 9, c.w - 150);
+    text(cr, c.t(names[n - 1]), c.w / 2, y0 + hh / 2, hh * 0.58, pal::white, pal::outline, 9, c.w - 150);
 }
 
 // The lock hangs under its operator button, drawn over the button's lower
@@ -572,7 +604,7 @@ void drawRewardsDay(Canvas& c) {
         sparkle(cr, c.w * 0.18, c.h * 0.14, 12, pal::white);
         sparkle(cr, c.w * 0.85, c.h * 0.2, 9, pal::white);
         // Along the top edge: the day name sits in the middle and the coins at the bottom.
-        text(cr, "TODAY", c.w / 2, c.h * 0.1, c.h * 0.1, pal::red, pal::white, 4, c.w * 0.8);
+        text(cr, c.t("TODAY"), c.w / 2, c.h * 0.1, c.h * 0.1, pal::red, pal::white, 4, c.w * 0.8);
     }
 }
 

@@ -262,7 +262,7 @@ void drawSplash(Canvas& c) {
     // The title on a cloud plaque.
     cloud(cr, c.w / 2, 250, 720, 250, pal::white, 6);
     rainbowWord(cr, "Tallydoo", c.w / 2, 255, 120, 14);
-    text(cr, "count, add and play!", c.w / 2, 350, 34, pal::purple, pal::white, 7);
+    text(cr, c.t("count, add and play!"), c.w / 2, 350, 34, pal::purple, pal::white, 7);
     drawKid(cr, 1, 200, 470, 1.5);
     drawKid(cr, 2, 830, 470, 1.5);
     drawKid(cr, 3, 690, 520, 1.1);

@@ -3,11 +3,44 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "art.h"
 #include "paint.h"
 
 namespace assetgen {
+
+namespace {
+
+// The printable ASCII letters, then (unless the font only shows numbers,
+// letters=ascii) the accented ones French, German, Spanish,
+// Portuguese and Italian write with, laid out after them so the ASCII glyphs
+// keep their places on the page.
+std::vector<unsigned> glyphSet(bool accents) {
+    std::vector<unsigned> set;
+    for (unsigned ch = 32; ch <= 126; ++ch) set.push_back(ch);
+    if (!accents) return set;
+    for (unsigned ch : {0xA1u, 0xBFu, 0xC0u, 0xC1u, 0xC2u, 0xC3u, 0xC4u, 0xC7u, 0xC8u, 0xC9u, 0xCAu, 0xCDu, 0xD1u,
+                        0xD3u, 0xD4u, 0xD5u, 0xD6u, 0xDAu, 0xDCu, 0xDFu, 0xE0u, 0xE1u, 0xE2u, 0xE3u, 0xE4u, 0xE7u,
+                        0xE8u, 0xE9u, 0xEAu, 0xEBu, 0xECu, 0xEDu, 0xEEu, 0xEFu, 0xF1u, 0xF2u, 0xF3u, 0xF4u, 0xF5u,
+                        0xF6u, 0xF9u, 0xFAu, 0xFBu, 0xFCu})
+        set.push_back(ch);
+    return set;
+}
+
+std::string utf8(unsigned cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+}  // namespace
 
 cairo_surface_t* renderBitmapFont(const Entry& e, const std::string& fntPath, std::string& error) {
     const int W = e.width, H = e.height;
@@ -30,8 +63,9 @@ cairo_surface_t* renderBitmapFont(const Entry& e, const std::string& fntPath, st
     const int lineHeight = static_cast<int>(std::ceil(fe.ascent + fe.descent)) + 2 * pad;
     std::ostringstream chars;
     int count = 0, x = 1, y = 1, rowH = 0;
-    for (int ch = 32; ch <= 126; ++ch) {
-        char s[2] = {static_cast<char>(ch), 0};
+    for (unsigned ch : glyphSet(e.param("letters") != "ascii")) {
+        const std::string glyph = utf8(ch);
+        const char* s = glyph.c_str();
         cairo_text_extents_t te;
         cairo_text_extents(cr, s, &te);
         int gw = ch == 32 ? 0 : static_cast<int>(std::ceil(te.width)) + 2 * pad;

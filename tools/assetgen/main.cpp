@@ -19,11 +19,15 @@
 #include "manifest.h"
 #include "paint.h"
 #include "particles.h"
+#include "po.h"
 #include "sound.h"
 #include "speech.h"
 
 #ifndef ASSETGEN_DEFAULT_MANIFEST
 #define ASSETGEN_DEFAULT_MANIFEST "assets/manifest.txt"
+#endif
+#ifndef ASSETGEN_DEFAULT_PO
+#define ASSETGEN_DEFAULT_PO "po"
 #endif
 #ifndef ASSETGEN_DEFAULT_OUT
 #define ASSETGEN_DEFAULT_OUT "build/assets"
@@ -51,8 +55,16 @@ const DrawerTable& drawers() {
 
 namespace {
 
-// Draws the entry's picture on `s`, a surface of the entry's size.
-bool drawPicture(const Entry& e, cairo_surface_t* s, std::string& error) {
+// What drawing a picture found out about its words.
+struct Words {
+    bool any = false;         // it holds words a child reads
+    bool translated = false;  // some of them are in the language asked for
+};
+
+// Draws the entry's picture on `s`, a surface of the entry's size, in the
+// language asked for (English without one).
+bool drawPicture(const Entry& e, cairo_surface_t* s, std::string& error, const Catalogue* lang = nullptr,
+                 Words* words = nullptr) {
     auto it = drawers().find(e.drawer);
     if (it == drawers().end()) {
         error = e.name + ": unknown drawer '" + e.drawer + "'";
@@ -60,17 +72,29 @@ bool drawPicture(const Entry& e, cairo_surface_t* s, std::string& error) {
     }
     cairo_t* cr = cairo_create(s);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Canvas c{cr, double(e.width), double(e.height), e};
+    Canvas c{cr, double(e.width), double(e.height), e, lang};
+    TextCheck check;
+    checkText(&check);
     it->second(c);
+    checkText(nullptr);
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
-    if (st != CAIRO_STATUS_SUCCESS) error = e.name + ": " + cairo_status_to_string(st);
-    return st == CAIRO_STATUS_SUCCESS;
+    const std::string where = e.name + (lang ? " (" + lang->code + ")" : std::string());
+    if (st != CAIRO_STATUS_SUCCESS) error = where + ": " + cairo_status_to_string(st);
+    else if (!check.missing.empty()) error = where + ": the face has no glyph for a letter of \"" + check.missing + "\"";
+    else if (check.leastScale < kLeastTextScale)
+        error = where + ": \"" + check.tightest + "\" is too long for its room (it would have to shrink to " +
+                std::to_string(static_cast<int>(check.leastScale * 100)) + "% of its size; " +
+                std::to_string(static_cast<int>(kLeastTextScale * 100)) + "% is the least): shorten it or grow its box";
+    if (!error.empty()) return false;
+    if (words) *words = {c.worded, c.translated};
+    return true;
 }
 
-cairo_surface_t* renderPicture(const Entry& e, std::string& error) {
+cairo_surface_t* renderPicture(const Entry& e, std::string& error, const Catalogue* lang = nullptr,
+                               Words* words = nullptr) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height);
-    if (drawPicture(e, s, error)) return s;
+    if (drawPicture(e, s, error, lang, words)) return s;
     cairo_surface_destroy(s);
     return nullptr;
 }
@@ -98,9 +122,10 @@ bool writePng(cairo_surface_t* s, const std::string& path, std::string& error) {
     return true;
 }
 
-bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, std::string& error) {
+bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, std::string& error,
+               Words* words = nullptr) {
     if (e.kind == "picture") {
-        cairo_surface_t* s = renderPicture(e, error);
+        cairo_surface_t* s = renderPicture(e, error, nullptr, words);
         if (!s) return false;
         bool ok = writePng(s, out + "/" + e.name, error);
         cairo_surface_destroy(s);
@@ -114,6 +139,8 @@ bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, s
         return ok;
     }
     if (e.kind == "vector") return writeVector(e, out + "/" + e.name, error);
+    if (e.kind == "sound" && e.drawer == "clip")
+        return makeClip(e, e.param("text"), e.param("voice", "en-us+f3"), out, tmp, error);
     if (e.kind == "sound") return makeSound(e, out, tmp, error);
     if (e.kind == "particle") return makeParticle(e, out, error);
     if (e.kind == "font") {
@@ -126,6 +153,57 @@ bool makeEntry(const Entry& e, const std::string& out, const std::string& tmp, s
     return true;  // "written": a file the game itself writes; nothing to make
 }
 
+// --- the other languages: only what holds words, in lang/<code>/ ---
+
+// The espeak-ng voice of each language, friendly like the English one.
+std::string voiceOf(const std::string& code) { return (code == "fr" ? std::string("fr-fr") : code) + "+f3"; }
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What an entry says in a language: its text's translation, else its number
+// (espeak reads digits in each language), else nothing (the English file serves).
+std::string spokenIn(const Entry& e, const Catalogue& lang) {
+    const std::string text = e.param("text");
+    if (const std::string* t = lang.find(text)) return *t;
+    if (!e.param("digits").empty()) return e.param("digits");
+    return isNumber(text) ? text : std::string();
+}
+
+bool speaks(const Entry& e) { return e.kind == "sound" && (e.drawer == "speech" || e.drawer == "clip"); }
+
+// Where a language's file of an entry goes.
+std::string languageFile(const Entry& e, const std::string& out, const Catalogue& lang) {
+    return out + "/lang/" + lang.code + "/" + e.name;
+}
+
+// An entry in one language, when it has something to say in it; otherwise a
+// file left by an earlier build (its text has lost its translation since) is
+// removed, so the English one serves.
+bool makeInLanguage(const Entry& e, const Catalogue& lang, const std::string& out, const std::string& tmp,
+                    std::string& error) {
+    const std::string file = languageFile(e, out, lang);
+    std::error_code ec;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    if (e.kind == "picture") {
+        Words words;
+        cairo_surface_t* s = renderPicture(e, error, &lang, &words);
+        if (!s) return false;
+        bool ok = true;
+        if (words.translated) ok = writePng(s, file, error);
+        else fs::remove(file, ec);
+        cairo_surface_destroy(s);
+        return ok;
+    }
+    const std::string said = spokenIn(e, lang);
+    if (said.empty()) {
+        fs::remove(file, ec);
+        return true;
+    }
+    return makeClip(e, said, voiceOf(lang.code), out + "/lang/" + lang.code, tmp, error);
+}
+
 // Slow jobs first, so the pool finishes together.
 int weight(const Entry& e) {
     if (e.drawer == "tune") return 0;
@@ -134,13 +212,9 @@ int weight(const Entry& e) {
     return 3;
 }
 
-int generate(const Manifest& m, const std::string& out, unsigned jobs, const std::vector<std::string>& only) {
-    fs::create_directories(out);
-    std::string tmpRoot = out + "/.assetgen-tmp";
-    std::vector<const Entry*> todo;
-    for (const auto& e : m.entries)
-        if (only.empty() || std::find(only.begin(), only.end(), e.name) != only.end()) todo.push_back(&e);
-    std::stable_sort(todo.begin(), todo.end(), [](const Entry* a, const Entry* b) { return weight(*a) < weight(*b); });
+// Runs `make` for each job on `jobs` threads; returns the failures.
+template <class Job, class Make>
+int runPool(const std::vector<Job>& todo, unsigned jobs, const std::string& tmpRoot, Make make) {
     std::atomic<std::size_t> next{0};
     std::atomic<int> failures{0};
     std::mutex logMutex;
@@ -148,7 +222,7 @@ int generate(const Manifest& m, const std::string& out, unsigned jobs, const std
         std::string tmp = tmpRoot + "/" + std::to_string(id);
         for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) {
             std::string err;
-            if (!makeEntry(*todo[i], out, tmp, err)) {
+            if (!make(todo[i], tmp, err)) {
                 std::lock_guard<std::mutex> lock(logMutex);
                 std::fprintf(stderr, "assetgen: %s\n", err.c_str());
                 ++failures;
@@ -158,9 +232,67 @@ int generate(const Manifest& m, const std::string& out, unsigned jobs, const std
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < jobs; ++t) pool.emplace_back(worker, t);
     for (auto& t : pool) t.join();
+    return failures.load();
+}
+
+// English first, every entry; then, for each catalogue, the entries that
+// hold words: the pictures whose English drawing asked for a word, and the
+// spoken sounds. A file copied from another ("same_as") comes last.
+int generate(const Manifest& m, const std::vector<Catalogue>& langs, const std::string& out, unsigned jobs,
+             const std::vector<std::string>& only) {
+    fs::create_directories(out);
+    std::string tmpRoot = out + "/.assetgen-tmp";
+    std::vector<const Entry*> todo;
+    for (const auto& e : m.entries)
+        if (only.empty() || std::find(only.begin(), only.end(), e.name) != only.end()) todo.push_back(&e);
+    std::stable_sort(todo.begin(), todo.end(), [](const Entry* a, const Entry* b) { return weight(*a) < weight(*b); });
+    std::vector<char> worded(todo.size(), 0);
+    std::vector<std::size_t> order(todo.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    int failures = runPool(order, jobs, tmpRoot, [&](std::size_t i, const std::string& tmp, std::string& err) {
+        Words words;
+        const bool ok = makeEntry(*todo[i], out, tmp, err, &words);
+        worded[i] = words.any || speaks(*todo[i]);
+        return ok;
+    });
+
+    struct LanguageJob {
+        const Entry* e;
+        const Catalogue* lang;
+    };
+    std::vector<LanguageJob> later, copies;
+    for (const Catalogue& lang : langs)
+        for (std::size_t i = 0; i < todo.size(); ++i) {
+            if (!worded[i]) continue;
+            (todo[i]->param("same_as").empty() ? later : copies).push_back({todo[i], &lang});
+        }
+    failures += runPool(later, jobs, tmpRoot, [&](const LanguageJob& j, const std::string& tmp, std::string& err) {
+        return makeInLanguage(*j.e, *j.lang, out, tmp, err);
+    });
+    for (const LanguageJob& j : copies) {
+        const std::string from = languageFile(*m.find(j.e->param("same_as")), out, *j.lang), to = languageFile(*j.e, out, *j.lang);
+        std::error_code ec;
+        if (fs::exists(from, ec)) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        else fs::remove(to, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: %s: cannot copy %s: %s\n", to.c_str(), from.c_str(), ec.message().c_str());
+            ++failures;
+        }
+    }
+    for (const Catalogue& lang : langs) {
+        const std::string path = out + "/lang/" + lang.code + "/texts.txt";
+        fs::create_directories(out + "/lang/" + lang.code);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        const std::string body = textsFile(lang);
+        if (!f || std::fwrite(body.data(), 1, body.size(), f) != body.size()) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+        if (f) std::fclose(f);
+    }
     std::error_code ec;
     fs::remove_all(tmpRoot, ec);
-    return failures.load();
+    return failures;
 }
 
 // Every picture in a grid with its name and size, on a checkerboard so
@@ -222,12 +354,16 @@ int contactSheet(const Manifest& m, const std::string& path, int page) {
 }
 
 // The screenshots of a play-through, one to a cell with its caption: `list`
-// holds one "FILE<TAB>CAPTION" line per screenshot, in the sheet's order.
+// holds one "FILE<TAB>CAPTION" line per screenshot, in the sheet's order; a
+// line "-" starts the next shot on a row of its own.
 int screensSheet(const std::string& list, const std::string& path) {
     struct Shot {
         std::string file, caption;
+        std::size_t cell = 0;
     };
+    const std::size_t cols = 6;
     std::vector<Shot> shots;
+    std::size_t cell = 0;
     FILE* in = std::fopen(list.c_str(), "r");
     if (!in) {
         std::fprintf(stderr, "assetgen: cannot read %s\n", list.c_str());
@@ -237,18 +373,19 @@ int screensSheet(const std::string& list, const std::string& path) {
         std::string l(line);
         while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
         auto tab = l.find('\t');
-        if (!l.empty()) shots.push_back({l.substr(0, tab), tab == std::string::npos ? "" : l.substr(tab + 1)});
+        if (l == "-") cell = (cell + cols - 1) / cols * cols;
+        else if (!l.empty()) shots.push_back({l.substr(0, tab), tab == std::string::npos ? "" : l.substr(tab + 1), cell++});
     }
     std::fclose(in);
-    const int cols = 6, thumbW = 320, thumbH = 240, cw = thumbW + 16, ch = thumbH + 48;
-    const int rows = std::max(1, static_cast<int>((shots.size() + cols - 1) / cols));
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cw + 16, rows * ch + 16);
+    const int thumbW = 320, thumbH = 240, cw = thumbW + 16, ch = thumbH + 48;
+    const int rows = std::max(1, static_cast<int>((cell + cols - 1) / cols));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(cols) * cw + 16, rows * ch + 16);
     cairo_t* cr = cairo_create(sheet);
     setColor(cr, hex(0x2b2240));
     cairo_paint(cr);
     int failures = 0;
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const double x = 16 + (i % cols) * cw, y = 16 + (i / cols) * ch;
+        const double x = 16 + double(shots[i].cell % cols) * cw, y = 16 + double(shots[i].cell / cols) * ch;
         cairo_surface_t* s = cairo_image_surface_create_from_png(shots[i].file.c_str());
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
             const double sc = std::min(thumbW / double(cairo_image_surface_get_width(s)),
@@ -280,7 +417,7 @@ int screensSheet(const std::string& list, const std::string& path) {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: assetgen [--manifest FILE] [--out DIR] [--jobs N] [--only NAME]...\n"
+                 "usage: assetgen [--manifest FILE] [--po DIR] [--out DIR] [--jobs N] [--only NAME]...\n"
                  "       assetgen [--manifest FILE] --sheet FILE.png [--page N]\n"
                  "       assetgen --screens LIST --sheet FILE.png   (LIST: FILE<TAB>CAPTION lines)\n");
 }
@@ -289,7 +426,8 @@ void usage() {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--speak") return assetgen::speakMain(argc, argv);
-    std::string manifestPath = ASSETGEN_DEFAULT_MANIFEST, out = ASSETGEN_DEFAULT_OUT, sheet, screens;
+    std::string manifestPath = ASSETGEN_DEFAULT_MANIFEST, out = ASSETGEN_DEFAULT_OUT, sheet, screens,
+                poDir = ASSETGEN_DEFAULT_PO;
     std::vector<std::string> only;
     int page = 0;
     unsigned jobs = std::max(2u, std::thread::hardware_concurrency());
@@ -307,6 +445,7 @@ int main(int argc, char** argv) {
         else if (a == "--sheet") sheet = value();
         else if (a == "--only") only.push_back(value());
         else if (a == "--screens") screens = value();
+        else if (a == "--po") poDir = value();
         else if (a == "--page") page = std::atoi(value().c_str());
         else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
         else {
@@ -331,10 +470,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());
         return 1;
     }
+    std::vector<Catalogue> langs;
+    if (!poDir.empty() && fs::is_directory(poDir)) {
+        auto loaded = loadCatalogues(poDir, error);
+        if (!loaded) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        langs = std::move(*loaded);
+    }
     auto t0 = std::chrono::steady_clock::now();
-    int failures = sheet.empty() ? generate(*m, out, jobs, only) : contactSheet(*m, sheet, page);
+    int failures = sheet.empty() ? generate(*m, langs, out, jobs, only) : contactSheet(*m, sheet, page);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("assetgen: %zu entries, %d failed, %.1f s on %u threads\n", m->entries.size(), failures, secs,
-                sheet.empty() ? jobs : 1u);
+    std::printf("assetgen: %zu entries, %zu languages besides English, %d failed, %.1f s on %u threads\n",
+                m->entries.size(), langs.size(), failures, secs, sheet.empty() ? jobs : 1u);
     return failures ? 1 : 0;
 }

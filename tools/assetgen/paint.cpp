@@ -169,6 +169,26 @@ void fillGradient(cairo_t* cr, double y0, RGB top, double y1, RGB bottom) {
     cairo_pattern_destroy(p);
 }
 
+namespace {
+thread_local TextCheck* currentCheck = nullptr;
+
+// True when every character of `s` has a glyph in the face selected on `cr`.
+bool allGlyphs(cairo_t* cr, const std::string& s) {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    cairo_scaled_font_t* sf = cairo_get_scaled_font(cr);
+    if (cairo_scaled_font_text_to_glyphs(sf, 0, 0, s.c_str(), static_cast<int>(s.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    bool ok = true;
+    for (int i = 0; i < count; ++i) ok = ok && glyphs[i].index != 0;
+    cairo_glyph_free(glyphs);
+    return ok;
+}
+}  // namespace
+
+void checkText(TextCheck* check) { currentCheck = check; }
+
 void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, RGB fill, RGB line, double lw,
           double maxW, Face face) {
     std::vector<std::string> lines;
@@ -187,8 +207,15 @@ void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, 
         if (widest > maxW) {
             size *= maxW / widest;
             cairo_set_font_size(cr, size);
+            if (currentCheck && maxW / widest < currentCheck->leastScale) {
+                currentCheck->leastScale = maxW / widest;
+                currentCheck->tightest = s;
+            }
         }
     }
+    if (currentCheck && currentCheck->missing.empty())
+        for (const auto& l : lines)
+            if (!allGlyphs(cr, l)) currentCheck->missing = l;
     double lineH = size * 1.15;
     double top = cy - lineH * (lines.size() - 1) / 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -64,6 +64,20 @@ void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha = 0
 // A vertical gradient filling the current path.
 void fillGradient(cairo_t* cr, double y0, RGB top, double y1, RGB bottom);
 
+// What the texts of one picture did, noted by text() while the picture is drawn
+// on a thread that asked for it.
+struct TextCheck {
+    double leastScale = 1;  // how far the tightest text had to shrink to fit its room
+    std::string tightest;   // that text
+    std::string missing;    // a text with a letter the face has no glyph for
+};
+// Starts noting on this thread (null stops).
+void checkText(TextCheck* check);
+// A text may step down to about two thirds of its size to fit its room (the
+// longest English story caption takes 67 %); a text that needs more is too
+// long for its picture, and the build says so rather than draw it tiny.
+inline constexpr double kLeastTextScale = 0.65;
+
 // Centred text (multi-line with '\n'), outlined when `lw` > 0; shrunk to `maxW` if given.
 void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, RGB fill, RGB line, double lw,
           double maxW = 0, Face face = Face::Round);

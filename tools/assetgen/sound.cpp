@@ -189,4 +189,27 @@ bool makeSound(const Entry& e, const std::string& outDir, const std::string& tmp
     return encode(done, outDir + "/" + e.name, error);
 }
 
+bool makeClip(const Entry& e, const std::string& text, const std::string& voice, const std::string& outDir,
+              const std::string& tmpDir, std::string& error) {
+    if (text.empty()) {
+        error = e.name + ": a clip without text";
+        return false;
+    }
+    std::filesystem::create_directories(tmpDir);
+    const std::string out = outDir + "/" + e.name;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
+    const std::string raw = tmpDir + "/clip.wav";
+    if (!speakToFile(voice, e.param("speed", "135"), e.param("pitch", "62"), text, raw, error)) return false;
+    // The silence espeak leaves at both ends is cut, so clips said one after
+    // another join like the words of one sentence.
+    // 4-bit IMA ADPCM at 16 kHz: a fifth of plain PCM's size for every clip of
+    // six languages, still a WAV file the audio backend reads and whose header
+    // tells its length.
+    return runTool({"sox", "-R", raw, "-r", "16000", "-c", "1", "-e", "ima-adpcm", "-t", "wav", out,
+                    "silence", "1", "0.02", "1%", "reverse", "silence", "1", "0.02", "1%", "reverse", "norm", "-1",
+                    "pad", "0.02", "0.06"},
+                   error);
+}
+
 }  // namespace assetgen

@@ -65,7 +65,11 @@ int speakMain(int argc, char** argv) {
         return 1;
     }
     espeak_SetSynthCallback(collect);
-    if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
+    // A voice by its name, else by its language ("fr-fr+f3"), as the speaker's
+    // own command line chooses one.
+    espeak_VOICE byLanguage{};
+    byLanguage.languages = voice.c_str();
+    if (espeak_SetVoiceByName(voice.c_str()) != EE_OK && espeak_SetVoiceByProperties(&byLanguage) != EE_OK) {
         std::fprintf(stderr, "assetgen: no voice \"%s\"\n", voice.c_str());
         return 1;
     }

@@ -213,11 +213,14 @@ void SdlAudio::setMusicVolume(float v) {
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& file) {
-    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    // Kept by the file it was read from: a name may stand for another file
+    // once the language changes.
     const std::string path = FileUtils::instance().fullPathFor(file);
-    Mix_Chunk* c = path.empty() ? nullptr : mix_->LoadWAV(path.c_str());
-    if (!c && !path.empty()) log("audio: effect \"%s\" cannot be played (%s)", path.c_str(), sdl_->GetError());
-    chunks_.emplace(file, c);  // a broken file is reported once
+    if (path.empty()) return nullptr;
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = mix_->LoadWAV(path.c_str());
+    if (!c) log("audio: effect \"%s\" cannot be played (%s)", path.c_str(), sdl_->GetError());
+    chunks_.emplace(path, c);  // a broken file is reported once
     return c;
 }
 

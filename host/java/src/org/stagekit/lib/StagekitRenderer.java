@@ -9,8 +9,12 @@ public class StagekitRenderer {
 
     private long lastFrame = 0;
 
-    /** Where the pictures lie and where the game may write; before nativeInit. */
-    public static native void nativeSetPaths(String assetDir, String writableDir);
+    /**
+     * Where the pictures lie and where the game may write, and the phone's
+     * locale (Locale.getDefault().toLanguageTag(), "fr-FR"; null for none);
+     * before nativeInit.
+     */
+    public static native void nativeSetPaths(String assetDir, String writableDir, String locale);
     public static native void nativeInit(int width, int height);
     /** One frame of the given seconds. */
     public static native void nativeRender(float seconds);
