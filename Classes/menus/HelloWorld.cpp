@@ -290,8 +290,8 @@ void HelloWorld::create_SettingPanel() {
     Language_Item = MenuItemImage::create("Main_Language.png", "Main_Language.png", callback);
     const std::pair<MenuItemImage*, int> items[] = {{Sound_Item, kSoundTag},
                                                     {Share_Item, kShareTag},
-                                                    {Practise_Item, kPractiseTag},
                                                     {Language_Item, kLanguageTag},
+                                                    {Practise_Item, kPractiseTag},
                                                     {Setting_Item, kSettingTag}};
     Setting_Menu = Menu::create();
     Setting_Menu->setPosition(st_.at(0, 270));

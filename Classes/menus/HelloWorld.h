@@ -70,7 +70,7 @@ private:
     void closePanel();
     // The items the settings item opens, in the order they slide out.
     std::array<stagekit::MenuItemImage*, 4> panelItems() const {
-        return {Sound_Item, Share_Item, Practise_Item, Language_Item};
+        return {Sound_Item, Share_Item, Language_Item, Practise_Item};
     }
     void openSettingsCard();
     void switchSound();
