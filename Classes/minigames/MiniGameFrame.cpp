@@ -19,6 +19,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/store/Store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,12 @@ void MiniGameFrame::thaw(Node* node) {
 }
 
 // ---------------------------------------------------------------- opening
+
+bool isMiniGame(const Node* layer) {
+    if (!layer) return false;
+    const std::string screen = "Tallydoo_" + layer->className();
+    return std::any_of(kMiniGames.begin(), kMiniGames.end(), [&](const MiniGameRow& r) { return screen == r.analytics; });
+}
 
 void MiniGameFrame::open(Layer* game, MiniGameHooks hooks) {
     game_ = game;

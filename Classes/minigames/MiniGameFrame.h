@@ -109,6 +109,9 @@ struct MiniGameRow {
 
 extern const std::array<MiniGameRow, kMiniGameCount> kMiniGames;
 inline const MiniGameRow& rowOf(MiniGame g) { return kMiniGames[static_cast<std::size_t>(g)]; }
+// Whether `layer` is one of the six games: each tells the host its class as
+// its analytics screen ("Tallydoo_" and the class).
+bool isMiniGame(const stagekit::Node* layer);
 
 // What the game gives the frame besides its row.
 struct MiniGameHooks {

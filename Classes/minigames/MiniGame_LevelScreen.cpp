@@ -98,6 +98,11 @@ void MiniGame_LevelScreen::Menu(Ref* sender) {
     if (!tile && tag != tallydoo::tags::kChooserClose) return;  // the backdrop and the board
     if (!getParent() || !firstInFrame()) return;
     if (tile) {
+        // A game pushed over a screen on its way out would be replaced unseen.
+        if (const tallydoo::OverlayStack* stack = tallydoo::OverlayStack::of(this); stack && stack->screenIsLeaving()) {
+            stagekit::log("chooser: no game started, the screen below is leaving");
+            return;
+        }
         const int n = tag - tallydoo::tags::kChooserGameFirst;
         tallydoo::Progress::shared().markStarted(n + 1);
         Audio::playEffect("Button_Select.mp3");

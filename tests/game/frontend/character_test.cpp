@@ -87,14 +87,15 @@ TEST_F(FrontEndFixture, BoughtCharactersStayBoughtAfterARestart) {
 }
 
 // With no coins a tap on the free character and, within the second, on a paid
-// one opens the shop: the pending move to the map still takes the free one.
+// one: no shop opens over a screen on its way out, and the pending move to
+// the map still takes the free character.
 TEST_F(FrontEndFixture, AnUnpaidCharacterTappedLastIsNeverPlayed) {
     toCharacterSelect();
     tap(character(1));
     wait(0.5);
     tap(character(3));
     frames(1);
-    EXPECT_EQ(isShopMini, 1);
+    EXPECT_EQ(isShopMini, 0);
     EXPECT_EQ(live("Choose_Character", "Tap_Action").asInt(), 1);
     untilEntered("Map_Screen");
     EXPECT_EQ(Which_Character, 1);
