@@ -49,7 +49,10 @@ bool KeyboardFocus::isReachable(Node* n) const {
     const Rect box = n->worldBoundingBox();
     const Vec2 at = middle(n);
     if (!n->isEffectivelyVisible() || at.x < 0 || at.y < 0 || at.x > win.width || at.y > win.height) return false;
-    if (box.size.width * box.size.height >= kCatcherShare * win.width * win.height) return false;
+    // A card the whole screen is (a help card tapped to start) is marked so;
+    // any other button that big is there to swallow taps.
+    if (n->focusRole() == Node::FocusRole::None && box.size.width * box.size.height >= kCatcherShare * win.width * win.height)
+        return false;
     Menu* menu = menuAt_ ? menuAt_(at) : nullptr;
     if (auto* item = dynamic_cast<MenuItem*>(n))
         return item->isEnabled() && menu == item->getParent() && menu->itemAt(at) == item;
@@ -154,8 +157,14 @@ void KeyboardFocus::placeRing(Scene* running, Node* target) {
         if (ring) ring->setVisible(false);
         return;
     }
-    // In the scene's own space: a squeezed scene squeezes its ring too.
-    const Rect box = target->worldBoundingBox();
+    // In the scene's own space: a squeezed scene squeezes its ring too. A
+    // card larger than the window glows along the window's edges.
+    const Size win = Director::instance().getWinSize();
+    const Rect whole = target->worldBoundingBox();
+    const float x0 = std::max(whole.origin.x, kRingMargin), y0 = std::max(whole.origin.y, kRingMargin);
+    const float x1 = std::min(whole.origin.x + whole.size.width, win.width - kRingMargin);
+    const float y1 = std::min(whole.origin.y + whole.size.height, win.height - kRingMargin);
+    const Rect box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     const Vec2 low = running->convertToNodeSpace({box.origin.x - kRingMargin, box.origin.y - kRingMargin});
     const Vec2 high = running->convertToNodeSpace(
         {box.origin.x + box.size.width + kRingMargin, box.origin.y + box.size.height + kRingMargin});

@@ -151,3 +151,27 @@ TEST_F(KeyboardRace, TheBicycleRidesOnTheArrowsPausesOnPAndEscAndLeavesByEsc) {
 }
 
 } // namespace
+
+// The help card covers the whole screen; it is still the one thing to press,
+// so the keys reach it: an arrow shows the glow on it, Enter or Space starts
+// the countdown as a tap does.
+TEST_F(KeyboardRace, EnterOrSpaceStartsEveryGameFromItsHelpCard) {
+    openChooser();
+    for (std::size_t i = 0; i < tallydoo::kMiniGameCount; ++i) {
+        const auto g = static_cast<tallydoo::MiniGame>(i);
+        SCOPED_TRACE(tallydoo::rowOf(g).analytics);
+        startFromChooser(g);
+        ASSERT_EQ(frame()->state(), State::Help);
+        press(Key::Down);
+        stagekit::KeyboardFocus& focus = director().getTouchDispatcher().focus();
+        stagekit::Node* card = focus.focused(runningScene());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getParent(), frame()->Hint_Menu);
+        EXPECT_TRUE(focus.ringShown());
+        press(i % 2 == 0 ? Key::Enter : Key::Space);
+        EXPECT_EQ(frame()->state(), State::CountingDown);
+        back();
+        frames(2);
+        ASSERT_NE(chooser(), nullptr);
+    }
+}
