@@ -56,6 +56,8 @@ bool ShopScreen2::init() {
     Coin_Label = centredLabel(Shop_Coin, std::to_string(tallydoo::Progress::shared().coins()), 0.7f);
 
     Shop_MiniGame_Item = st.place(button("shop_minigame_Button.png", menuSelector(this, &ShopScreen2::miniGame)), 0, 0);
+    // The way to the missing coins is what the keys start on, not the close button.
+    Shop_MiniGame_Item->setFocusRole(stagekit::Node::FocusRole::First);
     Shop_MiniGame_Menu = Menu::create({Shop_MiniGame_Item});
     Shop_MiniGame_Menu->setPosition(st.at(538, 384));
     addChild(Shop_MiniGame_Menu);

@@ -186,6 +186,8 @@ void ZelRewards::enableToday() {
         return;
     }
     Day_Btn[k]->setEnabled(true);
+    // Enter on the popup claims the day's coins; it never throws them away.
+    Day_Btn[k]->setFocusRole(stagekit::Node::FocusRole::First);
     Day_Btn[k]->setNormalImage(Sprite::create("Rewards_TODAY.png"));
     Day_Btn[k]->setSelectedImage(Sprite::create("Rewards_TODAY.png"));
 }

@@ -75,6 +75,8 @@ bool MiniGame_LevelScreen::init() {
         const Tile& t = kTiles[i];
         stretched(t.picture, Game_Item[i], Game_Menu[i], st.at(t.x, t.y));
         Game_Item[i]->setTag(tallydoo::tags::kChooserGameFirst + static_cast<int>(i));
+        // The keys start on the first game, not on the close button.
+        if (i == 0) Game_Item[i]->setFocusRole(Node::FocusRole::First);
     }
     Exit_Item = MenuItemImage::create("MiniGameLevel_close.png", "MiniGameLevel_close.png", handler);
     Exit_Item->setScale(st.avg);

@@ -78,30 +78,44 @@ TEST_F(KeyboardWalk, EnterBuysACharacterAndTheShopTakesTheFocusAndGivesItBack) {
     stagekit::Node* inShop = focused();
     ASSERT_NE(inShop, nullptr);
     EXPECT_EQ(inShop->getScene(), runningScene());
-    for (stagekit::Node* n = inShop; n; n = n->getParent())
-        if (n == layer("ShopScreen2")) inShop = nullptr;
-    EXPECT_EQ(inShop, nullptr) << "the focus is on the shop while it is up";
+    EXPECT_EQ(inShop->pictureName(), "shop_minigame_Button.png") << "the shop starts on its main choice";
+    press(Key::Enter);  // the shop's chooser
+    frames(1);
+    ASSERT_NE(layer("MiniGame_LevelScreen"), nullptr);
+    EXPECT_EQ(focused()->pictureName(), "MiniGameLevel_fall-down.png") << "the chooser starts on its first game";
+    press(Key::Escape);  // closes the chooser: back on the shop's button
+    frames(1);
+    ASSERT_EQ(layer("MiniGame_LevelScreen"), nullptr);
+    EXPECT_EQ(focused(), inShop);
     // To the close button and press it.
     for (int i = 0; i < 4 && focused()->pictureName() != "shop_close.png"; ++i) press(Key::Right);
+    ASSERT_EQ(focused()->pictureName(), "shop_close.png");
     press(Key::Enter);
     frames(1);
     EXPECT_EQ(layer("ShopScreen2"), nullptr);
     EXPECT_EQ(focused(), character(3)) << "back where the child left it";
 }
 
-TEST_F(KeyboardWalk, TheRewardsPopupTakesTheFocusAndGivesItBack) {
+TEST_F(KeyboardWalk, LevelSelectWithEveryLevelAtThreeStarsStartsOnLevelOne) {
+    toLevelSelect(1, [](stagekit::Store& s) {
+        for (int level = 1; level <= 10; ++level) s.setInt("Level1" + std::to_string(level), 3);
+    });
+    wait(0.6);  // the last level has unfolded
+    EXPECT_EQ(focused(), levelButton(1));
+}
+
+// The first launch's menu opens the day's reward: Enter there claims it (the
+// focus starts on today's card, never on the close button).
+TEST_F(KeyboardWalk, TheRewardsPopupTakesTheFocusOnTodaysCardAndGivesItBack) {
     launch(kSeedingDay);
     frames(1);
     press(Key::Enter);  // the splash's Play
     wait(4);
     stagekit::Node* rewards = GameFixture::ofClass("ZelRewards").empty() ? nullptr : GameFixture::ofClass("ZelRewards").front();
     ASSERT_NE(rewards, nullptr) << "a reward day opens the popup";
-    press(Key::Right);
     stagekit::Node* card = focused();
     ASSERT_NE(card, nullptr);
-    bool insidePopup = false;
-    for (stagekit::Node* n = card; n; n = n->getParent()) insidePopup = insidePopup || n == rewards;
-    EXPECT_TRUE(insidePopup);
+    EXPECT_EQ(card->pictureName(), "Rewards_TODAY.png");
     const int coinsBefore = store().getInt("Coin_store");
     press(Key::Enter);  // today's card
     wait(4);
