@@ -43,6 +43,7 @@ bool ShopScreen2::init() {
 
     // The backdrop takes every tap meant for the screen below.
     Backdrop_Item = st.place(button("Complete_PopupBg.png", menuSelector(this, &ShopScreen2::bg)), 0, 0);
+    Backdrop_Item->setFocusRole(stagekit::Node::FocusRole::Never);
     Backdrop_Menu = Menu::create({Backdrop_Item});
     Backdrop_Menu->setPosition(st.at(512, 384));
     addChild(Backdrop_Menu);

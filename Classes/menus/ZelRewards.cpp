@@ -113,6 +113,7 @@ void ZelRewards::addBackdrop() {
                                            Sprite::create("Complete_PopupBg.png"), nullptr);
     st_.place(Backdrop_Item, 512, 384);
     Backdrop_Item->setTag(1);
+    Backdrop_Item->setFocusRole(stagekit::Node::FocusRole::Never);
     Backdrop_Menu = Menu::create({Backdrop_Item});
     Backdrop_Menu->setPosition(0, 0);
     addChild(Backdrop_Menu);

@@ -283,6 +283,7 @@ void MiniGameFrame::addPausePopup() {
     // The dim backdrop has no tag: it swallows every touch under the popup.
     MenuItemImage* backdrop =
         MenuItemImage::create(row_.popupBackdrop, row_.popupBackdrop, [this](Ref* s) { PauseGameMethods(s); });
+    backdrop->setFocusRole(Node::FocusRole::Never);
     backdrop->setScaleX(st_.sx + row_.popupBackdropGrow.x);
     backdrop->setScaleY(st_.sy + row_.popupBackdropGrow.y);
     Menu* backdropMenu = Menu::create({backdrop});
@@ -361,6 +362,7 @@ void MiniGameFrame::Hint_Method(Ref*) {
 
     MenuItemImage* catcher =
         MenuItemImage::create("SemiBackground.png", "SemiBackground.png", [this](Ref* s) { Count_Down_Method(s); });
+    catcher->setFocusRole(Node::FocusRole::Never);
     catcher->setPosition(centre_);
     if (row_.catcher == Catcher::ClearStretched) st_.stretch(catcher);
     else catcher->setScale(st_.avg);

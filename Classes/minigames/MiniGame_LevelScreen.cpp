@@ -71,6 +71,8 @@ bool MiniGame_LevelScreen::init() {
     };
     stretched("Complete_PopupBg.png", Backdrop_Item, Backdrop_Menu, centre);
     stretched("MiniGameLevel_minigame_levelscreen.png", Board_Item, Board_Menu, centre);
+    Backdrop_Item->setFocusRole(Node::FocusRole::Never);
+    Board_Item->setFocusRole(Node::FocusRole::Never);
     for (std::size_t i = 0; i < Game_Item.size(); ++i) {
         const Tile& t = kTiles[i];
         stretched(t.picture, Game_Item[i], Game_Menu[i], st.at(t.x, t.y));

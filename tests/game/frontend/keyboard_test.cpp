@@ -6,6 +6,8 @@
 
 #include "engine/input/Key.h"
 
+#include <climits>
+
 namespace {
 
 using stagekit::Key;
@@ -83,7 +85,9 @@ TEST_F(KeyboardWalk, EnterBuysACharacterAndTheShopTakesTheFocusAndGivesItBack) {
     frames(1);
     ASSERT_NE(layer("MiniGame_LevelScreen"), nullptr);
     EXPECT_EQ(focused()->pictureName(), "MiniGameLevel_fall-down.png") << "the chooser starts on its first game";
-    press(Key::Escape);  // closes the chooser: back on the shop's button
+    EXPECT_EQ(focus().reachable(runningScene()).size(), 7u) << "six games and the close button, no backdrop or board";
+    press(Key::Right);
+    press(Key::Escape);  // closes the chooser: back on the shop's button, though the child moved
     frames(1);
     ASSERT_EQ(layer("MiniGame_LevelScreen"), nullptr);
     EXPECT_EQ(focused(), inShop);
@@ -93,7 +97,7 @@ TEST_F(KeyboardWalk, EnterBuysACharacterAndTheShopTakesTheFocusAndGivesItBack) {
     press(Key::Enter);
     frames(1);
     EXPECT_EQ(layer("ShopScreen2"), nullptr);
-    EXPECT_EQ(focused(), character(3)) << "back where the child left it";
+    EXPECT_EQ(focused(), character(3)) << "back where the child left it, though it moved in the shop";
 }
 
 TEST_F(KeyboardWalk, LevelSelectWithEveryLevelAtThreeStarsStartsOnLevelOne) {
@@ -116,6 +120,7 @@ TEST_F(KeyboardWalk, TheRewardsPopupTakesTheFocusOnTodaysCardAndGivesItBack) {
     stagekit::Node* card = focused();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->pictureName(), "Rewards_TODAY.png");
+    EXPECT_EQ(focus().reachable(runningScene()).size(), 2u) << "today's card and the close button, no backdrop";
     const int coinsBefore = store().getInt("Coin_store");
     press(Key::Enter);  // today's card
     wait(4);
@@ -188,4 +193,60 @@ TEST_F(KeyboardRace, EnterOrSpaceStartsEveryGameFromItsHelpCard) {
         frames(2);
         ASSERT_NE(chooser(), nullptr);
     }
+}
+
+namespace {
+
+// The glows drawn on the running scene.
+int glowsShown() {
+    int n = 0;
+    for (stagekit::Node* c : GameFixture::runningScene()->getChildren())
+        if (c->getZOrder() == INT_MAX && c->isEffectivelyVisible()) ++n;
+    return n;
+}
+
+} // namespace
+
+// Keys on the chooser, in a game and back on the chooser: one glow.
+TEST_F(KeyboardRace, OneGlowAfterComingBackFromAGame) {
+    openChooser();
+    press(Key::Right);
+    ASSERT_EQ(glowsShown(), 1);
+    press(Key::Enter);  // the first game
+    frames(1);
+    ASSERT_NE(frame(), nullptr);
+    press(Key::Down);
+    EXPECT_EQ(glowsShown(), 1) << "on the help card";
+    back();
+    frames(2);
+    ASSERT_EQ(frame(), nullptr);
+    press(Key::Right);
+    EXPECT_EQ(glowsShown(), 1);
+}
+
+// Every stop of the focus is a button a tap would press now: nothing folded
+// flat or still sliding in on a screen that takes no touch yet, no backdrop.
+TEST_F(KeyboardWalk, TheFocusStopsOnlyWhereATapWouldPress) {
+    const auto expectLive = [this](const char* where) {
+        SCOPED_TRACE(where);
+        for (stagekit::Node* n : focus().reachable(runningScene())) {
+            const stagekit::Rect b = n->worldBoundingBox();
+            EXPECT_GE(b.size.width, 1.0f) << n->pictureName();
+            EXPECT_GE(b.size.height, 1.0f) << n->pictureName();
+            EXPECT_NE(n->focusRole(), stagekit::Node::FocusRole::Never) << n->pictureName();
+        }
+    };
+    toCharacterSelect();
+    tap(character(1));
+    untilEntered("Map_Screen");
+    for (int i = 0; i < 20 && inTransition(); ++i) frames(1);
+    wait(0.2);
+    EXPECT_TRUE(focus().reachable(runningScene()).empty()) << "the map takes no touch yet, its back button unrolls";
+    untilTouchable("Map_Screen");
+    expectLive("map");
+    EXPECT_EQ(focus().reachable(runningScene()).size(), 7u) << "five operators, back and the mini-games";
+
+    ASSERT_TRUE(driver().open("Playarea", {{"operator", "2"}, {"level", "3"}}));
+    wait(1);
+    expectLive("a level");
 }
