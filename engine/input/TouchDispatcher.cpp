@@ -36,6 +36,11 @@ void TouchDispatcher::queueTouchInDesign(TouchPhase phase, int id, Vec2 design) 
 
 void TouchDispatcher::queueBackKey() { queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Back}); }
 
+bool TouchDispatcher::isBackPress(const Event& e) {
+    // Esc is that key on a keyboard.
+    return e.kind == EventKind::Back || (e.kind == EventKind::Key && e.key == Key::Escape);
+}
+
 void TouchDispatcher::queueKey(Key key) { queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Key, key}); }
 
 void TouchDispatcher::deliverQueued() {
@@ -46,14 +51,16 @@ void TouchDispatcher::deliverQueued() {
         // The back key waits instead, one press of it, for the screen coming in:
         // it leaves then as it does at any other moment.
         cancelAll();
-        // Esc is that key on a keyboard: no screen is there to take it for itself.
-        if (std::any_of(events.begin(), events.end(), [](const Event& e) {
-                return e.kind == EventKind::Back || (e.kind == EventKind::Key && e.key == Key::Escape);
-            }))
-            queueBackKey();
+        // Esc too: no screen is there to take it for itself.
+        if (std::any_of(events.begin(), events.end(), isBackPress))
+            queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Back, Key::Digit0, true});
         return;
     }
+    // Presses queued in the slide's last frame were made during the slide as
+    // well: they join the one held for it, however many the child made.
+    const bool heldBack = std::any_of(events.begin(), events.end(), [](const Event& e) { return e.held; });
     for (const Event& e : events) {
+        if (heldBack && !e.held && isBackPress(e)) continue;
         switch (e.kind) {
         case EventKind::Touch: deliverTouch(e); break;
         case EventKind::Back: deliverToKeypadLayers([](Layer* l) { l->keyBackClicked(); }); break;

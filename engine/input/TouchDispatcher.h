@@ -22,7 +22,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // keys to every layer with the keypad enabled, as the back key goes. A command
 // key no layer takes moves or presses the keyboard focus; Escape left alone is
 // the back key. During a scene transition touches and keys are dropped, but a
-// back key is held and delivered once the incoming scene has taken over.
+// back key is held and delivered once the incoming scene has taken over: one
+// back however many presses (back or Esc) the transition saw.
 class TouchDispatcher {
 public:
     TouchDispatcher();
@@ -56,7 +57,9 @@ private:
         Vec2 design;
         EventKind kind = EventKind::Touch;
         Key key = Key::Digit0;
+        bool held = false;  // the one back kept through a scene transition
     };
+    static bool isBackPress(const Event& e);
     void deliverTouch(const Event& e);
     void deliverKey(Key key);
     // A key's press: down and up at one point in the same frame, as a quick tap.

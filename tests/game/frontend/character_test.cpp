@@ -123,3 +123,28 @@ TEST_F(FrontEndFixture, BackKeyLeavesAtOnceWhileTheBackButtonSlidesASecondLater)
     wait(1.0);
     EXPECT_EQ(screenName(), "HelloWorld");
 }
+
+// The back button, then the back key pressed three times while the main menu
+// slides in, the last in the slide's very last frame: the menu takes one back
+// (the host is asked once whether to leave).
+TEST_F(FrontEndFixture, ThreeBackPressesDuringTheSlideToTheMenuCountAsOne) {
+    toCharacterSelect();
+    tap(picture("choose_char_back.png"));
+    untilEntered("HelloWorld");
+    ASSERT_TRUE(inTransition());
+    forgetHostCalls();
+    back();
+    frames(20);
+    back();
+    // The slide has ended: the menu takes over in the next frame.
+    const auto handingOver = [] {
+        stagekit::Scene* next = director().getNextScene();
+        return next && dynamic_cast<stagekit::TransitionScene*>(next) == nullptr;
+    };
+    for (int i = 0; i < 120 && !handingOver(); ++i) frames(1);
+    ASSERT_TRUE(handingOver());
+    back();
+    frames(5);
+    EXPECT_EQ(screenName(), "HelloWorld");
+    EXPECT_EQ(hostCallsOf("getInstance"), 1);
+}
