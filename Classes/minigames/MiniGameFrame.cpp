@@ -445,6 +445,7 @@ void MiniGameFrame::endGame() {
     if (isOver()) return;
     state_ = State::Over;
     if (hooks_.beforeOver) hooks_.beforeOver();
+    stopHearingTouches();
     if (row_.overStopsOnlyLayer) {
         game_->pauseSchedulerAndActions();
     } else {
@@ -467,9 +468,15 @@ bool MiniGameFrame::pauseTouch(const TouchSet& touches, TouchStage stage) {
 
 void MiniGameFrame::pauseGame() {
     state_ = State::Paused;
+    stopHearingTouches();
     if (row_.pauseStopsOnlyClock) stopClock();
     else freeze(game_);
     Open_Pause_Screen();
+}
+
+void MiniGameFrame::stopHearingTouches() {
+    game_->setTouchEnabled(false);
+    if (hooks_.letGo) hooks_.letGo();
 }
 
 void MiniGameFrame::Open_Pause_Screen() {
@@ -495,6 +502,7 @@ void MiniGameFrame::Close_Pause_Screen() {
     Pause_Layer->setTouchEnabled(false);
     Pause_Layer->setVisible(false);
     state_ = State::Playing;
+    game_->setTouchEnabled(true);
     const float resumed = row_.laterTickInterval > 0 ? row_.laterTickInterval : row_.tickInterval;
     if (row_.pauseStopsOnlyClock) {
         startClock(resumed);

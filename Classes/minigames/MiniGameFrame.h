@@ -119,6 +119,9 @@ struct MiniGameHooks {
     stagekit::Scene* (*scene)() = nullptr;  // a fresh scene of the same game, for Restart
     std::function<void()> beforeOver;       // e.g. the jellies hide before the popup
     std::function<void()> afterClose{};     // play is back on after the pause popup's Close
+    // The board stops hearing touches (pause, game over): what the game does
+    // when a finger is lifted, so a finger held from before acts no more.
+    std::function<void()> letGo{};
 };
 
 class MiniGameFrame {
@@ -211,6 +214,9 @@ private:
     void addHelp();
     void startClock(float interval);
     void pauseGame();
+    // Nothing under the pause or game-over popup answers a touch, a finger
+    // held down from before included.
+    void stopHearingTouches();
     void showOverLabels();
     void recordPlayed() const;
     bool coinRunHolds() const;
