@@ -105,3 +105,30 @@ TEST_F(FrontEndFixture, ARewardClaimedBeforeLeavingTheMenuLeavesNoFlagBehind) {
     back();
     EXPECT_EQ(hostCallsOf("getInstance"), 1);
 }
+
+// Two fingers down in one frame, one on the mini-games button and one on a
+// character: the chooser the first opens takes nothing of the second, which
+// the child aimed before the chooser showed; and it reaches nothing under the
+// chooser either. Every pairing of the screen's buttons alike.
+TEST_F(FrontEndFixture, AChooserOpenedInAFrameTakesNoTouchThatBeganBeforeIt) {
+    toCharacterSelect(coins(1000));
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const stagekit::Rect m = picture("minigames.png")->worldBoundingBox(), c = character(k)->worldBoundingBox();
+        const stagekit::Vec2 a{m.midX(), m.midY()}, b{c.midX(), c.midY()};
+        driver().touch(stagekit::TouchPhase::Began, a, 1);
+        driver().touch(stagekit::TouchPhase::Began, b, 2);
+        frames(1);
+        driver().touch(stagekit::TouchPhase::Ended, a, 1);
+        driver().touch(stagekit::TouchPhase::Ended, b, 2);
+        frames(2);
+        ASSERT_NE(layer("MiniGame_LevelScreen"), nullptr);
+        EXPECT_EQ(director().sceneStack().size(), 1u) << "no game started";
+        for (int n = 1; n <= 6; ++n) EXPECT_EQ(store().getInt("RemainingMiniGameToPlay_" + std::to_string(n)), 0);
+        EXPECT_EQ(store().getInt("Coin_store"), 1000) << "no character bought under the chooser";
+        EXPECT_EQ(live("Choose_Character", "Tap_Action").asInt(), 0) << "no character chosen under it";
+        back();  // closes the chooser
+        frames(1);
+        ASSERT_EQ(layer("MiniGame_LevelScreen"), nullptr);
+    }
+}
