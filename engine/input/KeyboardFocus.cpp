@@ -102,7 +102,8 @@ Node* KeyboardFocus::settle(Scene* running) {
         provisional_ = false;
         return focus_.get();
     }
-    if (focus_.get() && focus_->getScene() == running) earlier_.push_back(focus_);
+    // Remembered while it lives: a screen a game covers comes back with it.
+    if (focus_.get()) earlier_.push_back(focus_);
     std::erase_if(earlier_, [](const WeakRef<Node>& w) { return !w.get(); });
     for (auto it = earlier_.rbegin(); it != earlier_.rend(); ++it)
         if (reach(it->get())) {

@@ -207,12 +207,17 @@ int glowsShown() {
 
 } // namespace
 
-// Keys on the chooser, in a game and back on the chooser: one glow.
-TEST_F(KeyboardRace, OneGlowAfterComingBackFromAGame) {
+// Keys on the chooser, in a game and back on the chooser: one glow, on the
+// game the child started.
+TEST_F(KeyboardRace, OneGlowAfterComingBackFromAGameOnTheGameItStarted) {
     openChooser();
+    stagekit::KeyboardFocus& focus = director().getTouchDispatcher().focus();
+    press(Key::Right);
     press(Key::Right);
     ASSERT_EQ(glowsShown(), 1);
-    press(Key::Enter);  // the first game
+    stagekit::Node* started = focus.focused(runningScene());
+    ASSERT_EQ(started->getTag(), tileTag(tallydoo::MiniGame::Matching));
+    press(Key::Enter);
     frames(1);
     ASSERT_NE(frame(), nullptr);
     press(Key::Down);
@@ -220,6 +225,7 @@ TEST_F(KeyboardRace, OneGlowAfterComingBackFromAGame) {
     back();
     frames(2);
     ASSERT_EQ(frame(), nullptr);
+    EXPECT_EQ(focus.focused(runningScene()), started);
     press(Key::Right);
     EXPECT_EQ(glowsShown(), 1);
 }
