@@ -4,10 +4,10 @@
 // goes below nothing and the coin balance on screen is the one in the store;
 // stars once won are never lost; a bought item stays bought; the count of
 // mini-games left to try never goes up; there is always a screen, and none is
-// left under another but the screen whose chooser started the game over it. Pictures and
-// nodes stay within bounds that only a leak would cross, and so do the scene
-// stack and the engine's per-target tables: an entry left behind by a node or a
-// scene that is gone or never seen again makes every later frame slower.
+// left under another but the screen whose chooser started the game over it.
+// Pictures and nodes stay within bounds that only a leak would cross, and so
+// do the engine's per-target tables: an entry left behind by a node or a scene
+// that is gone or never seen again makes every later frame slower.
 #include "engine/automation/EngineTables.h"
 #include "engine/automation/Monkey.h"
 

@@ -22,9 +22,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // keys to every layer with the keypad enabled, as the back key goes. A command
 // key no layer takes moves or presses the keyboard focus; Escape left alone is
 // the back key. A menu opened while a frame's events are delivered takes none
-// of that frame's touches (they were made before it showed). During a scene transition touches and keys are dropped, but a
-// back key is held and delivered once the incoming scene has taken over: one
-// back however many presses (back or Esc) the transition saw.
+// of that frame's touches (they were made before it showed). During a scene
+// transition touches and keys are dropped, but a back key is held and
+// delivered once the incoming scene has taken over: one back however many
+// presses (back or Esc) the transition saw.
 class TouchDispatcher {
 public:
     TouchDispatcher();
