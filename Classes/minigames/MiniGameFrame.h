@@ -117,7 +117,7 @@ bool isMiniGame(const stagekit::Node* layer);
 struct MiniGameHooks {
     std::function<void()> start;            // the game's START_THE_GAME / startGame
     stagekit::Scene* (*scene)() = nullptr;  // a fresh scene of the same game, for Restart
-    std::function<void()> beforeOver;       // e.g. the jellies hide before the popup
+    std::function<void()> beforeOver{};     // e.g. the jellies hide before the popup
     std::function<void()> afterClose{};     // play is back on after the pause popup's Close
     // The board stops hearing touches (pause, game over): what the game does
     // when a finger is lifted, so a finger held from before acts no more.
