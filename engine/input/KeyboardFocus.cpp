@@ -102,9 +102,11 @@ Node* KeyboardFocus::settle(Scene* running) {
         provisional_ = false;
         return focus_.get();
     }
-    // Remembered while it lives: a screen a game covers comes back with it.
-    if (focus_.get()) earlier_.push_back(focus_);
-    std::erase_if(earlier_, [](const WeakRef<Node>& w) { return !w.get(); });
+    // Remembered while it lives (a screen a game covers comes back with it),
+    // once: newest last.
+    Node* left = focus_.get();
+    std::erase_if(earlier_, [left](const WeakRef<Node>& w) { return !w.get() || w.get() == left; });
+    if (left) earlier_.push_back(focus_);
     for (auto it = earlier_.rbegin(); it != earlier_.rend(); ++it)
         if (reach(it->get())) {
             focus_ = it->get();
