@@ -26,12 +26,13 @@ OverlayStack::OverlayStack(Layer* screen) : screen_(screen) { stacks().push_back
 
 OverlayStack::~OverlayStack() { std::erase(stacks(), this); }
 
-bool OverlayStack::mayOpen() const { return openedFrame_ != thisFrame(); }
+bool OverlayStack::mayOpen() const { return !leaving_ && openedFrame_ != thisFrame(); }
 
 bool OverlayStack::push(Layer* overlay, Node* parent, int z, OnClose onClose) {
     if (!overlay || !parent) return false;
     if (!mayOpen()) {
-        log("overlays: %s not opened, another one opened in this frame", overlay->className().c_str());
+        log("overlays: %s not opened, %s", overlay->className().c_str(),
+            leaving_ ? "its screen is leaving" : "another one opened in this frame");
         return false;
     }
     openedFrame_ = thisFrame();

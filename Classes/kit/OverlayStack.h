@@ -13,6 +13,10 @@
 //   layers themselves go with the leaving screen, without a pop mid-slide.
 // - One touch opens at most one overlay a frame: two fingers lifted over two
 //   buttons in the same frame open the first only.
+// - A screen that has started its delayed move to another screen (the tap's
+//   squash, then the move a second later) opens nothing more, and a chooser
+//   on it starts no game: a game pushed in the frame the move fires would be
+//   replaced unseen, and the leaving screen would stay under the next one.
 //
 // An entry stays until it is closed through the stack: a popup that removed
 // itself (the rewards popup after a claim) still takes one back press.
@@ -48,9 +52,13 @@ public:
     OverlayStack(const OverlayStack&) = delete;
     OverlayStack& operator=(const OverlayStack&) = delete;
 
-    // False when this screen already opened an overlay this frame. An opener
-    // asks before it builds the overlay, so a refused one asks nothing of the host.
+    // False when this screen already opened an overlay this frame, or is
+    // leaving. An opener asks before it builds the overlay, so a refused one
+    // asks nothing of the host.
     bool mayOpen() const;
+    // The screen's move to another has started; from now on it opens nothing.
+    void screenLeaves() { leaving_ = true; }
+    bool screenIsLeaving() const { return leaving_; }
     // Adds `overlay` to `parent` (the screen, or an overlay already on this
     // stack) at `z` and puts it on top; `onClose` runs once when it closes.
     // False, and nothing added, when `mayOpen()` is false.
@@ -89,6 +97,7 @@ private:
     stagekit::Layer* screen_;
     std::vector<Entry> entries_;
     std::uint64_t openedFrame_ = UINT64_MAX;
+    bool leaving_ = false;
 };
 
 // A screen that opens overlays: it owns their stack and closes it as it

@@ -158,6 +158,7 @@ void Choose_Character::ccTouchesBegan(const TouchSet& touches) {
         Audio::playEffect("Button_Select.mp3");
         Tap_Action = kTapBack;
         Back_Btn->runAction(Sequence::create({ScaleTo::create(0.1f, 1.2f * st_.avg), ScaleTo::create(0.1f, st_.avg)}));
+        Overlays.screenLeaves();
         scheduleOnce(&Choose_Character::Open_Level, 1.0f);
     }
 }
@@ -180,6 +181,7 @@ void Choose_Character::tapCharacter(int k) {
     }
     Tap_Action = k;
     Which_Character = k;
+    Overlays.screenLeaves();
     scheduleOnce(&Choose_Character::Open_Level, 1.0f);
 }
 

@@ -243,6 +243,7 @@ void HelloWorld::ccTouchesBegan(const TouchSet& touches) {
     if (Play_btn->boundingBox().containsPoint(Touch_Location)) {
         Audio::playEffect("Play_Button.mp3");
         tallydoo::squash(Play_btn, st_.avg);
+        Overlays.screenLeaves();
         scheduleOnce(&HelloWorld::Open_Level, 1.0f);
     }
     if (Minigame_btn->boundingBox().containsPoint(Touch_Location)) openMiniGames();

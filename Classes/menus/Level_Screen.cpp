@@ -128,7 +128,8 @@ void Level_Screen::showStars() {
 }
 
 // A closed level does nothing when tapped, so the keys pass it by; the focus
-// starts on the first open level the child has not yet got three stars on.
+// starts on the first open level the child has not yet got three stars on
+// (on level 1 when every open level has three).
 void Level_Screen::markFocus() {
     bool first = true;
     for (int k = 1; k <= kLevels; ++k) {
@@ -138,6 +139,8 @@ void Level_Screen::markFocus() {
         b->setFocusRole(first && !done ? stagekit::Node::FocusRole::First : stagekit::Node::FocusRole::Focusable);
         first = first && done;
     }
+    // Every open level at three stars: the keys start on level 1, not on Back.
+    if (first) Level_Btn[0]->setFocusRole(stagekit::Node::FocusRole::First);
 }
 
 void Level_Screen::setTouchOn(float) { setTouchEnabled(true); }

@@ -214,6 +214,7 @@ bool Map_Screen::tapOperator(int k) {
         Audio::playEffect("Button_Select.mp3");
         Which_Operator = k;
         button->runAction(Sequence::create({ScaleTo::create(0.1f, 1.1f * st_.avg), ScaleTo::create(0.1f, st_.avg)}));
+        Overlays.screenLeaves();
         scheduleOnce(&Map_Screen::Open_Level, 1.0f);
         return true;
     }

@@ -44,6 +44,7 @@ bool ShopScreen2::init() {
 
     // The backdrop takes every tap meant for the screen below.
     Backdrop_Item = st.place(button("Complete_PopupBg.png", menuSelector(this, &ShopScreen2::bg)), 0, 0);
+    Backdrop_Item->setFocusRole(stagekit::Node::FocusRole::Never);
     Backdrop_Menu = Menu::create({Backdrop_Item});
     Backdrop_Menu->setPosition(st.at(512, 384));
     addChild(Backdrop_Menu);
@@ -57,6 +58,8 @@ bool ShopScreen2::init() {
     Coin_Label = centredLabel(Shop_Coin, std::to_string(tallydoo::Progress::shared().coins()), 0.7f);
 
     Shop_MiniGame_Item = st.place(button("shop_minigame_Button.png", menuSelector(this, &ShopScreen2::miniGame)), 0, 0);
+    // The way to the missing coins is what the keys start on, not the close button.
+    Shop_MiniGame_Item->setFocusRole(stagekit::Node::FocusRole::First);
     Shop_MiniGame_Menu = Menu::create({Shop_MiniGame_Item});
     Shop_MiniGame_Menu->setPosition(st.at(538, 384));
     addChild(Shop_MiniGame_Menu);

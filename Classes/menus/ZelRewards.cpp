@@ -114,6 +114,7 @@ void ZelRewards::addBackdrop() {
                                            Sprite::create("Complete_PopupBg.png"), nullptr);
     st_.place(Backdrop_Item, 512, 384);
     Backdrop_Item->setTag(1);
+    Backdrop_Item->setFocusRole(stagekit::Node::FocusRole::Never);
     Backdrop_Menu = Menu::create({Backdrop_Item});
     Backdrop_Menu->setPosition(0, 0);
     addChild(Backdrop_Menu);
@@ -187,6 +188,8 @@ void ZelRewards::enableToday() {
         return;
     }
     Day_Btn[k]->setEnabled(true);
+    // Enter on the popup claims the day's coins; it never throws them away.
+    Day_Btn[k]->setFocusRole(stagekit::Node::FocusRole::First);
     Day_Btn[k]->setNormalImage(Sprite::create("Rewards_TODAY.png"));
     Day_Btn[k]->setSelectedImage(Sprite::create("Rewards_TODAY.png"));
 }

@@ -8,6 +8,13 @@
 using namespace stagekit;
 using tallydoo::PhysicsWorld;
 
+namespace {
+
+constexpr float kSkin = 0.01f;     // metres: the polygon's rounded skin
+constexpr float kSideGap = 1.0f;   // design units free on each side of a box
+
+} // namespace
+
 AddBox* AddBox::create(const std::string& file) {
     return makeNodeWith<AddBox>([&](AddBox& box) { return box.Sprite::init(file); });
 }
@@ -31,10 +38,14 @@ void AddBox::setBody(b2World& world, float x, float y, int value) {
     // bullets' time-of-impact steps left the middle column of a three-column
     // board sunk into the box below it, deeper every second.
 
-    // 128 x 150.4 design units.
+    // 128 x 150.4 design units, skin included, but for the sides: the columns
+    // stand a picture's width apart, and a body as wide as that (or wider,
+    // with its skin) touches the boxes beside it, so one whose support is
+    // cleared rests on their corners or is held by their friction instead of
+    // falling into the gap. The body leaves a sliver free on each side.
     b2PolygonShape shape;
-    shape.SetAsBox(2 * st.sx, 2.35f * st.sy);
-    shape.m_radius = 0.01f;
+    shape.SetAsBox(2 * st.sx - kSkin - kSideGap * st.sx / PhysicsWorld::kPixelsPerMetre, 2.35f * st.sy);
+    shape.m_radius = kSkin;
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.friction = 1.0f;

@@ -73,7 +73,8 @@ Scene* Boo_Slide::scene() { return tallydoo::sceneWith<Boo_Slide>(); }
 
 bool Boo_Slide::init() {
     if (!Layer::init()) return false;
-    Frame.open(this, {[this] { startGame(); }, &Boo_Slide::scene, nullptr});
+    // A swipe begun before the pause slides nothing after it.
+    Frame.open(this, {.start = [this] { startGame(); }, .scene = &Boo_Slide::scene, .letGo = [this] { canSwipe = false; }});
     st_ = Stretch::current();
     initialize_array();
     addBoard();

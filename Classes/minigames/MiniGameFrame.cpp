@@ -21,6 +21,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/store/Store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,12 @@ void MiniGameFrame::thaw(Node* node) {
 
 // ---------------------------------------------------------------- opening
 
+bool isMiniGame(const Node* layer) {
+    if (!layer) return false;
+    const std::string screen = "Tallydoo_" + layer->className();
+    return std::any_of(kMiniGames.begin(), kMiniGames.end(), [&](const MiniGameRow& r) { return screen == r.analytics; });
+}
+
 void MiniGameFrame::open(Layer* game, MiniGameHooks hooks) {
     game_ = game;
     hooks_ = std::move(hooks);
@@ -282,6 +289,7 @@ void MiniGameFrame::addPausePopup() {
     // The dim backdrop has no tag: it swallows every touch under the popup.
     MenuItemImage* backdrop =
         MenuItemImage::create(row_.popupBackdrop, row_.popupBackdrop, [this](Ref* s) { PauseGameMethods(s); });
+    backdrop->setFocusRole(Node::FocusRole::Never);
     backdrop->setScaleX(st_.sx + row_.popupBackdropGrow.x);
     backdrop->setScaleY(st_.sy + row_.popupBackdropGrow.y);
     Menu* backdropMenu = Menu::create({backdrop});
@@ -361,6 +369,7 @@ void MiniGameFrame::Hint_Method(Ref*) {
 
     MenuItemImage* catcher =
         MenuItemImage::create("SemiBackground.png", "SemiBackground.png", [this](Ref* s) { Count_Down_Method(s); });
+    catcher->setFocusRole(Node::FocusRole::Never);
     catcher->setPosition(centre_);
     if (row_.catcher == Catcher::ClearStretched) st_.stretch(catcher);
     else catcher->setScale(st_.avg);
@@ -443,6 +452,7 @@ void MiniGameFrame::endGame() {
     if (isOver()) return;
     state_ = State::Over;
     if (hooks_.beforeOver) hooks_.beforeOver();
+    stopHearingTouches();
     if (row_.overStopsOnlyLayer) {
         game_->pauseSchedulerAndActions();
     } else {
@@ -465,9 +475,15 @@ bool MiniGameFrame::pauseTouch(const TouchSet& touches, TouchStage stage) {
 
 void MiniGameFrame::pauseGame() {
     state_ = State::Paused;
+    stopHearingTouches();
     if (row_.pauseStopsOnlyClock) stopClock();
     else freeze(game_);
     Open_Pause_Screen();
+}
+
+void MiniGameFrame::stopHearingTouches() {
+    game_->setTouchEnabled(false);
+    if (hooks_.letGo) hooks_.letGo();
 }
 
 void MiniGameFrame::Open_Pause_Screen() {
@@ -493,6 +509,7 @@ void MiniGameFrame::Close_Pause_Screen() {
     Pause_Layer->setTouchEnabled(false);
     Pause_Layer->setVisible(false);
     state_ = State::Playing;
+    game_->setTouchEnabled(true);
     const float resumed = row_.laterTickInterval > 0 ? row_.laterTickInterval : row_.tickInterval;
     if (row_.pauseStopsOnlyClock) {
         startClock(resumed);

@@ -109,13 +109,19 @@ struct MiniGameRow {
 
 extern const std::array<MiniGameRow, kMiniGameCount> kMiniGames;
 inline const MiniGameRow& rowOf(MiniGame g) { return kMiniGames[static_cast<std::size_t>(g)]; }
+// Whether `layer` is one of the six games: each tells the host its class as
+// its analytics screen ("Tallydoo_" and the class).
+bool isMiniGame(const stagekit::Node* layer);
 
 // What the game gives the frame besides its row.
 struct MiniGameHooks {
     std::function<void()> start;            // the game's START_THE_GAME / startGame
     stagekit::Scene* (*scene)() = nullptr;  // a fresh scene of the same game, for Restart
-    std::function<void()> beforeOver;       // e.g. the jellies hide before the popup
+    std::function<void()> beforeOver{};     // e.g. the jellies hide before the popup
     std::function<void()> afterClose{};     // play is back on after the pause popup's Close
+    // The board stops hearing touches (pause, game over): what the game does
+    // when a finger is lifted, so a finger held from before acts no more.
+    std::function<void()> letGo{};
 };
 
 class MiniGameFrame {
@@ -208,6 +214,9 @@ private:
     void addHelp();
     void startClock(float interval);
     void pauseGame();
+    // Nothing under the pause or game-over popup answers a touch, a finger
+    // held down from before included.
+    void stopHearingTouches();
     void showOverLabels();
     void recordPlayed() const;
     bool coinRunHolds() const;

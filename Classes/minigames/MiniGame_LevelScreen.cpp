@@ -71,10 +71,14 @@ bool MiniGame_LevelScreen::init() {
     };
     stretched("Complete_PopupBg.png", Backdrop_Item, Backdrop_Menu, centre);
     stretched("MiniGameLevel_minigame_levelscreen.png", Board_Item, Board_Menu, centre);
+    Backdrop_Item->setFocusRole(Node::FocusRole::Never);
+    Board_Item->setFocusRole(Node::FocusRole::Never);
     for (std::size_t i = 0; i < Game_Item.size(); ++i) {
         const Tile& t = kTiles[i];
         stretched(t.picture, Game_Item[i], Game_Menu[i], st.at(t.x, t.y));
         Game_Item[i]->setTag(tallydoo::tags::kChooserGameFirst + static_cast<int>(i));
+        // The keys start on the first game, not on the close button.
+        if (i == 0) Game_Item[i]->setFocusRole(Node::FocusRole::First);
     }
     Exit_Item = MenuItemImage::create("MiniGameLevel_close.png", "MiniGameLevel_close.png", handler);
     Exit_Item->setScale(st.avg);
@@ -98,6 +102,11 @@ void MiniGame_LevelScreen::Menu(Ref* sender) {
     if (!tile && tag != tallydoo::tags::kChooserClose) return;  // the backdrop and the board
     if (!getParent() || !firstInFrame()) return;
     if (tile) {
+        // A game pushed over a screen on its way out would be replaced unseen.
+        if (const tallydoo::OverlayStack* stack = tallydoo::OverlayStack::of(this); stack && stack->screenIsLeaving()) {
+            stagekit::log("chooser: no game started, the screen below is leaving");
+            return;
+        }
         const int n = tag - tallydoo::tags::kChooserGameFirst;
         tallydoo::Progress::shared().markStarted(n + 1);
         Audio::playEffect("Button_Select.mp3");

@@ -43,7 +43,10 @@ Scene* ShootTheJelly_Playarea::scene() { return tallydoo::sceneWith<ShootTheJell
 
 bool ShootTheJelly_Playarea::init() {
     if (!Layer::init()) return false;
-    Frame.open(this, {[this] { START_THE_GAME(); }, &ShootTheJelly_Playarea::scene, [this] { hideJellies(); }});
+    Frame.open(this, {.start = [this] { START_THE_GAME(); },
+                      .scene = &ShootTheJelly_Playarea::scene,
+                      .beforeOver = [this] { hideJellies(); },
+                      .letGo = [this] { letGo(); }});
     st_ = Stretch::current();
     addChild(st_.sprite("shootjelly_bg.png", 512, 384));
     addShooter();
@@ -139,6 +142,11 @@ void ShootTheJelly_Playarea::ccTouchesMoved(const TouchSet& touches) {
 void ShootTheJelly_Playarea::ccTouchesEnded(const TouchSet& touches) {
     unschedule(&ShootTheJelly_Playarea::fireEachFrame);
     Frame.pauseTouch(touches, tallydoo::TouchStage::Ended);
+    letGo();
+}
+
+void ShootTheJelly_Playarea::letGo() {
+    unschedule(&ShootTheJelly_Playarea::fireEachFrame);
     // The shooter settles back into its idle pose.
     for (int p = 0; p < kParts; ++p) {
         Parts[p]->stopAllActions();

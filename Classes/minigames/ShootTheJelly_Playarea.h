@@ -60,6 +60,8 @@ public:
 private:
     void addShooter();
     void idleAction();
+    // The finger is lifted (or no longer heard): the firing stops, the pose settles.
+    void letGo();
     // Body and head pulse to `grow`, hands and gun bob, `beat` seconds each way.
     void animate(float grow, float handBob, float gunBob, float beat);
     bool turnTo(const stagekit::TouchSet& touches, stagekit::Vec2& point);

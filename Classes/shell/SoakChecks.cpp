@@ -1,10 +1,13 @@
 #include "shell/SoakChecks.h"
 
 #include "kit/Progress.h"
+#include "minigames/MiniGameFrame.h"
+#include "minigames/MiniGame_LevelScreen.h"
 #include "shell/Globals.h"
 #include "shell/ScreenTable.h"
 
 #include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 
@@ -33,6 +36,24 @@ constexpr const char* kBoughtKeys[] = {Keys::isPurchase1, Keys::isPurchase2, Key
 
 stagekit::Store& store() { return stagekit::Store::shared(); }
 
+// The screen a scene shows: its first child (a transition's, the one it brings in).
+stagekit::Node* screenOf(stagekit::Scene* scene) {
+    if (auto* t = dynamic_cast<stagekit::TransitionScene*>(scene)) scene = t->getInScene();
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
+std::string nameOf(stagekit::Scene* scene) {
+    const stagekit::Node* screen = screenOf(scene);
+    return screen ? screen->className() : "an empty scene";
+}
+
+bool holdsChooser(stagekit::Node* node) {
+    if (dynamic_cast<MiniGame_LevelScreen*>(node)) return true;
+    for (stagekit::Node* child : node->getChildren())
+        if (holdsChooser(child)) return true;
+    return false;
+}
+
 } // namespace
 
 SoakChecks::SoakChecks() {
@@ -51,6 +72,17 @@ SoakChecks::Size SoakChecks::size() {
     s.textureBytes = director.getRenderer().liveTextureBytes();
     s.tables = stagekit::EngineTables::now();
     return s;
+}
+
+std::optional<std::string> SoakChecks::stackFault() {
+    const std::vector<stagekit::Scene*> scenes = stagekit::Director::instance().sceneStack();
+    if (scenes.size() <= 1) return std::nullopt;
+    if (scenes.size() > kMaxScenes) return "the scene stack is " + std::to_string(scenes.size()) + " scenes deep";
+    stagekit::Scene* below = scenes[0];
+    stagekit::Scene* top = scenes[1];
+    if (!isMiniGame(screenOf(top))) return nameOf(below) + " is left under " + nameOf(top);
+    if (!holdsChooser(below)) return nameOf(top) + " is over " + nameOf(below) + ", which has no chooser open";
+    return std::nullopt;
 }
 
 SoakChecks::Size SoakChecks::Size::peak(const Size& o) const {
@@ -86,7 +118,7 @@ std::optional<std::string> SoakChecks::check() {
     peak_ = peak_.peak(now);
     if (now.nodes > kMaxNodes) return std::to_string(now.nodes) + " nodes on screen";
     if (now.textureBytes > kMaxTextureBytes) return std::to_string(now.textureBytes) + " bytes of pictures alive";
-    if (now.scenes > kMaxScenes) return "the scene stack is " + std::to_string(now.scenes) + " scenes deep";
+    if (std::optional<std::string> stack = stackFault()) return stack;
     if (std::string over = now.tables.overBound(now.held, kTableSlack, kMaxTextures); !over.empty()) return over;
     return std::nullopt;
 }

@@ -3,10 +3,11 @@
 // soak (the soak tests and `tallydoo --headless --monkey N`): the wallet never
 // goes below nothing and the coin balance on screen is the one in the store;
 // stars once won are never lost; a bought item stays bought; the count of
-// mini-games left to try never goes up; there is always a screen. Pictures and
-// nodes stay within bounds that only a leak would cross, and so do the scene
-// stack and the engine's per-target tables: an entry left behind by a node or a
-// scene that is gone or never seen again makes every later frame slower.
+// mini-games left to try never goes up; there is always a screen, and none is
+// left under another but the screen whose chooser started the game over it.
+// Pictures and nodes stay within bounds that only a leak would cross, and so
+// do the engine's per-target tables: an entry left behind by a node or a scene
+// that is gone or never seen again makes every later frame slower.
 #include "engine/automation/EngineTables.h"
 #include "engine/automation/Monkey.h"
 
@@ -24,8 +25,10 @@ public:
     static constexpr std::size_t kMaxNodes = 20'000;
     static constexpr std::size_t kMaxTextureBytes = 512u << 20;
     // The game pushes only a mini-game over the screen its chooser was opened
-    // on; every other way between screens replaces the one on top.
-    static constexpr std::size_t kMaxScenes = 3;
+    // on; every other way between screens replaces the one on top. So a
+    // screen left under anything but a game started from its own chooser
+    // (open still) is a screen the child can never get back to.
+    static constexpr std::size_t kMaxScenes = 2;
     // Entries of a per-target table (actions, timers, layers, selectors) beyond
     // one for each node the scenes hold: nodes a screen keeps off the stage.
     static constexpr std::size_t kTableSlack = 64;
@@ -53,6 +56,9 @@ public:
         std::string text() const;
     };
     static Size size();
+    // Empty when the scene stack is one screen, or a mini-game over the screen
+    // whose chooser started it; otherwise what was left where.
+    static std::optional<std::string> stackFault();
     const Size& start() const { return start_; }
     const Size& peak() const { return peak_; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
@@ -18,6 +19,8 @@ namespace {
 // A button this big is a popup's catcher, not something a child presses.
 constexpr float kCatcherShare = 0.8f;
 constexpr float kRingMargin = 6.0f;
+// Smaller than this on a side (design points), a button is folded away.
+constexpr float kSmallest = 1.0f;
 
 Vec2 middle(const Node* n) {
     const Rect b = n->worldBoundingBox();
@@ -31,7 +34,10 @@ bool sameRow(const Node* a, const Node* b) {
 
 void collect(Node* n, std::vector<Node*>& out) {
     if (!n->isVisible()) return;
-    if (dynamic_cast<MenuItem*>(n) || n->focusRole() != Node::FocusRole::None) out.push_back(n);
+    const Node::FocusRole role = n->focusRole();
+    if (role == Node::FocusRole::Focusable || role == Node::FocusRole::First ||
+        (role == Node::FocusRole::None && dynamic_cast<MenuItem*>(n)))
+        out.push_back(n);
     for (Node* c : n->sortedChildren()) collect(c, out);
 }
 
@@ -42,6 +48,13 @@ Node* plainRing(Size box) {
     return ring;
 }
 
+// The layer whose touch handlers a tap on `n` reaches, or null.
+const Layer* layerOf(const Node* n) {
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (auto* l = dynamic_cast<const Layer*>(p)) return l;
+    return nullptr;
+}
+
 } // namespace
 
 bool KeyboardFocus::isReachable(Node* n) const {
@@ -49,11 +62,19 @@ bool KeyboardFocus::isReachable(Node* n) const {
     const Rect box = n->worldBoundingBox();
     const Vec2 at = middle(n);
     if (!n->isEffectivelyVisible() || at.x < 0 || at.y < 0 || at.x > win.width || at.y > win.height) return false;
-    if (box.size.width * box.size.height >= kCatcherShare * win.width * win.height) return false;
+    // Folded flat (a button not yet unrolled): nothing a tap could land on.
+    if (box.size.width < kSmallest || box.size.height < kSmallest) return false;
+    // A card the whole screen is (a help card tapped to start) is marked so;
+    // any other button that big is there to swallow taps.
+    if (n->focusRole() == Node::FocusRole::None && box.size.width * box.size.height >= kCatcherShare * win.width * win.height)
+        return false;
     Menu* menu = menuAt_ ? menuAt_(at) : nullptr;
     if (auto* item = dynamic_cast<MenuItem*>(n))
         return item->isEnabled() && menu == item->getParent() && menu->itemAt(at) == item;
-    return menu == nullptr;
+    // A picture a tap presses answers through its screen's touch handlers:
+    // while they are off (the screen's entry still sliding in) it is no stop.
+    const Layer* layer = layerOf(n);
+    return menu == nullptr && (!layer || layer->isTouchEnabled());
 }
 
 std::vector<Node*> KeyboardFocus::reachable(Scene* running) const {
@@ -81,8 +102,11 @@ Node* KeyboardFocus::settle(Scene* running) {
         provisional_ = false;
         return focus_.get();
     }
-    if (focus_.get() && focus_->getScene() == running) earlier_.push_back(focus_);
-    std::erase_if(earlier_, [](const WeakRef<Node>& w) { return !w.get(); });
+    // Remembered while it lives (a screen a game covers comes back with it),
+    // once: newest last.
+    Node* left = focus_.get();
+    std::erase_if(earlier_, [left](const WeakRef<Node>& w) { return !w.get() || w.get() == left; });
+    if (left) earlier_.push_back(focus_);
     for (auto it = earlier_.rbegin(); it != earlier_.rend(); ++it)
         if (reach(it->get())) {
             focus_ = it->get();
@@ -135,10 +159,11 @@ bool KeyboardFocus::command(Key key) {
     return true;
 }
 
+// The buttons a popup covered stay remembered however the child moves inside
+// it: when it closes the focus goes back to the one the child left.
 void KeyboardFocus::moveTo(Node* n) {
     focus_ = n;
     provisional_ = false;
-    earlier_.clear();
 }
 
 void KeyboardFocus::follow(Scene* running) {
@@ -149,13 +174,24 @@ void KeyboardFocus::follow(Scene* running) {
 
 void KeyboardFocus::placeRing(Scene* running, Node* target) {
     Node* ring = ring_.get();
-    if (ring && ring->getScene() != running) ring = nullptr;
+    // A ring left on a screen a game covered would glow there again beside
+    // the new one when the game pops.
+    if (ring && ring->getScene() != running) {
+        ring->removeFromParent();
+        ring = nullptr;
+    }
     if (!target) {
         if (ring) ring->setVisible(false);
         return;
     }
-    // In the scene's own space: a squeezed scene squeezes its ring too.
-    const Rect box = target->worldBoundingBox();
+    // In the scene's own space: a squeezed scene squeezes its ring too. A
+    // card larger than the window glows along the window's edges.
+    const Size win = Director::instance().getWinSize();
+    const Rect whole = target->worldBoundingBox();
+    const float x0 = std::max(whole.origin.x, kRingMargin), y0 = std::max(whole.origin.y, kRingMargin);
+    const float x1 = std::min(whole.origin.x + whole.size.width, win.width - kRingMargin);
+    const float y1 = std::min(whole.origin.y + whole.size.height, win.height - kRingMargin);
+    const Rect box{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     const Vec2 low = running->convertToNodeSpace({box.origin.x - kRingMargin, box.origin.y - kRingMargin});
     const Vec2 high = running->convertToNodeSpace(
         {box.origin.x + box.size.width + kRingMargin, box.origin.y + box.size.height + kRingMargin});

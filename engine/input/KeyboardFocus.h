@@ -7,7 +7,8 @@
 //   chooser whose full-screen catcher covers the screen hides the buttons
 //   below, so the focus is on the popup while it is up, and goes back to the
 //   button it left when the popup closes. Catchers themselves (a button as big
-//   as most of the screen) and buttons parked off the screen are never focused.
+//   as most of the screen that no one marked as a card to press) and buttons
+//   parked off the screen are never focused.
 // - Reading order: rows top to bottom (buttons whose middles lie within half a
 //   button's height share a row), each row left to right. Left and Right step
 //   through that order; Up and Down go to the nearest button of the row above

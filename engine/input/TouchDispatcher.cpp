@@ -36,6 +36,11 @@ void TouchDispatcher::queueTouchInDesign(TouchPhase phase, int id, Vec2 design) 
 
 void TouchDispatcher::queueBackKey() { queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Back}); }
 
+bool TouchDispatcher::isBackPress(const Event& e) {
+    // Esc is that key on a keyboard.
+    return e.kind == EventKind::Back || (e.kind == EventKind::Key && e.key == Key::Escape);
+}
+
 void TouchDispatcher::queueKey(Key key) { queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Key, key}); }
 
 void TouchDispatcher::deliverQueued() {
@@ -46,20 +51,27 @@ void TouchDispatcher::deliverQueued() {
         // The back key waits instead, one press of it, for the screen coming in:
         // it leaves then as it does at any other moment.
         cancelAll();
-        // Esc is that key on a keyboard: no screen is there to take it for itself.
-        if (std::any_of(events.begin(), events.end(), [](const Event& e) {
-                return e.kind == EventKind::Back || (e.kind == EventKind::Key && e.key == Key::Escape);
-            }))
-            queueBackKey();
+        // Esc too: no screen is there to take it for itself.
+        if (std::any_of(events.begin(), events.end(), isBackPress))
+            queue_.push_back({TouchPhase::Began, 0, {}, EventKind::Back, Key::Digit0, true});
         return;
     }
+    // Presses queued in the slide's last frame were made during the slide as
+    // well: they join the one held for it, however many the child made.
+    const bool heldBack = std::any_of(events.begin(), events.end(), [](const Event& e) { return e.held; });
+    menusUp_.clear();
+    noting_ = events.size() > 1;
+    if (Scene* scene = Director::instance().getRunningScene(); noting_ && scene) noteMenus(scene);
     for (const Event& e : events) {
+        if (heldBack && !e.held && isBackPress(e)) continue;
         switch (e.kind) {
         case EventKind::Touch: deliverTouch(e); break;
         case EventKind::Back: deliverToKeypadLayers([](Layer* l) { l->keyBackClicked(); }); break;
         case EventKind::Key: deliverKey(e.key); break;
         }
     }
+    noting_ = false;
+    menusUp_.clear();
     focus_.follow(Director::instance().getRunningScene());
 }
 
@@ -91,6 +103,17 @@ void TouchDispatcher::cancelAll() {
     fingers_.clear();
 }
 
+void TouchDispatcher::noteMenus(Node* root) {
+    for (Node* n : root->getChildren()) {
+        if (auto* m = dynamic_cast<Menu*>(n)) menusUp_.emplace_back(m);
+        noteMenus(n);
+    }
+}
+
+bool TouchDispatcher::openedThisFrame(const Menu* menu) const {
+    return noting_ && std::none_of(menusUp_.begin(), menusUp_.end(), [menu](const WeakRef<Menu>& w) { return w.get() == menu; });
+}
+
 Menu* TouchDispatcher::menuClaiming(Node* root, Vec2 p) {
     // Reverse drawing order: the topmost menu sees the finger first.
     auto kids = root->sortedChildren();
@@ -117,11 +140,16 @@ void TouchDispatcher::deliverTouch(const Event& e) {
         touch = RefPtr<Touch>(t);
         t->release();  // the RefPtr holds the only reference
         Finger f{touch, {}, false};
-        if (Scene* scene = Director::instance().getRunningScene())
-            if (Menu* m = menuClaiming(scene, e.design); m && m->touchBegan(t)) {
+        if (Scene* scene = Director::instance().getRunningScene()) {
+            Menu* m = menuClaiming(scene, e.design);
+            if (m && openedThisFrame(m)) {
+                // Swallowed: it reaches neither the new popup nor what it covers.
+                f.claimed = true;
+            } else if (m && m->touchBegan(t)) {
                 f.menu = m;
                 f.claimed = true;
             }
+        }
         claimed = f.claimed;
         fingers_.emplace(e.id, f);
     } else {

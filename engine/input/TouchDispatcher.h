@@ -21,8 +21,11 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // drawing order), the rest to every touch-enabled layer of the running scene;
 // keys to every layer with the keypad enabled, as the back key goes. A command
 // key no layer takes moves or presses the keyboard focus; Escape left alone is
-// the back key. During a scene transition touches and keys are dropped, but a
-// back key is held and delivered once the incoming scene has taken over.
+// the back key. A menu opened while a frame's events are delivered takes none
+// of that frame's touches (they were made before it showed). During a scene
+// transition touches and keys are dropped, but a back key is held and
+// delivered once the incoming scene has taken over: one back however many
+// presses (back or Esc) the transition saw.
 class TouchDispatcher {
 public:
     TouchDispatcher();
@@ -56,7 +59,9 @@ private:
         Vec2 design;
         EventKind kind = EventKind::Touch;
         Key key = Key::Digit0;
+        bool held = false;  // the one back kept through a scene transition
     };
+    static bool isBackPress(const Event& e);
     void deliverTouch(const Event& e);
     void deliverKey(Key key);
     // A key's press: down and up at one point in the same frame, as a quick tap.
@@ -65,6 +70,13 @@ private:
     template <typename Press>
     void deliverToKeypadLayers(Press press);
     Menu* menuClaiming(Node* root, Vec2 p);
+    // The menus up when this frame's events began to be delivered; null
+    // outside a delivery of several. A menu opened since (a popup a first
+    // finger opened) takes no touch of the same frame: the child never saw it.
+    void noteMenus(Node* root);
+    bool openedThisFrame(const Menu* menu) const;
+    std::vector<WeakRef<Menu>> menusUp_;
+    bool noting_ = false;
 
     struct Finger {
         RefPtr<Touch> touch;

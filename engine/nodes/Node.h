@@ -97,8 +97,10 @@ public:
     // --- keyboard focus ---
     // Enabled menu items take the keyboard focus by themselves; another node a
     // tap presses (a pad key, a card tapped to start) is made Focusable. First
-    // marks where the focus starts on its screen: the main action.
-    enum class FocusRole : std::uint8_t { None, Focusable, First };
+    // marks where the focus starts on its screen: the main action. Never marks
+    // a menu item that is there only to swallow taps (a popup's backdrop or
+    // board): the keys pass it by.
+    enum class FocusRole : std::uint8_t { None, Focusable, First, Never };
     void setFocusRole(FocusRole role) { focusRole_ = role; }
     FocusRole focusRole() const { return focusRole_; }
 

@@ -2,6 +2,8 @@
 // wallet, the stars, the purchases and the badge must hold (SoakChecks).
 #include "GameFixture.h"
 
+#include "minigames/SumOn_Playarea.h"
+#include "shell/ScreenTable.h"
 #include "shell/SoakChecks.h"
 
 #include "engine/automation/Monkey.h"
@@ -45,22 +47,32 @@ TEST_P(SoakTest, EveryFrameKeepsTheWalletStarsAndScreensSound) {
     std::cout << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u),
+// Seed 47514 tapped a chooser's tile in the frame the main menu's move to
+// character select fired: the menu stayed under character select for good.
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 2u, 3u, 4u, 47514u),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
-// The checks see scenes left on the stack, and entries of the engine's tables
-// that outnumber the nodes the scenes hold.
+// The checks see scenes left on the stack (anything under another but the
+// screen whose chooser started the game on top), and entries of the engine's
+// tables that outnumber the nodes the scenes hold.
 TEST_F(GameFixture, TheSoakFindsScenesAndTableEntriesLeftBehind) {
     launch();
     frames(1);
     tallydoo::SoakChecks checks;
     ASSERT_FALSE(checks.check());
-    for (int i = 0; i < 3; ++i) director().pushScene(stagekit::Scene::create());
-    frames(1);
-    EXPECT_EQ(checks.check(), "the scene stack is 4 scenes deep");
-    director().popToRootScene();
-    frames(1);
-    ASSERT_FALSE(checks.check());
+    const auto pushed = [&](stagekit::Scene* top) {
+        director().pushScene(top);
+        frames(1);
+        const std::optional<std::string> what = checks.check();
+        director().popToRootScene();
+        frames(1);
+        EXPECT_FALSE(checks.check());
+        return what.value_or("");
+    };
+    EXPECT_EQ(pushed(tallydoo::newScene("Choose_Character")), "SplashActivity is left under Choose_Character");
+    EXPECT_EQ(pushed(SumOn_Playarea::scene()), "SumOn_Playarea is over SplashActivity, which has no chooser open");
+    for (int i = 0; i < 2; ++i) director().pushScene(stagekit::Scene::create());
+    EXPECT_EQ(pushed(stagekit::Scene::create()), "the scene stack is 4 scenes deep");
 
     // Nodes kept off the stage with a timer each: a few are a screen's own, many a leak.
     std::vector<stagekit::RefPtr<stagekit::Node>> kept;

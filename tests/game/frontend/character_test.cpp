@@ -87,14 +87,15 @@ TEST_F(FrontEndFixture, BoughtCharactersStayBoughtAfterARestart) {
 }
 
 // With no coins a tap on the free character and, within the second, on a paid
-// one opens the shop: the pending move to the map still takes the free one.
+// one: no shop opens over a screen on its way out, and the pending move to
+// the map still takes the free character.
 TEST_F(FrontEndFixture, AnUnpaidCharacterTappedLastIsNeverPlayed) {
     toCharacterSelect();
     tap(character(1));
     wait(0.5);
     tap(character(3));
     frames(1);
-    EXPECT_EQ(isShopMini, 1);
+    EXPECT_EQ(isShopMini, 0);
     EXPECT_EQ(live("Choose_Character", "Tap_Action").asInt(), 1);
     untilEntered("Map_Screen");
     EXPECT_EQ(Which_Character, 1);
@@ -121,4 +122,29 @@ TEST_F(FrontEndFixture, BackKeyLeavesAtOnceWhileTheBackButtonSlidesASecondLater)
     EXPECT_GT(slide->getInScene()->getPositionY(), 0);
     wait(1.0);
     EXPECT_EQ(screenName(), "HelloWorld");
+}
+
+// The back button, then the back key pressed three times while the main menu
+// slides in, the last in the slide's very last frame: the menu takes one back
+// (the host is asked once whether to leave).
+TEST_F(FrontEndFixture, ThreeBackPressesDuringTheSlideToTheMenuCountAsOne) {
+    toCharacterSelect();
+    tap(picture("choose_char_back.png"));
+    untilEntered("HelloWorld");
+    ASSERT_TRUE(inTransition());
+    forgetHostCalls();
+    back();
+    frames(20);
+    back();
+    // The slide has ended: the menu takes over in the next frame.
+    const auto handingOver = [] {
+        stagekit::Scene* next = director().getNextScene();
+        return next && dynamic_cast<stagekit::TransitionScene*>(next) == nullptr;
+    };
+    for (int i = 0; i < 120 && !handingOver(); ++i) frames(1);
+    ASSERT_TRUE(handingOver());
+    back();
+    frames(5);
+    EXPECT_EQ(screenName(), "HelloWorld");
+    EXPECT_EQ(hostCallsOf("getInstance"), 1);
 }

@@ -1,6 +1,6 @@
-// Overlays tapped open in quick succession, as a new user does: whatever a
-// screen had open when it left stays behind with it, a chooser closed by the
-// back key brings its screen back to life, and one touch opens one thing.
+// Overlays tapped open in quick succession, as a new user does: a chooser
+// closed by the back key brings its screen back to life, one touch opens one
+// thing, and a popup gone by itself leaves no flag for the next screen.
 #include "FrontEndSteps.h"
 
 #include "kit/OverlayStack.h"
@@ -21,59 +21,6 @@ void expectNoOverlay() {
 stagekit::MenuItem* tile(int n) { return MenuFixture::item(tallydoo::tags::kChooserGameFirst + n - 1); }
 
 } // namespace
-
-TEST_F(FrontEndFixture, AShopOpenedJustBeforeTheMapLeavesStaysBehind) {
-    toMap();
-    tap(operatorButton(1));
-    wait(0.5);
-    tap(operatorButton(3));  // too few coins: the shop
-    frames(1);
-    ASSERT_EQ(isShopMini, 1);
-    // ... and at once its mini-games, which would pay.
-    tap(picture("shop_minigame_Button.png"));
-    ASSERT_TRUE(isComeFromToolsShopScreen);
-
-    untilEntered("Level_Screen");
-    expectNoOverlay();
-    untilTouchable("Level_Screen");
-    back();
-    frames(1);
-    ASSERT_EQ(screenName(), "Map_Screen");
-    untilTouchable("Map_Screen");
-    // The map's own mini-games button pays nothing.
-    tap(picture("minigames.png"));
-    frames(1);
-    EXPECT_FALSE(isComeFromToolsShopScreen);
-    back();
-    back();
-    frames(1);
-    EXPECT_EQ(screenName(), "Choose_Character");
-}
-
-// Character select's back button, then within the second a locked character
-// and the shop's "PlayMiniGame": the main menu's own chooser then starts
-// games that pay nothing.
-TEST_F(FrontEndFixture, TheShopsPayingModeNeverReachesTheMainMenu) {
-    toCharacterSelect(coins(100));
-    tap(picture("choose_char_back.png"));
-    wait(0.3);
-    tap(character(2));  // 100 coins: the shop
-    frames(1);
-    ASSERT_EQ(isShopMini, 1);
-    tap(picture("shop_minigame_Button.png"));
-    ASSERT_TRUE(isComeFromToolsShopScreen);
-
-    untilTouchable("HelloWorld");
-    wait(3.1);
-    expectNoOverlay();
-    tap(picture("minigames.png"));
-    frames(1);
-    tap(tile(1));
-    frames(1);
-    ASSERT_EQ(screenName(), "Boo_Slide");
-    EXPECT_EQ(dump()["Boo_Slide"]["mode"].asString(), "highscore");
-    EXPECT_EQ(store().getInt("Coin_store"), 100);
-}
 
 // After a game, the chooser closed by the back key: the screen below plays on
 // (map and character select alike), its buttons work and its board is fresh.
@@ -112,38 +59,6 @@ TEST_F(ChooserClosedByBack, CharacterSelectWakesAndItsBackButtonWorks) {
     playAGameAndCloseTheChooserByBack("Choose_Character");
     tap(picture("choose_char_back.png"));
     untilEntered("HelloWorld");
-}
-
-// The chooser opened on character select in the second before its back
-// button fires: the main menu's first back press reaches the host.
-TEST_F(FrontEndFixture, AChooserLeftOnCharacterSelectSwallowsNoBackKeyOfTheMenu) {
-    toCharacterSelect();
-    tap(picture("choose_char_back.png"));
-    wait(0.3);
-    tap(picture("minigames.png"));
-    frames(1);
-    ASSERT_EQ(var_chk_minigame, 1);
-    untilTouchable("HelloWorld");
-    EXPECT_EQ(var_chk_minigame, 0);
-    forgetHostCalls();
-    back();
-    frames(1);
-    EXPECT_EQ(hostCallsOf("getInstance"), 1);
-}
-
-TEST_F(FrontEndFixture, AChooserOpenedJustBeforeCharacterSelectLeavesStaysBehind) {
-    toCharacterSelect();
-    tap(character(1));
-    wait(0.5);
-    tap(picture("minigames.png"));
-    frames(1);
-    ASSERT_EQ(var_chk_minigame, 1);
-    untilEntered("Map_Screen");
-    expectNoOverlay();
-    untilTouchable("Map_Screen");
-    back();
-    frames(1);
-    EXPECT_EQ(screenName(), "Choose_Character");
 }
 
 // Two fingers lifted from two tiles in the same frame start one game.
@@ -189,4 +104,31 @@ TEST_F(FrontEndFixture, ARewardClaimedBeforeLeavingTheMenuLeavesNoFlagBehind) {
     forgetHostCalls();
     back();
     EXPECT_EQ(hostCallsOf("getInstance"), 1);
+}
+
+// Two fingers down in one frame, one on the mini-games button and one on a
+// character: the chooser the first opens takes nothing of the second, which
+// the child aimed before the chooser showed; and it reaches nothing under the
+// chooser either. Every pairing of the screen's buttons alike.
+TEST_F(FrontEndFixture, AChooserOpenedInAFrameTakesNoTouchThatBeganBeforeIt) {
+    toCharacterSelect(coins(1000));
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const stagekit::Rect m = picture("minigames.png")->worldBoundingBox(), c = character(k)->worldBoundingBox();
+        const stagekit::Vec2 a{m.midX(), m.midY()}, b{c.midX(), c.midY()};
+        driver().touch(stagekit::TouchPhase::Began, a, 1);
+        driver().touch(stagekit::TouchPhase::Began, b, 2);
+        frames(1);
+        driver().touch(stagekit::TouchPhase::Ended, a, 1);
+        driver().touch(stagekit::TouchPhase::Ended, b, 2);
+        frames(2);
+        ASSERT_NE(layer("MiniGame_LevelScreen"), nullptr);
+        EXPECT_EQ(director().sceneStack().size(), 1u) << "no game started";
+        for (int n = 1; n <= 6; ++n) EXPECT_EQ(store().getInt("RemainingMiniGameToPlay_" + std::to_string(n)), 0);
+        EXPECT_EQ(store().getInt("Coin_store"), 1000) << "no character bought under the chooser";
+        EXPECT_EQ(live("Choose_Character", "Tap_Action").asInt(), 0) << "no character chosen under it";
+        back();  // closes the chooser
+        frames(1);
+        ASSERT_EQ(layer("MiniGame_LevelScreen"), nullptr);
+    }
 }

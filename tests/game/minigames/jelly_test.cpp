@@ -219,3 +219,34 @@ TEST_F(JellyFixture, TheDumpCountsJelliesBallsAndBursts) {
     EXPECT_EQ(v["particleSystems"].asInt(), 2);  // the ice at the gun, the burst
     EXPECT_EQ(v["score"].asInt(), 2);
 }
+
+// A finger held down from before the pause: under the pause popup its moves
+// turn the shooter no more and it fires nothing; after Close a new touch aims.
+TEST_F(JellyFixture, AFingerHeldFromBeforeThePauseTurnsNothingUnderThePopup) {
+    play();
+    holdAllHigh();
+    driver().touch(TouchPhase::Began, {700, 600}, 5);
+    frames(1);
+    driver().touch(TouchPhase::Moved, {720, 600}, 5);
+    frames(1);
+    const float aimed = game()->Jelly_Man->getRotation();
+    ASSERT_GT(aimed, 10.0f);
+    ASSERT_TRUE(game()->liveState()["firing"].asBool());
+    driver().key(stagekit::Key::P);
+    ASSERT_EQ(frame()->state(), State::Paused);
+    EXPECT_FALSE(game()->liveState()["firing"].asBool());
+    const std::size_t shot = balls();
+    driver().touch(TouchPhase::Moved, {300, 600}, 5);
+    frames(1);
+    driver().touch(TouchPhase::Moved, {310, 600}, 5);
+    frames(1);
+    EXPECT_FLOAT_EQ(game()->Jelly_Man->getRotation(), aimed);
+    driver().touch(TouchPhase::Ended, {310, 600}, 5);
+    frames(1);
+    driver().key(stagekit::Key::Escape);  // closes the popup
+    ASSERT_EQ(frame()->state(), State::Playing);
+    wait(1.0);
+    EXPECT_EQ(balls(), shot) << "nothing fired for a finger lifted under the popup";
+    tap(300, 600);
+    EXPECT_LT(game()->Jelly_Man->getRotation(), -10.0f);
+}

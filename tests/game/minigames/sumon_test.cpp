@@ -375,3 +375,36 @@ TEST_F(SumOnFixture, TheSameSeedDealsTheSameBoardAndPlaysTheSameWay) {
     }
     EXPECT_EQ(runs[0], runs[1]);
 }
+
+// A child picking the first set that makes each target, over two boards:
+// after every clear, every box left comes down onto the floor or onto the box
+// under it in its column; none stays on the corner of a box in the next
+// column (seed 77200 left one there after its second clear).
+TEST_F(SumOnFixture, EveryBoxFallsIntoTheGapsAClearLeaves) {
+    for (std::uint64_t seed : {77200u, 12u, 14u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        playSumOn(seed);
+        const float floorY = 90, half = box(0)->getContentSize().height / 2;
+        for (int clear = 1; clear <= 6; ++clear) {
+            SCOPED_TRACE("clear " + std::to_string(clear));
+            const std::vector<int> set = boxesMakingTarget();
+            ASSERT_EQ(set.size(), 3u);
+            for (int k : set) tapBox(k);
+            wait(4.0);  // an emptied pit has dealt the next board by then, and its boxes have landed
+            SumOn_Playarea* g = game();
+            for (int k = 0; k < g->Box_Count; ++k) {
+                if (!g->Box_Alive[k]) continue;
+                const stagekit::Vec2 p = box(k)->getPosition();
+                float support = floorY;  // the floor, or the top of the box below in the column
+                for (int j = 0; j < g->Box_Count; ++j) {
+                    const stagekit::Vec2 q = box(j)->getPosition();
+                    if (j != k && g->Box_Alive[j] && std::abs(q.x - p.x) < half && q.y < p.y)
+                        support = std::max(support, q.y + half);
+                }
+                EXPECT_NEAR(p.y - half, support, 3.0f) << "box " << k << " at " << p.x << "," << p.y;
+            }
+        }
+    }
+}
