@@ -7,6 +7,8 @@
 
 namespace stagekit {
 
+class Occlusion;
+
 // A screen-aligned box in the units quads come in.
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -57,6 +59,9 @@ public:
     // Whether anything waiting samples `texture`.
     bool uses(unsigned texture) const;
     void clear() { count_ = 0; }
+    // Leaves out what opaque pictures drawn later cover whole (Occlusion.h);
+    // how many pictures and triangles went.
+    std::size_t dropHidden(Occlusion& occlusion);
 
 private:
     // The batch that takes a picture of `box` drawn with `texture` and `blend`,

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/render/Batcher.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace stagekit {
+
+// Leaves out of a frame the pictures and shapes that an opaque picture drawn
+// later in it covers whole: a physics world's debug view under the pit's sky,
+// the world behind a full-screen popup. Neither renderer then fills their
+// pixels, and the tiles they alone changed are not repainted; what the frame
+// shows is the same.
+//
+// Only an upright picture whose every texel is opaque, at full opacity and
+// laid over without adding, hides what is under it. The screen is cut into
+// cells of a few pixels: a cell is covered when it lies wholly inside such a
+// picture, one pixel in from its edges, and something is left out only where
+// every cell it reaches into, one pixel past its corners, is covered by what
+// comes after it. Order is kept: the batcher lets a picture join an earlier
+// batch only past pictures it does not touch.
+class Occlusion {
+public:
+    // The batches of one target, `pixel` design units a pixel (the larger, where
+    // the two sides differ); returns how many pictures and triangles it left out.
+    std::size_t dropHidden(std::vector<Batch>& batches, std::size_t count, float width, float height, float pixel);
+
+private:
+    // Whether every cell the box reaches into, a pixel past it, is covered.
+    bool covered(const Box& b) const;
+    void cover(const Box& b);
+
+    float cell_ = 1, width_ = 0, height_ = 0, pixel_ = 1;
+    int cols_ = 0, rows_ = 0;
+    bool any_ = false;
+    std::vector<std::uint8_t> grid_;
+    std::vector<char> hidden_;
+    std::vector<Vertex> keptVertices_;
+    std::vector<std::uint16_t> keptIndices_;
+};
+
+} // namespace stagekit
