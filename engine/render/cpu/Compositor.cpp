@@ -196,7 +196,12 @@ public:
         // Turned, small and tinted laid over (two composites in pixman), or a
         // strip scrolled by a fraction of a pixel or mirrored: one pass of
         // our own. Upright otherwise, pixman's own fast paths win.
-        if (((!upright_ && !copy_) || (tinted && op == PIXMAN_OP_OVER && smallArea()) || (!copy_ && shiftedStrip(ft, op))) &&
+        // A tinted picture laid over and filtered on the way (the pig match's
+        // blocks growing and falling) is two general composites in pixman,
+        // however large: one pass of our own too.
+        const bool filtered = !moved && !copy_;
+        if (((!upright_ && !copy_) || (tinted && op == PIXMAN_OP_OVER && (smallArea() || filtered)) ||
+             (!copy_ && shiftedStrip(ft, op))) &&
             QuadRaster::takes(pic))
             return raster(op, c, ft);
         if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);
