@@ -80,8 +80,8 @@ void Batcher::addQuad(unsigned texture, Blend blend, bool opaque, const Quad& q)
     b.indices.insert(b.indices.end(), idx, idx + 6);
 }
 
-std::size_t Batcher::dropHidden(Occlusion& occlusion) {
-    return occlusion.dropHidden(batches_, count_, targetW_, targetH_, pixel_);
+std::size_t Batcher::dropHidden(Occlusion& occlusion, const std::function<UvBox(unsigned)>& insideOf) {
+    return occlusion.dropHidden(batches_, count_, targetW_, targetH_, pixel_, insideOf);
 }
 
 void Batcher::addTriangle(unsigned texture, const Vertex* corners) {

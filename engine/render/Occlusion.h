@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/render/Batcher.h"
+#include "engine/render/PngFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace stagekit {
@@ -13,18 +15,33 @@ namespace stagekit {
 // pixels, and the tiles they alone changed are not repainted; what the frame
 // shows is the same.
 //
-// Only an upright picture whose every texel is opaque, at full opacity and
-// laid over without adding, hides what is under it. The screen is cut into
+// Only an upright picture at full opacity, laid over without adding, hides
+// what is under it: all of it where its every texel is opaque, else the part
+// of it its opaque inside shows (a card within its rounded corners, a help
+// card over a pit of falling blocks). The screen is cut into
 // cells of a few pixels: a cell is covered when it lies wholly inside such a
 // picture, one pixel in from its edges, and something is left out only where
 // every cell it reaches into, one pixel past its corners, is covered by what
 // comes after it. Order is kept: the batcher lets a picture join an earlier
 // batch only past pictures it does not touch.
+// A picture's texture coordinates, 0..1 (v = 0 at its top).
+struct UvBox {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool empty() const { return u1 <= u0 || v1 <= v0; }
+};
+// The part of a picture whose filtered samples are opaque: its opaque inside
+// less a texel all round, which a filter mixes with what lies past it.
+UvBox opaqueSamples(const RgbaImage& image);
+
 class Occlusion {
 public:
+    // The opaque part of a texture by the renderer's name for it (empty for none).
+    using InsideOf = std::function<UvBox(unsigned texture)>;
+
     // The batches of one target, `pixel` design units a pixel (the larger, where
     // the two sides differ); returns how many pictures and triangles it left out.
-    std::size_t dropHidden(std::vector<Batch>& batches, std::size_t count, float width, float height, float pixel);
+    std::size_t dropHidden(std::vector<Batch>& batches, std::size_t count, float width, float height, float pixel,
+                           const InsideOf& insideOf);
 
 private:
     // Whether every cell the box reaches into, a pixel past it, is covered.
@@ -36,6 +53,7 @@ private:
     bool any_ = false;
     std::vector<std::uint8_t> grid_;
     std::vector<char> hidden_;
+    std::vector<UvBox> insides_;
     std::vector<Vertex> keptVertices_;
     std::vector<std::uint16_t> keptIndices_;
 };

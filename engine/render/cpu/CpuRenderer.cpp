@@ -195,7 +195,7 @@ void CpuRenderer::flush(bool endOfFrame) {
         return;
     }
     // What is covered whole changes no pixel: neither filled nor a reason to repaint a tile.
-    batcher_.dropHidden(occlusion_);
+    batcher_.dropHidden(occlusion_, [this](unsigned id) { return textures_.opaqueInside(id); });
     if (inFrame_ && !screenPrepared_ && stack_.empty()) prepareScreen(endOfFrame);
     const Target& t = current();
     for (std::size_t i = 0; i < batcher_.size(); ++i) {

@@ -40,7 +40,7 @@ std::size_t dropped(const Case& c, Batcher& b) {
     const bool opaque = c.overOpaque && c.over.bl.color.a == 255;
     b.addQuad(kOver, Blend::Normal, opaque, c.over);
     Occlusion occlusion;
-    return b.dropHidden(occlusion);
+    return b.dropHidden(occlusion, {});
 }
 
 } // namespace
@@ -78,7 +78,7 @@ TEST(OcclusionTest, OrderIsKeptAndShapesUnderTheSkyGoWhileThoseOverItStay) {
     b.addTriangle(kUnder, tri);
     b.addQuad(kUnder + 2, Blend::Normal, false, quad(50, 50, 60, 60));
     Occlusion occlusion;
-    EXPECT_EQ(b.dropHidden(occlusion), 2u);
+    EXPECT_EQ(b.dropHidden(occlusion, {}), 2u);
     ASSERT_EQ(b.size(), 4u);
     EXPECT_TRUE(b[0].vertices.empty() && b[0].indices.empty()) << "both triangles under the sky";
     EXPECT_EQ(b[1].texture, kOver);
@@ -89,8 +89,48 @@ TEST(OcclusionTest, OrderIsKeptAndShapesUnderTheSkyGoWhileThoseOverItStay) {
     b.addQuad(kUnder, Blend::Normal, false, quad(900, 10, 950, 60));
     b.addQuad(kUnder, Blend::Normal, false, quad(10, 10, 60, 60));
     b.addQuad(kOver, Blend::Normal, true, quad(0, 0, 500, 768));
-    EXPECT_EQ(b.dropHidden(occlusion), 1u);
+    EXPECT_EQ(b.dropHidden(occlusion, {}), 1u);
     ASSERT_EQ(b[0].vertices.size(), 4u);
     EXPECT_EQ(b[0].vertices[0].x, 900);
     EXPECT_EQ(b[0].indices, (std::vector<std::uint16_t>{0, 1, 2, 2, 1, 3}));
+}
+
+// A card with clear corners (a help card, a popup) hides what lies under its
+// opaque inside, and nothing under its corners or the texel its filter mixes in.
+TEST(OcclusionTest, ACardHidesWhatLiesUnderItsOpaqueInsideOnly) {
+    RgbaImage card{200, 100, std::vector<std::uint8_t>(200 * 100 * 4, 255)};
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((x < 30 || x >= 170) && (y < 10 || y >= 90)) card.pixels[static_cast<std::size_t>(y * 200 + x) * 4 + 3] = 0;
+    const TexelBox inside = largestOpaqueBox(card);
+    // The largest box within the corners, found in blocks of four texels: never past them.
+    EXPECT_EQ(inside.x0, 0);
+    EXPECT_EQ(inside.x1, 200);
+    EXPECT_EQ(inside.y0, 12);
+    EXPECT_EQ(inside.y1, 88);
+    card.opaqueInside = inside;
+    const UvBox samples = opaqueSamples(card);
+
+    struct Under {
+        std::string what;
+        Quad quad;
+        bool hidden;
+    };
+    // The card drawn at twice its size: (100, 100) - (500, 300), its opaque rows 126 - 274.
+    const std::vector<Under> under = {
+        {"a block under its middle", quad(200, 150, 260, 200), true},
+        {"a block by its left edge, between the clear corners", quad(110, 150, 140, 200), true},
+        {"a block under a clear corner", quad(100, 100, 118, 118), false},
+        {"a block just past the opaque rows", quad(200, 281, 260, 290), false},
+    };
+    for (const Under& u : under) {
+        SCOPED_TRACE(u.what);
+        Batcher b;
+        b.setTarget(1024, 768, 1);
+        b.addQuad(kUnder, Blend::Normal, false, u.quad);
+        b.addQuad(kOver, Blend::Normal, false, quad(100, 100, 500, 300));
+        Occlusion occlusion;
+        EXPECT_EQ(b.dropHidden(occlusion, [&](unsigned t) { return t == kOver ? samples : UvBox{}; }),
+                  u.hidden ? 1u : 0u);
+    }
 }
