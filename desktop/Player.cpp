@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -206,6 +207,29 @@ bool hasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
 }
 
+// With --stats, SIGUSR1 marks where a measured stretch starts (the window runs
+// send it as their walk ends), so the frames of the moment measured are told
+// apart from the splash's and the walk's.
+volatile std::sig_atomic_t measuringFromNow = 0;
+extern "C" void markMeasuredStretch(int) { measuringFromNow = 1; }
+
+// Frames shown and tiles repainted from some instant on.
+struct FrameCount {
+    Clock::time_point since;
+    long frames = 0;
+    double tiles = 0;
+};
+
+void printStats(const char* over, const FrameCount& c, bool inParts) {
+    const double s = std::chrono::duration<double>(Clock::now() - c.since).count();
+    std::fprintf(stderr, "tallydoo: %ld frames shown in %.1f s %s (%.1f a second)", c.frames, s, over,
+                 static_cast<double>(c.frames) / std::max(s, 1e-9));
+    if (inParts)
+        std::fprintf(stderr, ", %.0f tiles of 16 pixels repainted a frame",
+                     c.tiles / static_cast<double>(std::max(c.frames, 1L)));
+    std::fprintf(stderr, "\n");
+}
+
 } // namespace
 
 void tellInAWindow(const std::string& text) {
@@ -278,8 +302,9 @@ int runPlayer(const Options& o) {
         director.setDrawEveryFrame(false);
         stagekit::FrameSignature signature;
         std::optional<std::uint64_t> shown;
-        long framesShown = 0;
-        double tilesRepainted = 0;
+        FrameCount fromStart{start}, measured;
+        bool marked = false;
+        if (o.stats) std::signal(SIGUSR1, markMeasuredStretch);
         bool running = rc == 0, first = true;
         auto last = Clock::now();
         while (running) {
@@ -300,6 +325,10 @@ int runPlayer(const Options& o) {
             }
             while (sdl().PollEvent(&e)) running = player.handle(e) && running;
             const auto now = Clock::now();
+            if (measuringFromNow && !marked) {
+                marked = true;
+                measured = FrameCount{now};
+            }
             const float dt = stagekit::Boot::frameTime(std::chrono::duration<float>(now - last).count());
             last = now;
             director.mainLoop(dt);
@@ -311,8 +340,10 @@ int runPlayer(const Options& o) {
                 screen.present();
                 shown = signature.value();
                 pacer.frameShown();
-                ++framesShown;
-                tilesRepainted += static_cast<double>(screen.tilesRepaintedLastFrame());
+                for (FrameCount* c : {&fromStart, &measured}) {
+                    ++c->frames;
+                    c->tiles += static_cast<double>(screen.tilesRepaintedLastFrame());
+                }
             } else {
                 pacer.frameSkipped();
             }
@@ -324,12 +355,8 @@ int runPlayer(const Options& o) {
             }
         }
         if (o.stats) {
-            const double s = std::chrono::duration<double>(Clock::now() - start).count();
-            std::fprintf(stderr, "tallydoo: %ld frames shown in %.1f s (%.1f a second)\n", framesShown, s,
-                         static_cast<double>(framesShown) / std::max(s, 1e-9));
-            if (inParts)
-                std::fprintf(stderr, "tallydoo: %.0f tiles of 16 pixels repainted a frame\n",
-                             tilesRepainted / static_cast<double>(std::max(framesShown, 1L)));
+            printStats("since start", fromStart, inParts);
+            if (marked) printStats("since SIGUSR1 (the measured stretch)", measured, inParts);
         }
         // Closing the window saves what the game has not flushed yet.
         stagekit::Store::shared().flush();

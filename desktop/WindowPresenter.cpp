@@ -8,6 +8,7 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -140,34 +146,156 @@ private:
     std::vector<SDL_Rect> rects_;
 };
 
-// The name the GL driver gives itself, asked by a child process with an
-// off-screen context; empty where it has none (or says nothing in 5 s).
-std::string glRendererName() {
+// The files mapped into this process, from /proc/self/maps.
+std::set<std::string> mappedFiles() {
+    std::set<std::string> files;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash != std::string::npos) files.insert(line.substr(slash));
+    }
+    return files;
+}
+
+// What the GL driver told a child process: its name, and the files it loaded
+// to say it (the driver itself, which stand for its version).
+struct DriverAnswer {
+    std::string name;
+    std::vector<std::string> files;
+    bool asked = false;  // a child process started to ask
+};
+
+// Asked by a child process with an off-screen context, so this process never
+// loads the driver; no name where it has none, says nothing in 5 s or no child
+// can start.
+DriverAnswer askTheDriver() {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
+        const std::set<std::string> before = mappedFiles();
         stagekit::HeadlessContext context(stagekit::HeadlessContext::Shaders::Quick);
         const auto* name = context.ok() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
-        if (name) (void)!::write(fds[1], name, std::strlen(name));
+        if (name) {
+            std::string answer = std::string(name) + "\n";
+            for (const std::string& file : mappedFiles())
+                if (!before.contains(file)) answer += file + "\n";
+            (void)!::write(fds[1], answer.data(), answer.size());
+        }
         ::_exit(0);
     }
     ::close(fds[1]);
-    std::string name;
+    std::string text;
+    DriverAnswer answer;
+    answer.asked = child > 0;
     if (child > 0) {
         pollfd p{fds[0], POLLIN, 0};
-        char buffer[256];
+        char buffer[4096];
         while (::poll(&p, 1, 5000) > 0) {
             const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
             if (n <= 0) break;
-            name.append(buffer, static_cast<std::size_t>(n));
+            text.append(buffer, static_cast<std::size_t>(n));
         }
         ::kill(child, SIGKILL);  // gone already, unless it hangs
         ::waitpid(child, nullptr, 0);
     }
     ::close(fds[0]);
-    return name;
+    std::istringstream lines(text);
+    std::getline(lines, answer.name);
+    for (std::string file; std::getline(lines, file);)
+        if (!file.empty()) answer.files.push_back(file);
+    return answer;
+}
+
+// --- the driver's answer, kept for the machine ---
+//
+// Asking costs a child that maps the whole driver (some 64 MB for a tenth of a
+// second), so the answer is kept in "$XDG_CACHE_HOME/tallydoo/gl-driver"
+// (~/.cache without it) with the size and time of every file the driver
+// loaded and the GPU devices there were: an updated driver, or a GPU come or
+// gone, asks again. A file that cannot be read or does not match is asked again
+// and written anew.
+
+std::filesystem::path driverAnswerFile() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::filesystem::path dir;
+    if (cache && cache[0] == '/') dir = cache;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/') dir = std::filesystem::path(home) / ".cache";
+    else return {};
+    return dir / "tallydoo" / "gl-driver";
+}
+
+// One line naming a file by its size and change time, or nothing where it is gone.
+std::string fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + " " + path;
+}
+
+std::string gpuDevices() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names) all += " " + n;
+    return all;
+}
+
+// The name kept for this machine's driver as it is now; nothing where none is kept or it changed since.
+std::optional<std::string> keptDriverName(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string name, devices, line;
+    if (!std::getline(in, name) || name.rfind("renderer ", 0) != 0 || !std::getline(in, devices) ||
+        devices != "devices" + gpuDevices())
+        return std::nullopt;
+    bool anyFile = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("file ", 0) != 0) return std::nullopt;
+        const std::string stamp = line.substr(5);
+        const auto path = stamp.find(" /");
+        if (path == std::string::npos || fileStamp(stamp.substr(path + 1)) != stamp) return std::nullopt;
+        anyFile = true;
+    }
+    if (!anyFile) return std::nullopt;
+    return name.substr(9);
+}
+
+void keepDriverName(const std::filesystem::path& file, const DriverAnswer& answer) {
+    std::string text = "renderer " + answer.name + "\ndevices" + gpuDevices() + "\n";
+    // The driver's own shader cache changes as it is used: not a sign of another driver.
+    const std::string cacheRoot = file.parent_path().parent_path().string() + "/";
+    for (const std::string& f : answer.files) {
+        if (f.rfind(cacheRoot, 0) == 0) continue;
+        if (std::string stamp = fileStamp(f); !stamp.empty()) text += "file " + stamp + "\n";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside and renamed, so a second player starting never reads half of it.
+    const std::filesystem::path part = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(part);
+        if (!(out << text)) return;
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+// What the GL driver says of itself: kept from an earlier start, else asked.
+DriverAnswer driverAnswer(bool& kept) {
+    const std::filesystem::path file = driverAnswerFile();
+    kept = false;
+    if (!file.empty()) {
+        if (auto name = keptDriverName(file)) {
+            kept = true;
+            return {*name, {}, true};
+        }
+    }
+    DriverAnswer answer = askTheDriver();
+    if (!file.empty() && !answer.name.empty() && !answer.files.empty()) keepDriverName(file, answer);
+    return answer;
 }
 
 } // namespace
@@ -177,12 +305,17 @@ RendererChoice settleRenderer(RendererChoice asked, std::string& why) {
         why = "as asked";
         return asked;
     }
-    const std::string name = glRendererName();
+    bool kept = false;
+    const DriverAnswer answer = driverAnswer(kept);
+    const std::string& name = answer.name;
+    const std::string earlier = kept ? ", as it said at an earlier start" : "";
     if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos) {
-        why = "the GL driver is the software rasteriser " + name;
+        why = "the GL driver is the software rasteriser " + name + earlier;
         return RendererChoice::Cpu;
     }
-    why = name.empty() ? std::string("the GL driver did not say its name") : "the GL driver is " + name;
+    why = !answer.asked    ? std::string("no process could start to ask the GL driver its name")
+          : name.empty() ? std::string("the GL driver did not say its name")
+                         : "the GL driver is " + name + earlier;
     return RendererChoice::Gles;
 }
 

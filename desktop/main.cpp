@@ -182,7 +182,8 @@ const Option kOptions[] = {
      "(also TALLYDOO_RENDERER); by default the window uses cpu where\n"
      "the GL driver is a software rasteriser, headless always cpu",
      setRenderer},
-    {"--stats", "", "window: on closing, print the frames shown and how many a second",
+    {"--stats", "", "window: on closing, print the frames shown and how many a second,\n"
+     "since start and, after a SIGUSR1, since that signal",
      [](Options& o, const std::string&, std::string&) {
          o.stats = true;
          return true;

@@ -13,15 +13,20 @@
 #   # shows: Playarea Lives>0 ...                  the screen (checked headless by tests/walks)
 #   # seconds: 8                                   the window when SECONDS is not given
 #   # holds: 10                                    how long the moment lasts at least
+#   # store: fresh                                 a first launch today (else long ago)
 # The window starts as the walk's last line ends; a SECONDS past what the moment
 # holds is cut to it (the fail popup or a game's over screen is not the moment).
-# Walks: menu (the settled main menu, 20 s), adventure (the first level past its
-# lesson, questions riding in, 8 s), bicycle (the race, 20 s), balloons, matching,
-# sumon, slide (30 s each), jelly (4 s: the first jelly ends it).
+# Walks: menu (the settled main menu, 20 s), rewards (the menu with the day's
+# rewards popup open, 20 s), adventure (the first level past its lesson,
+# questions riding in, 8 s), bicycle (the race, 20 s), balloons, matching,
+# sumon, slide (30 s each), matching-opening (the pig match's first 3 s, its
+# blocks settling under the help card), jelly (4 s: the first jelly ends it).
 #
-# The store is one from an earlier day, so no reward popup covers anything;
-# --rewards measures the menu with the day's popup open (a fresh store). The
-# player runs with --seed 1, so a walk plays the same game each time.
+# The store is one from an earlier day, so no reward popup covers anything,
+# unless the walk asks a fresh store; --rewards is the rewards walk. The
+# player runs with --seed 1, so a walk plays the same game each time. With the
+# walk played, the player is sent SIGUSR1, so its --stats count the window's
+# frames too.
 # Usage: scripts/menu-peer-run.sh PLAYER [SECONDS] [--rewards | --walk NAME]
 # Needs xvfb, xdotool and tuxmath (scripts/packages-bench.txt).
 set -euo pipefail
@@ -33,7 +38,7 @@ seconds=""; name=menu; rewards=""
 if [[ ${1:-} =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 while [ $# -gt 0 ]; do
     case $1 in
-        --rewards) rewards=yes ;;
+        --rewards) rewards=yes; name=rewards ;;
         --walk) [ $# -ge 2 ] || usage; name=$2; shift ;;
         *) usage ;;
     esac
@@ -44,19 +49,18 @@ if ! [[ $name =~ ^[a-z0-9-]+$ ]] || [ ! -f "$walks/$name.txt" ]; then
     echo "no walk \"$name\"; the walks are: $(cd "$walks" && ls -- *.txt | sed 's/\.txt$//' | tr '\n' ' ')" >&2
     exit 2
 fi
-if [ -n "$rewards" ] && [ "$name" != menu ]; then
-    echo "--rewards goes with the menu only: the popup would stop any other walk" >&2
+if [ -n "$rewards" ] && [ "$name" != rewards ]; then
+    echo "--rewards is the rewards walk: the popup would stop any other walk" >&2
     exit 2
 fi
 walk="$walks/$name.txt"
 header() { sed -n "s/^# $1: //p" "$walk" | head -n 1; }
-moment=$(header moment); holds=$(header holds)
+moment=$(header moment); holds=$(header holds); store=$(header store)
 seconds=${seconds:-$(header seconds)}
 if [ -n "$holds" ] && [ "$seconds" -gt "$holds" ]; then
     echo "(the walk $name holds its moment $holds s: measuring $holds s, not $seconds)" >&2
     seconds=$holds
 fi
-[ -z "$rewards" ] || moment="$moment with the day's rewards open"
 
 work=$(mktemp -d); pids=()
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"; }
@@ -114,7 +118,7 @@ xserver our; xserver their
 ours=$our_display ourX=$our_pid theirs=$their_display theirX=$their_pid
 
 data="$work/data"
-if [ -z "$rewards" ]; then
+if [ "$store" != fresh ]; then
     # A first launch long ago: today is a plain day.
     echo "frames 2" | "$player" --headless --data "$data" --clock "2024-03-10 09:00:00" --script - >/dev/null 2>&1
 fi
@@ -127,6 +131,8 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name Tallydoo | head -
 [ -n "$window" ] || { echo "the player showed no window:" >&2; cat "$work/tallydoo.out" >&2; exit 1; }
 play
 
+# The player counts its frames from here too (besides from its start).
+kill -USR1 $game
 g0=$(ticks $game); t0=$(ticks $tux); gx0=$(ticks $ourX); tx0=$(ticks $theirX)
 sleep "$seconds"
 if ! alive $game; then
@@ -151,4 +157,4 @@ for row in "${rows[@]}"; do
 done
 kill -TERM $game 2>/dev/null || true
 wait $game 2>/dev/null || true
-grep -h 'drawing with\|frames shown\|repainted a frame' "$work/tallydoo.out" || true  # from its start, the walk's frames included
+grep -h 'drawing with\|frames shown' "$work/tallydoo.out" || true  # since its start, and over the window

@@ -1,5 +1,7 @@
 #include "engine/render/Batcher.h"
 
+#include "engine/render/Occlusion.h"
+
 #include <algorithm>
 
 namespace stagekit {
@@ -76,6 +78,10 @@ void Batcher::addQuad(unsigned texture, Blend blend, bool opaque, const Quad& q)
                                   static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
                                   static_cast<std::uint16_t>(base + 3)};
     b.indices.insert(b.indices.end(), idx, idx + 6);
+}
+
+std::size_t Batcher::dropHidden(Occlusion& occlusion, const std::function<UvBox(unsigned)>& insideOf) {
+    return occlusion.dropHidden(batches_, count_, targetW_, targetH_, pixel_, insideOf);
 }
 
 void Batcher::addTriangle(unsigned texture, const Vertex* corners) {

@@ -3,9 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace stagekit {
+
+class Occlusion;
+struct UvBox;
 
 // A screen-aligned box in the units quads come in.
 struct Box {
@@ -57,6 +61,10 @@ public:
     // Whether anything waiting samples `texture`.
     bool uses(unsigned texture) const;
     void clear() { count_ = 0; }
+    // Leaves out what opaque pictures drawn later cover whole (Occlusion.h);
+    // how many pictures and triangles went.
+    // `insideOf` names the opaque part of a texture that is not opaque whole.
+    std::size_t dropHidden(Occlusion& occlusion, const std::function<UvBox(unsigned)>& insideOf);
 
 private:
     // The batch that takes a picture of `box` drawn with `texture` and `blend`,

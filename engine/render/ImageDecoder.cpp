@@ -1,5 +1,8 @@
 #include "engine/render/ImageDecoder.h"
 
+#include "engine/base/Log.h"
+
+#include <system_error>
 
 namespace stagekit {
 
@@ -21,21 +24,36 @@ ImageDecoder::~ImageDecoder() {
 }
 
 void ImageDecoder::request(const std::string& key, const std::string& path) {
+    bool sayRefusal = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.contains(key)) return;
+        const std::uint64_t ticket = nextTicket_++;
+        jobs_.emplace(key, Job{path, ticket, State::Queued, std::nullopt});
+        queue_.emplace_back(key, ticket);
+        if (!working_ && !startWorker()) sayRefusal = !std::exchange(refusalSaid_, true);
+        changed_.notify_all();
+    }
+    if (sayRefusal) log("no thread to decode pictures ahead; each is decoded when first drawn");
+}
+
+void ImageDecoder::setThreadStart(ThreadStart start) {
     std::lock_guard lock(mutex_);
-    if (jobs_.contains(key)) return;
-    const std::uint64_t ticket = nextTicket_++;
-    jobs_.emplace(key, Job{path, ticket, State::Queued, std::nullopt});
-    queue_.emplace_back(key, ticket);
-    if (!working_) startWorker();
-    changed_.notify_all();
+    start_ = std::move(start);
 }
 
 // Called with the lock held. A worker that ran dry has already let go of the
-// lock for good, so joining it here cannot wait on us.
-void ImageDecoder::startWorker() {
+// lock for good, so joining it here cannot wait on us; a new one waits for the
+// lock before it reads the queue.
+bool ImageDecoder::startWorker() {
     if (worker_.joinable()) worker_.join();
+    try {
+        worker_ = start_([this](std::stop_token stop) { work(stop); });
+    } catch (const std::system_error&) {
+        return false;
+    }
     working_ = true;
-    worker_ = std::jthread([this](const std::stop_token& stop) { work(stop); });
+    return true;
 }
 
 void ImageDecoder::work(const std::stop_token& stop) {

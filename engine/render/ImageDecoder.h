@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,8 +34,15 @@ std::optional<RgbaImage> decodePngFile(const std::string& path);
 // - The worker starts with the first request and ends when nothing is left to
 //   decode, so an idle game holds no thread. The destructor lets the decode
 //   under way finish, drops the rest and joins.
+// - Where the system refuses the thread (a process limit), the decoder says so
+//   once and keeps the pictures queued: take() decodes each on the game thread,
+//   so every picture is still shown, only its first frame costs the decode.
+//   The next request tries a worker again.
 class ImageDecoder {
 public:
+    // Starts the worker's thread; throws std::system_error where the system refuses one.
+    using ThreadStart = std::function<std::jthread(std::function<void(std::stop_token)>)>;
+
     ImageDecoder() = default;
     ~ImageDecoder();
     ImageDecoder(const ImageDecoder&) = delete;
@@ -55,8 +63,10 @@ public:
     std::vector<std::string> decodedKeys() const;
     // Decodes run so far, on the worker or in take().
     std::size_t decodeCount() const;
-    // Returns once nothing is queued or under way.
+    // Returns once the worker has nothing queued or under way (at once where it could not start).
     void waitUntilIdle();
+    // How the worker is started (tests refuse it); a plain std::jthread unless set.
+    void setThreadStart(ThreadStart start);
 
 private:
     enum class State { Queued, Decoding, Decoded };
@@ -68,7 +78,8 @@ private:
     };
 
     void work(const std::stop_token& stop);
-    void startWorker();
+    // False where the thread was refused.
+    bool startWorker();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -77,6 +88,8 @@ private:
     std::uint64_t nextTicket_ = 1;
     std::size_t decodes_ = 0;
     bool working_ = false;
+    bool refusalSaid_ = false;
+    ThreadStart start_ = [](std::function<void(std::stop_token)> body) { return std::jthread(std::move(body)); };
     // Last, so it is joined before anything it uses goes away.
     std::jthread worker_;
 };

@@ -41,7 +41,52 @@ bool readPng(const std::string& path, RgbaImage& out, std::string& error) {
     out.height = static_cast<int>(image.height);
     out.opaque = !(sourceFormat & PNG_FORMAT_FLAG_ALPHA) || everyAlphaIsFull(pixels);
     out.pixels = std::move(pixels);
+    out.opaqueInside = out.opaque ? TexelBox{0, 0, out.width, out.height} : largestOpaqueBox(out);
     return true;
+}
+
+TexelBox largestOpaqueBox(const RgbaImage& image) {
+    constexpr int kSmallest = 64, kBlock = 4;
+    const int w = image.width, h = image.height;
+    if (w < kSmallest || h < kSmallest || image.pixels.size() < static_cast<std::size_t>(w) * h * 4) return {};
+    const auto alpha = [&](int x, int y) { return image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3]; };
+    // A dimming backdrop has no opaque middle: nothing to search.
+    if (alpha(w / 2, h / 2) != 255) return {};
+    // Blocks of 4 x 4 texels, opaque where all sixteen are; row by row of
+    // blocks, each column's run of opaque blocks ending at the row, and the
+    // largest box standing on the row found from those heights with a stack.
+    const int bw = w / kBlock, bh = h / kBlock;
+    std::vector<int> height(static_cast<std::size_t>(bw) + 1, 0), stack;
+    std::vector<char> opaque(static_cast<std::size_t>(bw));
+    stack.reserve(static_cast<std::size_t>(bw) + 1);
+    TexelBox best;
+    long bestArea = 0;
+    for (int by = 0; by < bh; ++by) {
+        std::fill(opaque.begin(), opaque.end(), 1);
+        for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
+            for (int x = 0; x < bw * kBlock; ++x)
+                if (alpha(x, y) != 255) opaque[static_cast<std::size_t>(x / kBlock)] = 0;
+        for (int x = 0; x < bw; ++x)
+            height[static_cast<std::size_t>(x)] = opaque[static_cast<std::size_t>(x)] ? height[static_cast<std::size_t>(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= bw; ++x) {
+            const int hx = height[static_cast<std::size_t>(x)];  // the last is 0: empties the stack
+            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= hx) {
+                const int top = height[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(top) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left * kBlock, (by + 1 - top) * kBlock, x * kBlock, (by + 1) * kBlock};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    // Too thin a box hides next to nothing.
+    if (best.x1 - best.x0 < kSmallest / 2 || best.y1 - best.y0 < kSmallest / 2) return {};
+    return best;
 }
 
 bool writePng(const std::string& path, const RgbaImage& img) {

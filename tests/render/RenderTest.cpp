@@ -27,6 +27,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace stagekit;
@@ -699,6 +701,26 @@ TEST_P(RenderTest, APictureDrawnBeforeItsAheadUploadEndsShowsWhole) {
     sprite("green.png", 300, 300);
     frame();
     EXPECT_THAT(at(300, 300), IsColour(0, 255, 0));
+}
+
+// Where the system refuses the decoding thread (a process limit), the pictures
+// a screen named ahead are decoded as they are first drawn: every one shows.
+TEST_P(RenderTest, PicturesNamedAheadWithNoThreadToDecodeThemStillShow) {
+    ImageDecoder& decoder = TextureCache::instance().decoder();
+    decoder.setThreadStart([](std::function<void(std::stop_token)>) -> std::jthread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    frame();
+    TextureCache::instance().prefetch({"green.png", "quad.png", "white.png"});
+    sprite("green.png", 300, 300);
+    sprite("quad.png", 600, 300)->setScale(2);
+    sprite("white.png", 800, 600);
+    frame();
+    decoder.setThreadStart([](std::function<void(std::stop_token)> body) { return std::jthread(std::move(body)); });
+    EXPECT_THAT(at(300, 300), IsColour(0, 255, 0));
+    EXPECT_THAT(at(590, 310), IsColour(255, 0, 0));
+    EXPECT_THAT(at(800, 600), IsColour(255, 255, 255));
+    EXPECT_TRUE(logged("no thread to decode pictures ahead"));
 }
 
 #ifdef RENDER_TESTS_CPU

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -135,12 +136,18 @@ std::vector<std::string> walkNames() {
 class SameWalkedMomentsTest : public SameScreensTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SameWalkedMomentsTest, LooksTheSameDrawnByEitherRenderer) {
-    // As the window runs prepare it: a first launch long ago, then a plain day.
-    launch("2024-03-10 09:00:00");
-    frames(2);
-    launch("2027-01-02 09:00:00");
+    // As the window runs prepare it: a first launch long ago, then a plain day,
+    // or a first launch today where the walk asks a fresh store.
     const std::string file = std::string(WALKS_DIR) + "/" + GetParam() + ".txt";
     std::ifstream in(file);
+    const bool fresh = std::string(std::istreambuf_iterator<char>(in), {}).find("\n# store: fresh\n") != std::string::npos;
+    in.clear();
+    in.seekg(0);
+    if (!fresh) {
+        launch("2024-03-10 09:00:00");
+        frames(2);
+    }
+    launch("2027-01-02 09:00:00");
     std::ostringstream out, err;
     tallydoo::ScriptRunner runner{driver(), {}, out, err};
     ASSERT_TRUE(runner.run(in, file)) << err.str();
@@ -149,6 +156,10 @@ TEST_P(SameWalkedMomentsTest, LooksTheSameDrawnByEitherRenderer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, SameWalkedMomentsTest, ::testing::ValuesIn(walkNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -1,7 +1,8 @@
 // The walks scripts/menu-peer-run.sh plays in a window (scripts/walks/*.txt)
 // reach what they say and keep it as long as the window measures: played here
 // headless on the same store and clocks (a first launch long ago, then a plain
-// day, the random source seeded with 1), each walk's screen must be up at its
+// day, or a first launch today where the walk asks a fresh store; the random
+// source seeded with 1), each walk's screen must be up at its
 // last line and still be up, in the same state, when its moment is said to
 // hold to. A walk that missed a tile or left the adventure in its lesson would
 // otherwise be measured and reported as the moment it names.
@@ -31,6 +32,7 @@ constexpr const char* kPlainDay = "2027-01-02 09:00:00";
 struct Walk {
     std::string name, script;
     std::string moment, shows;  // the header's "# moment:" and "# shows:"
+    bool freshStore = false;    // "# store: fresh": a first launch today, not long ago
     double seconds = 0, holds = 0;  // "# seconds:" and "# holds:" (0: not given)
     std::vector<std::string> verbs;  // each command's first word, in order
 };
@@ -57,6 +59,7 @@ std::vector<Walk> walks() {
             if (auto v = header("shows"); !v.empty()) w.shows = v;
             if (auto v = header("seconds"); !v.empty()) w.seconds = std::stod(v);
             if (auto v = header("holds"); !v.empty()) w.holds = std::stod(v);
+            if (auto v = header("store"); !v.empty()) w.freshStore = v == "fresh";
             std::istringstream words(line.substr(0, line.find('#')));
             if (std::string verb; words >> verb) w.verbs.push_back(verb);
         }
@@ -65,8 +68,9 @@ std::vector<Walk> walks() {
     return out;
 }
 
-// "CLASS KEY=VALUE KEY>NUMBER ...": the screen on top of the scene stack, and
-// what its own entry in the dump must hold. Empty when the dump shows it, else why not.
+// "CLASS KEY=VALUE KEY>NUMBER with:CLASS ...": the screen on top of the scene
+// stack, what its own entry in the dump must hold and what must be on it (a
+// popup). Empty when the dump shows it, else why not.
 std::string missing(const Value& dump, const std::string& shows) {
     std::istringstream words(shows);
     std::string screen;
@@ -75,6 +79,13 @@ std::string missing(const Value& dump, const std::string& shows) {
     if (scenes.empty() || scenes.back().asString() != screen)
         return "the screen is " + (scenes.empty() ? std::string("none") : scenes.back().asString()) + ", not " + screen;
     for (std::string cond; words >> cond;) {
+        if (cond.rfind("with:", 0) == 0) {
+            const std::string cls = cond.substr(5);
+            const auto& nodes = dump["nodes"].asArray();
+            if (std::none_of(nodes.begin(), nodes.end(), [&](const Value& n) { return n["class"].asString() == cls; }))
+                return "no " + cls + " on the screen";
+            continue;
+        }
         const auto at = cond.find_first_of("=>");
         if (at == std::string::npos) return "\"" + cond + "\" is neither KEY=VALUE nor KEY>NUMBER";
         const Value& v = dump[screen][cond.substr(0, at)];
@@ -138,7 +149,7 @@ TEST_P(Walks, ReachesItsMomentAndKeepsItThroughTheWindow) {
     const fs::path dir = scratch(w.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    play(dir, "frames 2\n", kFirstLaunch);
+    if (!w.freshStore) play(dir, "frames 2\n", kFirstLaunch);
     const double until = w.holds > 0 ? w.holds : w.seconds;
     const auto dumps = play(dir, w.script + "dump\nwait " + std::to_string(until) + "\ndump\n", kPlainDay);
     ASSERT_EQ(dumps.size(), 2u);

@@ -188,15 +188,22 @@ public:
 
         // Glyphs: the colour, through their coverage.
         if (src_.coverage) return cover(op, solid_.get(c, false), src_.image, true);
+        const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
+        // A tinted picture laid over and filtered on the way (the pig match's
+        // blocks growing and falling) is two general composites in pixman,
+        // however large: one pass of our own, always from the picture itself,
+        // so it shows the same pixels in every frame.
+        const bool tintedFiltered = tinted && op == PIXMAN_OP_OVER && !moved;
         // A whole picture held still at a turn (the reward cards fanned out)
         // is turned once into its copy, then laid over as it stands.
-        if ((upright_ || whole_) && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR) useCopy(t, ft);
+        if ((upright_ || whole_) && copies_ && src_.still && filter_ == PIXMAN_FILTER_BILINEAR && !tintedFiltered)
+            useCopy(t, ft);
         pixman_image_t* const pic = copy_ ? copy_ : src_.image;
-        const bool tinted = !alphaOnly_ && (c.r != 255 || c.g != 255 || c.b != 255);
         // Turned, small and tinted laid over (two composites in pixman), or a
         // strip scrolled by a fraction of a pixel or mirrored: one pass of
         // our own. Upright otherwise, pixman's own fast paths win.
-        if (((!upright_ && !copy_) || (tinted && op == PIXMAN_OP_OVER && smallArea()) || (!copy_ && shiftedStrip(ft, op))) &&
+        if (((!upright_ && !copy_) || tintedFiltered || (tinted && op == PIXMAN_OP_OVER && smallArea()) ||
+             (!copy_ && shiftedStrip(ft, op))) &&
             QuadRaster::takes(pic))
             return raster(op, c, ft);
         if (!tinted) return cover(op, pic, c.a == 255 ? nullptr : solid_.get(c, false), false);

@@ -194,10 +194,13 @@ void CpuRenderer::flush(bool endOfFrame) {
         batcher_.clear();
         return;
     }
+    // What is covered whole changes no pixel: neither filled nor a reason to repaint a tile.
+    batcher_.dropHidden(occlusion_, [this](unsigned id) { return textures_.opaqueInside(id); });
     if (inFrame_ && !screenPrepared_ && stack_.empty()) prepareScreen(endOfFrame);
     const Target& t = current();
     for (std::size_t i = 0; i < batcher_.size(); ++i) {
         const Batch& b = batcher_[i];
+        if (b.vertices.empty()) continue;  // all of it hidden
         const CpuTextures::Source src = textures_.source(b.texture);
         if (src.image == t.image) continue;  // a target drawn into itself shows nothing new
         compositeBatch(t.image, t.image == screen_ && clipped_ ? &clip_ : nullptr, b, src,

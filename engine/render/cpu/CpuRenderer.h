@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/Batcher.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -93,6 +94,7 @@ private:
     bool saveImage(pixman_image_t* image, const std::string& path);
 
     Batcher batcher_;
+    Occlusion occlusion_;
     TileRepaint tiles_;
     CpuTextures textures_{tiles_, [this](unsigned id) { flushUses(id); }};
     std::map<const Font*, FontAtlas> atlases_;

@@ -108,6 +108,18 @@ void CpuTextures::place(Entry& e, pixman_image_t* image, std::size_t bytes) {
     e.id = image ? adopt(image, bytes) : checker_;
 }
 
+UvBox CpuTextures::opaqueInside(unsigned id) const {
+    auto it = images_.find(id);
+    return it == images_.end() ? UvBox{} : it->second.inside;
+}
+
+void CpuTextures::placeFile(Entry& e, const RgbaImage& pixels) {
+    pixman_image_t* image = imageFromRgba(pixels, pixels.opaque);
+    place(e, image, image ? bytesOf(image) : 0);
+    e.opaque = pixels.opaque;
+    if (image) images_[e.id].inside = opaqueSamples(pixels);
+}
+
 bool CpuTextures::opaque(const Texture2D* texture) const {
     auto it = texture ? textures_.find(texture) : textures_.end();
     return it != textures_.end() && it->second.opaque;
@@ -155,9 +167,7 @@ void CpuTextures::fromFile(Texture2D& texture, Entry& e) {
         e.id = checker_;
         return;
     }
-    pixman_image_t* image = imageFromRgba(*img, img->opaque);
-    place(e, image, image ? bytesOf(image) : 0);
-    e.opaque = img->opaque;
+    placeFile(e, *img);
 }
 
 void CpuTextures::makeAhead() {
@@ -166,9 +176,7 @@ void CpuTextures::makeAhead() {
     std::optional<RgbaImage> pixels = TextureCache::instance().takeDecoded(*t);
     if (!pixels) return;
     Entry& e = textures_[t];
-    pixman_image_t* image = imageFromRgba(*pixels, pixels->opaque);
-    place(e, image, image ? bytesOf(image) : 0);
-    e.opaque = pixels->opaque;
+    placeFile(e, *pixels);
     t->rendererId = e.id;
 }
 

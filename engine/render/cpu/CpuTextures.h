@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Occlusion.h"
 #include "engine/render/PngFile.h"
 
 #include <cstddef>
@@ -45,6 +46,8 @@ public:
     // or its pixels changed; kSolid for none.
     unsigned idFor(Texture2D* texture);
     bool opaque(const Texture2D* texture) const;
+    // The part of the picture named `id` whose samples are opaque (Occlusion.h).
+    UvBox opaqueInside(unsigned id) const;
     // The image a name stands for; null for kSolid and kTriangles.
     pixman_image_t* image(unsigned id) const;
     Source source(unsigned id) const;
@@ -72,7 +75,9 @@ private:
     struct Image {
         Source source;
         std::size_t bytes = 0;
+        UvBox inside{};
     };
+    void placeFile(Entry& e, const RgbaImage& pixels);
     void fromFile(Texture2D& texture, Entry& e);
     void fromPixels(Texture2D& texture, Entry& e);
     void place(Entry& e, pixman_image_t* image, std::size_t bytes);

@@ -124,6 +124,8 @@ void GlesRenderer::endFrame() {
 }
 
 void GlesRenderer::flush(bool endOfFrame) {
+    // What is covered whole changes no pixel: neither shaded nor a reason to repaint a tile.
+    batcher_.dropHidden(occlusion_, {});
     if (repaintChanges_ && inFrame_ && !screenPrepared_ && !targets_.intoTexture() && ready_) prepareScreen(endOfFrame);
     if (batcher_.empty() || !ready_) {
         batcher_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/render/Batcher.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -86,6 +87,7 @@ private:
     bool ready_ = false;
     GlProgram program_;
     Batcher batcher_;
+    Occlusion occlusion_;
     TileRepaint tiles_;
     GlTextures textures_{program_, tiles_, [this](unsigned id) { flushUses(id); }};
     GlTargets targets_{program_, batcher_};

@@ -1,11 +1,15 @@
 #include "engine/render/ImageDecoder.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -129,3 +133,29 @@ TEST_F(ImageDecoderTest, GoingAwayMidPrefetchJoinsTheWorkerCleanly) {
 }
 
 } // namespace
+
+// A process limit refuses the worker: the pictures stay queued and are decoded
+// when asked for, the refusal is said once, and a later request that gets a
+// thread decodes on it again.
+TEST_F(ImageDecoderTest, WithTheThreadRefusedEveryPictureIsDecodedWhenAskedFor) {
+    std::vector<std::string> lines;
+    stagekit::setLogObserver([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    ImageDecoder decoder;
+    bool refuse = true;
+    decoder.setThreadStart([&](std::function<void(std::stop_token)> body) {
+        if (refuse) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::jthread(std::move(body));
+    });
+    for (int i = 0; i < 3; ++i) decoder.request(key(i), picture(i));
+    decoder.waitUntilIdle();  // returns: no worker to wait for
+    EXPECT_TRUE(decoder.decodedKeys().empty());
+    for (int i = 0; i < 3; ++i) expectSame(decoder.take(key(i)), direct(i));
+    EXPECT_EQ(decoder.decodeCount(), 3u);
+    EXPECT_EQ(lines.size(), 1u) << "said once, not at every picture";
+
+    refuse = false;
+    decoder.request(key(3), picture(3));
+    decoder.waitUntilIdle();
+    EXPECT_EQ(decoder.decodedKeys(), std::vector<std::string>{key(3)});
+    stagekit::setLogObserver(nullptr);
+}
