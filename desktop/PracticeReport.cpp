@@ -245,9 +245,10 @@ std::string barChart(const char* id, const char* title, const Value& days, const
         const double x = kLeft + static_cast<double>(i) * bar;
         std::snprintf(buf, sizeof buf,
                       "<rect class=\"day\" data-date=\"%s\" data-value=\"%.3g\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
-                      "height=\"%.1f\"><title>%s: %s</title></rect>\n",
+                      "height=\"%.1f\"><title>%s%s%s</title></rect>\n",
                       date.c_str(), value, x + 1, y(value), bar - 2, kBase - y(value),
-                      htmlEscaped(dateInWords(t, d["date"].asString())).c_str(), decimalInWords(t, decimal(value)).c_str());
+                      htmlEscaped(dateInWords(t, d["date"].asString())).c_str(), t.colon,
+                      decimalInWords(t, decimal(value)).c_str());
         h += buf;
         if (part && value > 0) {
             const double inner = static_cast<double>(d[part].asInt()) / scale;

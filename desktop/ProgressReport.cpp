@@ -259,7 +259,7 @@ std::string starsMap(const Value& f, const ReportTexts& t) {
             const bool open = l["open"].asBool();
             stars += n;
             most += 3;
-            const std::string what = fill(t.level, {{"n", std::to_string(level)}}) + ": " +
+            const std::string what = fill(t.level, {{"n", std::to_string(level)}}) + t.colon +
                                      (open ? starsText(n) : std::string(t.locked));
             rows += std::string("<li class=\"lvl ") + (open ? "s" + std::to_string(n) : std::string("locked")) +
                     "\" data-stars=\"" + std::to_string(n) + "\" title=\"" + what + "\"><span class=\"n\">" +
@@ -284,7 +284,7 @@ std::string gamesSection(const Value& f, const std::string& name, const ReportTe
         if (played)
             for (const Value& r : played->asArray())
                 if (r["game"].asString() == g["game"].asString()) times = r["played"].asInt();
-        h += "<li data-game=\"" + escaped(g["game"].asString()) + "\"><b>" + t.miniGames[i] + "</b>: ";
+        h += "<li data-game=\"" + escaped(g["game"].asString()) + "\"><b>" + t.miniGames[i] + "</b>" + t.colon;
         if (!g["tried"].asBool() && times == 0)
             h += t.gameNotTried;
         else
