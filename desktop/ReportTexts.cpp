@@ -11,6 +11,7 @@ const ReportTexts kEnglish = {
     .decimalMark = ".",
     .date = "{day} {month} {year}",
     .shortDate = "{day} {month}",
+    .firstDay = "1",
     .colon = ": ",
     .brand = "Tallydoo \u00b7 the parents' page",
     .playedDays = "Played on {days} days, last on {date}.",
@@ -95,6 +96,7 @@ const ReportTexts kFrench = {
     .decimalMark = ",",
     .date = "{day} {month} {year}",
     .shortDate = "{day} {month}",
+    .firstDay = "1er",
     .colon = "\u00a0: ",
     .brand = "Tallydoo \u00b7 la page des parents",
     .playedDays = "A jou\u00e9 {days} jours, la derni\u00e8re fois le {date}.",
@@ -181,6 +183,7 @@ const ReportTexts kGerman = {
     .decimalMark = ",",
     .date = "{day}. {month} {year}",
     .shortDate = "{day}. {month}",
+    .firstDay = "1",
     .colon = ": ",
     .brand = "Tallydoo \u00b7 die Elternseite",
     .playedDays = "An {days} Tagen gespielt, zuletzt am {date}.",
@@ -266,6 +269,7 @@ const ReportTexts kSpanish = {
     .decimalMark = ",",
     .date = "{day} de {month} de {year}",
     .shortDate = "{day} {month}",
+    .firstDay = "1",
     .colon = ": ",
     .brand = "Tallydoo \u00b7 la p\u00e1gina de los padres",
     .playedDays = "Ha jugado {days} d\u00edas, el \u00faltimo el {date}.",
@@ -351,6 +355,7 @@ const ReportTexts kPortuguese = {
     .decimalMark = ",",
     .date = "{day} de {month} de {year}",
     .shortDate = "{day} {month}",
+    .firstDay = "1",
     .colon = ": ",
     .brand = "Tallydoo \u00b7 a p\u00e1gina dos pais",
     .playedDays = "Jogou em {days} dias, a \u00faltima vez a {date}.",
@@ -436,6 +441,7 @@ const ReportTexts kItalian = {
     .decimalMark = ",",
     .date = "{day} {month} {year}",
     .shortDate = "{day} {month}",
+    .firstDay = "1\u00ba",
     .colon = ": ",
     .brand = "Tallydoo \u00b7 la pagina dei genitori",
     .playedDays = "Ha giocato {days} giorni, l'ultimo il {date}.",
@@ -556,7 +562,7 @@ std::string listInWords(const ReportTexts& t, const std::vector<std::string>& it
 std::string dateInWords(const ReportTexts& t, const std::string& date, bool shortForm) {
     int y = 0, m = 0, d = 0;
     if (std::sscanf(date.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12) return date;
-    return fill(shortForm ? t.shortDate : t.date, {{"day", std::to_string(d)},
+    return fill(shortForm ? t.shortDate : t.date, {{"day", d == 1 ? t.firstDay : std::to_string(d)},
                                                     {"month", shortForm ? t.shortMonths[m - 1] : t.months[m - 1]},
                                                     {"year", std::to_string(y)}});
 }

@@ -17,6 +17,7 @@ struct ReportTexts {
     const char* decimalMark;  // "." or ",": "7.0 s", "7,0 s"
     const char* date;       // {day} {month} {year}: "29 January 2027", "29. Januar 2027"
     const char* shortDate;  // {day} {month}: the charts' "29 Jan"
+    const char* firstDay;   // the month's first day in a date: "1", "1er", "1º"
     const char* colon;      // between a name and what is said of it: "Level 1: ★★☆"
     // The header.
     const char* brand;

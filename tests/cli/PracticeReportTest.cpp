@@ -266,6 +266,10 @@ TEST(ReportTextsTest, EveryLanguageHasEveryTextWithItsHoles) {
         }
     }
     EXPECT_STREQ(tallydoo::reportTexts("nl").language, "en");
+    // The first of a month as each language writes it.
+    EXPECT_EQ(tallydoo::dateInWords(tallydoo::reportTexts("fr"), "2027-03-01"), "1er mars 2027");
+    EXPECT_EQ(tallydoo::dateInWords(tallydoo::reportTexts("de"), "2027-03-01"), "1. M\u00e4rz 2027");
+    EXPECT_EQ(tallydoo::dateInWords(tallydoo::reportTexts("es"), "2027-03-01"), "1 de marzo de 2027");
 }
 
 TEST_F(PracticeReportTest, ThePageSpeaksEachOfTheSixLanguages) {
