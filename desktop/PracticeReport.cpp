@@ -21,7 +21,7 @@ std::string seconds(const ReportTexts& t, const Value& ms) {
     if (ms.isNull()) return "-";
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(ms.asInt()) / 1000.0);
-    return fill(t.seconds, {{"n", text}});
+    return fill(t.seconds, {{"n", decimalInWords(t, text)}});
 }
 
 std::string percent(const ReportTexts& t, std::int64_t part, std::int64_t whole) {
@@ -230,12 +230,12 @@ std::string barChart(const char* id, const char* title, const Value& days, const
     char buf[512];
     std::string h = std::string("<figure><figcaption>") + title + key + "</figcaption><svg id=\"" + id +
                     "\" viewBox=\"0 0 " + decimal(kWidth) + " " + decimal(kHeight) + "\" role=\"img\" aria-label=\"" +
-                    title + ", " + fill(t.chartMost, {{"n", decimal(most)}}) + "\">\n";
+                    title + ", " + fill(t.chartMost, {{"n", decimalInWords(t, decimal(most))}}) + "\">\n";
     for (const double tick : {0.0, top / 2, top}) {
         std::snprintf(buf, sizeof buf,
                       "<line class=\"axis\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>"
                       "<text class=\"tick\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%s</text>\n",
-                      kLeft, y(tick), kRight, y(tick), kLeft - 4, y(tick) + 3.5, decimal(tick).c_str());
+                      kLeft, y(tick), kRight, y(tick), kLeft - 4, y(tick) + 3.5, decimalInWords(t, decimal(tick)).c_str());
         h += buf;
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -245,9 +245,10 @@ std::string barChart(const char* id, const char* title, const Value& days, const
         const double x = kLeft + static_cast<double>(i) * bar;
         std::snprintf(buf, sizeof buf,
                       "<rect class=\"day\" data-date=\"%s\" data-value=\"%.3g\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" "
-                      "height=\"%.1f\"><title>%s: %.3g</title></rect>\n",
+                      "height=\"%.1f\"><title>%s%s%s</title></rect>\n",
                       date.c_str(), value, x + 1, y(value), bar - 2, kBase - y(value),
-                      htmlEscaped(dateInWords(t, d["date"].asString())).c_str(), value);
+                      htmlEscaped(dateInWords(t, d["date"].asString())).c_str(), t.colon,
+                      decimalInWords(t, decimal(value)).c_str());
         h += buf;
         if (part && value > 0) {
             const double inner = static_cast<double>(d[part].asInt()) / scale;

@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "kit/Progress.h"
 #include "shell/Globals.h"
+#include "shell/Language.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -258,7 +259,7 @@ std::string starsMap(const Value& f, const ReportTexts& t) {
             const bool open = l["open"].asBool();
             stars += n;
             most += 3;
-            const std::string what = fill(t.level, {{"n", std::to_string(level)}}) + ": " +
+            const std::string what = fill(t.level, {{"n", std::to_string(level)}}) + t.colon +
                                      (open ? starsText(n) : std::string(t.locked));
             rows += std::string("<li class=\"lvl ") + (open ? "s" + std::to_string(n) : std::string("locked")) +
                     "\" data-stars=\"" + std::to_string(n) + "\" title=\"" + what + "\"><span class=\"n\">" +
@@ -283,7 +284,7 @@ std::string gamesSection(const Value& f, const std::string& name, const ReportTe
         if (played)
             for (const Value& r : played->asArray())
                 if (r["game"].asString() == g["game"].asString()) times = r["played"].asInt();
-        h += "<li data-game=\"" + escaped(g["game"].asString()) + "\"><b>" + t.miniGames[i] + "</b>: ";
+        h += "<li data-game=\"" + escaped(g["game"].asString()) + "\"><b>" + t.miniGames[i] + "</b>" + t.colon;
         if (!g["tried"].asBool() && times == 0)
             h += t.gameNotTried;
         else
@@ -321,8 +322,7 @@ std::string gamesSection(const Value& f, const std::string& name, const ReportTe
 
 // The page's title line marks it as ours (ReportFile reads it): it stays as it is
 // in every language.
-std::string progressHtml(const Value& f) {
-    const ReportTexts& t = englishTexts();
+std::string progressHtml(const Value& f, const ReportTexts& t) {
     const std::string name = escaped(f["profile"].asString());
     const bool practice = f.contains("practice");
     std::string h =
@@ -346,7 +346,7 @@ std::string progressHtml(const Value& f) {
     return h + "</main></body></html>\n";
 }
 int runReport(int argc, char** argv) {
-    std::string profile = kDefaultProfile, dataDir, out, format = "html", clock;
+    std::string profile = kDefaultProfile, dataDir, out, format = "html", clock, lang;
     bool profileGiven = false, dataGiven = false, force = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -359,11 +359,12 @@ int runReport(int argc, char** argv) {
                               : arg == "--out"   ? &out
                               : arg == "--format" ? &format
                               : arg == "--clock"  ? &clock
+                              : arg == "--lang"   ? &lang
                                                   : nullptr;
         if (!target || i + 1 >= argc) {
             std::cerr << "tallydoo report: " << (target ? arg + " needs a value" : "unknown option \"" + arg + "\"")
                       << " (usage: tallydoo report [--profile NAME | --data DIR] [--out FILE [--force]] "
-                         "[--format html|json] [--clock TEXT])\n";
+                         "[--format html|json] [--clock TEXT] [--lang CODE])\n";
             return 2;
         }
         *target = argv[++i];
@@ -372,6 +373,12 @@ int runReport(int argc, char** argv) {
     }
     if (format != "html" && format != "json") {
         std::cerr << "tallydoo report: --format \"" << format << "\" is not \"html\" or \"json\"\n";
+        return 2;
+    }
+    // As the player takes it: one of the codes itself, not a locale.
+    if (!lang.empty() && Language::fromLocale(lang) != lang) {
+        std::cerr << "tallydoo report: --lang \"" << lang << "\" is not a language of the game (" << Language::codes()
+                  << ")\n";
         return 2;
     }
     if (!clock.empty()) {
@@ -400,7 +407,10 @@ int runReport(int argc, char** argv) {
     else
         std::cerr << "tallydoo report: the practice record \"" << recordFile << "\" cannot be read (" << why
                   << "); the report leaves it out\n";
-    const std::string page = format == "json" ? facts.toJson() + "\n" : progressHtml(facts);
+    const std::string page =
+        format == "json" ? facts.toJson() + "\n"
+                         : progressHtml(facts, reportTexts(Language::pick(lang, store.getString(Keys::Language),
+                                                                          Language::fromEnvironment())));
     if (out.empty()) {
         std::cout << page;
         return 0;

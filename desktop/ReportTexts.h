@@ -1,7 +1,9 @@
 #pragma once
-// Every word the parents' page says, in one table, so the page can be said in
-// another language by giving another table. "{name}"-style holes are filled
-// by fill(); what goes into them is already made safe for the page.
+// Every word the parents' page says, in one table per language of the game,
+// so the page is said in another language by giving another table.
+// "{name}"-style holes are filled by fill(); what goes into them is already
+// made safe for the page. Only the words change: the page's title line, its
+// ids and data attributes and the JSON stay the same in every language.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -11,7 +13,12 @@
 namespace tallydoo {
 
 struct ReportTexts {
-    const char* language;  // the page's lang attribute
+    const char* language;  // the page's lang attribute, one of Language's codes
+    const char* decimalMark;  // "." or ",": "7.0 s", "7,0 s"
+    const char* date;       // {day} {month} {year}: "29 January 2027", "29. Januar 2027"
+    const char* shortDate;  // {day} {month}: the charts' "29 Jan"
+    const char* firstDay;   // the month's first day in a date: "1", "1er", "1º"
+    const char* colon;      // between a name and what is said of it: "Level 1: ★★☆"
     // The header.
     const char* brand;
     const char* playedDays;  // {days} {date}
@@ -70,6 +77,8 @@ struct ReportTexts {
 };
 
 const ReportTexts& englishTexts();
+// The table of one of Language's codes; English for any other.
+const ReportTexts& reportTexts(const std::string& code);
 
 // `text` with each "{key}" replaced by its value.
 std::string fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
@@ -77,7 +86,10 @@ std::string fill(std::string_view text, std::initializer_list<std::pair<std::str
 // Items as a sentence says them: "a, b and c".
 std::string listInWords(const ReportTexts& t, const std::vector<std::string>& items);
 
-// "2027-01-29" as "29 January 2027" (short: "29 Jan"); other text as it is.
+// "2027-01-29" as "29 January 2027" (short: "29 Jan") in the table's order; other text as it is.
 std::string dateInWords(const ReportTexts& t, const std::string& date, bool shortForm = false);
+
+// A figure with a decimal point ("7.0", as printf writes it) with the table's mark.
+std::string decimalInWords(const ReportTexts& t, std::string figure);
 
 } // namespace tallydoo

@@ -204,7 +204,7 @@ constexpr std::string_view kManualAbout =
     "in a profile of their own.\n";
 constexpr std::string_view kManualTail = R"(.SH "PARENTS' COMMANDS"
 .TP
-\fBtallydoo report\fR [\fB\-\-profile\fR \fINAME\fR | \fB\-\-data\fR \fIDIR\fR] [\fB\-\-out\fR \fIFILE.html\fR [\fB\-\-force\fR]] [\fB\-\-format html\fR|\fBjson\fR] [\fB\-\-clock\fR \fITEXT\fR]
+\fBtallydoo report\fR [\fB\-\-profile\fR \fINAME\fR | \fB\-\-data\fR \fIDIR\fR] [\fB\-\-out\fR \fIFILE.html\fR [\fB\-\-force\fR]] [\fB\-\-format html\fR|\fBjson\fR] [\fB\-\-clock\fR \fITEXT\fR] [\fB\-\-lang\fR \fICODE\fR]
 Writes a parent's page of one profile: the best stars of every operation and level, the
 coins, what was bought, each mini-game's best score, the reward days, and what the child
 practised (the questions asked and answered right, the facts most often missed and the
@@ -212,6 +212,8 @@ slowest, a facts grid and the last 30 days). The page is one self-contained HTML
 \fB\-\-format json\fR gives the same facts for tools. Without \fB\-\-out\fR it goes to the
 standard output. The store and the record are only read; \fB\-\-out\fR never writes over
 them, and replaces an existing file only when it is a report or \fB\-\-force\fR is given.
+The page is in the game's language: \fB\-\-lang\fR \fICODE\fR (en, fr, de, es, pt or it),
+else the profile's choice, else the locale, else English; the JSON is the same in all.
 .TP
 \fBtallydoo forget\fR [\fB\-\-profile\fR \fINAME\fR | \fB\-\-data\fR \fIDIR\fR] [\fB\-\-yes\fR]
 Deletes one profile's practice record after a yes on the terminal (\fB\-\-yes\fR for
@@ -264,7 +266,7 @@ void printHelp(tallydoo::HelpWriter& help) {
     if (manual) help.out() << kManualHead;
     help.usage(R"(usage: tallydoo [--profile NAME | --data DIR] [--assets DIR] [--seed N] [--fps N] [--stats] [--renderer cpu|gles] [--lang CODE]
        tallydoo --list-profiles
-       tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT]
+       tallydoo report [--profile NAME | --data DIR] [--out FILE.html [--force]] [--format html|json] [--clock TEXT] [--lang CODE]
        tallydoo forget [--profile NAME | --data DIR] [--yes]
        tallydoo simulate [--children N] [--days N] [--seed N]
        tallydoo --headless [--profile NAME | --data DIR] [--assets DIR] [--clock "YYYY-MM-DD HH:MM:SS"]

@@ -95,12 +95,18 @@ std::string Language::fromEnvironment() {
 void Language::setAsked(const std::string& code) { state().asked = known(code) ? code : std::string(); }
 void Language::setSystem(const std::string& code) { state().system = known(code) ? code : std::string(); }
 
+std::string Language::pick(const std::string& asked, const std::string& stored, const std::string& system) {
+    for (const std::string* code : {&asked, &stored, &system})
+        if (known(*code)) return *code;
+    return "en";
+}
+
 void Language::settle() {
     const State& s = state();
     const std::string stored = stagekit::Store::shared().getString(Keys::Language);
     if (!stored.empty() && !known(stored)) stagekit::log("the profile's language \"%s\" is not one of ours", stored.c_str());
     const char* why = !s.asked.empty() ? "asked for" : known(stored) ? "the profile's choice" : "the system's language";
-    use(!s.asked.empty() ? s.asked : known(stored) ? stored : !s.system.empty() ? s.system : "en");
+    use(pick(s.asked, stored, s.system));
     // English needs no word: it is what the game always was.
     if (current() != "en") stagekit::log("the game plays in %s (%s)", current().c_str(), why);
 }

@@ -39,6 +39,10 @@ public:
     // what the system says.
     static void setAsked(const std::string& code);
     static void setSystem(const std::string& code);
+    // The rules above on their own: the code to use for what the command line
+    // asked, what the profile stored and what the system says, each "" or any
+    // text (what is none of the six counts as not given).
+    static std::string pick(const std::string& asked, const std::string& stored, const std::string& system);
     // At the launch, once the profile's store is open: picks by the rules above.
     static void settle();
     // The settings panel: the profile's choice, stored and used at once.

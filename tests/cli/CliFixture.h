@@ -50,8 +50,10 @@ protected:
         {
             std::ofstream(dir_ / "script.txt") << script;
         }
-        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " " TALLYDOO_RUNNER " '" TALLYDOO_BINARY "' " + args +
-                                " > out.txt 2> err.txt";
+        // The game and the report speak the locale's language: with none given
+        // here they speak English, whatever the terminal running the tests.
+        const std::string cmd = "cd '" + dir_.string() + "' && env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE " + env +
+                                " " TALLYDOO_RUNNER " '" TALLYDOO_BINARY "' " + args + " > out.txt 2> err.txt";
         Outcome r;
         const int rc = std::system(cmd.c_str());
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -1,13 +1,18 @@
 // The practice part of the parents' report as a parent meets it: the JSON for
 // tools, the page in a real browser (charts, facts grid and figures read back
-// from its DOM), and `tallydoo forget`.
+// from its DOM), the page in each of the game's languages, and `tallydoo forget`.
 #include "CliFixture.h"
 
 #include "adventure/Round.h"
+#include "ReportTexts.h"
 #include "record/PracticeRecord.h"
+#include "shell/Language.h"
 
 #include "engine/base/Clock.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -221,3 +226,118 @@ TEST_F(PracticeReportTest, TheFactStatesComeFromTheAnswers) {
 }
 
 } // namespace
+
+// ------------------------------------------------------- the page's languages
+
+namespace {
+
+std::string langOf(const std::string& page) {
+    const std::string mark = "<html lang=\"";
+    const std::size_t at = page.find(mark);
+    return at == std::string::npos ? "(no lang)" : page.substr(at + mark.size(), 2);
+}
+
+// Each "{hole}" of a text, in order.
+std::vector<std::string> holesOf(std::string_view text) {
+    std::vector<std::string> holes;
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1))
+        holes.emplace_back(text.substr(at, text.find('}', at) + 1 - at));
+    std::sort(holes.begin(), holes.end());
+    return holes;
+}
+
+} // namespace
+
+// Every text of every table is there and keeps the English one's holes: a
+// text left out would be no word on the page, a hole lost a figure or a name.
+TEST(ReportTextsTest, EveryLanguageHasEveryTextWithItsHoles) {
+    constexpr std::size_t kTexts = sizeof(tallydoo::ReportTexts) / sizeof(const char*);
+    using Texts = std::array<const char*, kTexts>;
+    const Texts english = std::bit_cast<Texts>(tallydoo::englishTexts());
+    for (const tallydoo::LanguageRow& row : tallydoo::Language::all()) {
+        SCOPED_TRACE(row.code);
+        const tallydoo::ReportTexts& table = tallydoo::reportTexts(row.code);
+        EXPECT_STREQ(table.language, row.code);
+        const Texts texts = std::bit_cast<Texts>(table);
+        for (std::size_t i = 0; i < kTexts; ++i) {
+            ASSERT_NE(texts[i], nullptr) << "text " << i << " (English: " << english[i] << ")";
+            EXPECT_NE(*texts[i] == '\0', *english[i] != '\0') << english[i];
+            EXPECT_EQ(holesOf(texts[i]), holesOf(english[i])) << texts[i];
+        }
+    }
+    EXPECT_STREQ(tallydoo::reportTexts("nl").language, "en");
+    // The first of a month as each language writes it.
+    EXPECT_EQ(tallydoo::dateInWords(tallydoo::reportTexts("fr"), "2027-03-01"), "1er mars 2027");
+    EXPECT_EQ(tallydoo::dateInWords(tallydoo::reportTexts("de"), "2027-03-01"), "1. M\u00e4rz 2027");
+    EXPECT_EQ(tallydoo::dateInWords(tallydoo::reportTexts("es"), "2027-03-01"), "1 de marzo de 2027");
+}
+
+TEST_F(PracticeReportTest, ThePageSpeaksEachOfTheSixLanguages) {
+    struct Case {
+        const char* code;
+        std::vector<std::string> says;  // a heading, a day in words, a fact's typical time, a chart's first day
+    };
+    const Case cases[] = {
+        {"en", {"What child knows", "last on 29 January 2027", "right 2 of 4, typically 7.0 s", ">31 Dec</text>"}},
+        {"fr", {"Ce que child sait", "le 29 janvier 2027", "juste 2 fois sur 4, en g\u00e9n\u00e9ral 7,0\u00a0s",
+                ">31 d\u00e9c.</text>"}},
+        {"de", {"Was child kann", "am 29. Januar 2027", "2 von 4 richtig, meist 7,0\u00a0s", ">31. Dez.</text>"}},
+        {"es", {"Lo que child sabe", "el 29 de enero de 2027", "bien 2 de 4, normalmente 7,0\u00a0s", ">31 dic</text>"}},
+        {"pt", {"O que child sabe", "a 29 de janeiro de 2027", "certa 2 de 4, normalmente 7,0\u00a0s", ">31 dez</text>"}},
+        {"it", {"Cosa sa child", "il 29 gennaio 2027", "giusto 2 volte su 4, di solito 7,0 s", ">31 dic</text>"}},
+    };
+    // Sentences of the English page, each in a different part of it.
+    const char* const english[] = {"Played on", "What child knows", "Next to practise", "The adventure's stars",
+                                   "The last 30 days", "How the sums went", "Most often missed", "coins to spend",
+                                   "Bought in the shop", "Made on", "January", "typically", "not yet met"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Outcome r = play("", std::string("report --data child --lang ") + c.code + " " + kClock);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(langOf(r.out), c.code);
+        EXPECT_NE(r.out.find("<title>Tallydoo progress: child</title>"), std::string::npos) << "the mark of our pages";
+        for (const std::string& text : c.says) EXPECT_NE(r.out.find(text), std::string::npos) << text;
+        const std::string body = r.out.substr(r.out.find("</style>"));
+        EXPECT_EQ(body.find('{'), std::string::npos) << "a hole left open";
+        if (std::string_view(c.code) == "en") continue;
+        for (const char* text : english) EXPECT_EQ(body.find(text), std::string::npos) << text;
+    }
+}
+
+// --lang, then the profile's choice, then the locale, then English, as the
+// player picks; the JSON for tools is the same whatever the language.
+TEST_F(PracticeReportTest, TheReportPicksItsLanguageAsThePlayerDoes) {
+    fs::create_directories(dir_ / "other");
+    std::ofstream(dir_ / "other" / "store.json") << R"({"Coin_store":{"int":45},"Language":{"string":"xx"}})";
+    std::ofstream(dir_ / "child" / "store.json") << R"({"Coin_store":{"int":45},"Language":{"string":"es"}})";
+    struct Case {
+        const char* data;
+        const char* env;
+        const char* args;
+        const char* lang;
+    };
+    for (const Case& c : {Case{"child", "LANG=fr_FR.UTF-8", "--lang de", "de"},
+                          Case{"child", "LANG=fr_FR.UTF-8", "", "es"},
+                          Case{"child", "", "--lang en", "en"},
+                          Case{"other", "LC_ALL=it_IT.UTF-8 LANG=fr_FR.UTF-8", "", "it"},  // a stored code not ours
+                          Case{"other", "LANG=nl_NL.UTF-8", "", "en"},
+                          Case{"other", "", "", "en"}}) {
+        Outcome r = play("", std::string("report --data ") + c.data + " " + c.args, c.env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(langOf(r.out), c.lang) << c.data << " " << c.env << " " << c.args;
+    }
+    for (const char* bad : {"xx", "fr_FR", "FR"}) {
+        Outcome r = play("", std::string("report --data child --lang ") + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("is not a language of the game (en, fr, de, es, pt, it)"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const std::string json = play("", std::string("report --data child --format json ") + kClock).out;
+    ASSERT_NE(json, "");
+    for (const char* how : {"--lang fr", "--lang de", ""})
+        EXPECT_EQ(play("", std::string("report --data child --format json ") + kClock + " " + how,
+                       "LANG=pt_PT.UTF-8")
+                      .out,
+                  json)
+            << how;
+}

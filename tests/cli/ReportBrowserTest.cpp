@@ -121,8 +121,10 @@ TEST_F(ReportBrowserTest, NothingRunsPastAPhonesOrADesksWidth) {
     EXPECT_NE(slurp(dir_ / "report.html").find("content=\"default-src 'none'; style-src 'unsafe-inline'\""),
               std::string::npos)
         << "the page may fetch nothing";
-    for (const int width : {390, 1024}) {
-        SCOPED_TRACE(width);
+    // French and German say it longest: a phone's width is where they would run over.
+    for (const auto& [lang, width] : {std::pair{"en", 390}, {"en", 1024}, {"fr", 390}, {"de", 390}}) {
+        SCOPED_TRACE(std::string(lang) + " at " + std::to_string(width));
+        ASSERT_EQ(report(std::string("--out report.html --lang ") + lang + " " + kClock).status, 0);
         const std::string shown = measured(width);
         EXPECT_EQ(attribute(shown, "data-view=\"(\\d+)\""), std::to_string(width));
         EXPECT_EQ(attribute(shown, "data-page=\"(\\d+)\""), std::to_string(width));

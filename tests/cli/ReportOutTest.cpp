@@ -106,13 +106,15 @@ TEST_F(ReportOutTest, AnExistingFileIsReplacedOnlyWhenItIsAReportOrForced) {
 
 TEST_F(ReportOutTest, AReportWrittenBeforeIsReplacedWithoutAsking) {
     std::ofstream(sam() / "store.json") << R"({"Coin_store":{"int":5}})";
-    ASSERT_EQ(report("--out week.html").status, 0);
+    // A page in another language is ours all the same.
+    ASSERT_EQ(report("--out week.html --lang fr").status, 0);
+    ASSERT_NE(slurp(dir_ / "week.html").find("<html lang=\"fr\""), std::string::npos);
     ASSERT_EQ(report("--out week.json --format json").status, 0);
     std::ofstream(sam() / "store.json") << kStore;
     Outcome html = report("--out week.html"), json = report("--out week.json --format json");
     EXPECT_EQ(html.status, 0) << html.err;
     EXPECT_EQ(json.status, 0) << json.err;
-    EXPECT_NE(slurp(dir_ / "week.html").find("has 185 coins"), std::string::npos);
+    EXPECT_NE(slurp(dir_ / "week.html").find("has 185 coins"), std::string::npos) << "replaced without --force";
     EXPECT_NE(slurp(dir_ / "week.json").find("\"coins\":185"), std::string::npos);
     // A page of ours is not taken for JSON, and JSON of another tool is not a report.
     std::ofstream(dir_ / "other.json") << R"({"coins":3})";
