@@ -293,7 +293,7 @@ TEST(GameSources, TheScanCatchesNamesNobodyMakes) {
 TEST(Generator, OutputIsDeterministic) {
     fs::path out = fs::temp_directory_path() / ("assetgen-check-" + std::to_string(::getpid()));
     std::vector<std::string> names = {"Title.png", "Level7.png", "12.mp3", "CountDown_SOund4.m4a",
-                                      "Bg_Snow.plist", "MyFont.fnt", "Button_Select.mp3"};
+                                      "Bg_Snow.plist", "MyFont.fnt", "Button_Select.mp3", "Icon.svg"};
     std::vector<std::string> args = {ASSETGEN_EXE, "--manifest", MANIFEST_FILE, "--out", out.string(), "--jobs", "2"};
     for (const auto& n : names) {
         args.push_back("--only");

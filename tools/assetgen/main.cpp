@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +103,29 @@ cairo_surface_t* renderPicture(const Entry& e, std::string& error, const Catalog
     return nullptr;
 }
 
+// cairo names the groups of an SVG after a count of every surface the process
+// has made, which depends on what the other threads drew first: the names are
+// given again in the order they appear, so the file is the same on every build.
+bool renumberSurfaces(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return false;
+    static const std::regex surface("surface([0-9]+)");
+    std::map<std::string, std::string> names;
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), surface), end; it != end; ++it) {
+        out.append(from, text.cbegin() + it->position());
+        auto [name, added] = names.try_emplace((*it)[1].str(), std::to_string(names.size() + 1));
+        out += "surface" + name->second;
+        from = text.cbegin() + it->position() + it->length();
+    }
+    out.append(from, text.cend());
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << out;
+    return static_cast<bool>(f.flush());
+}
+
 // A picture drawn as SVG (the desktop's scalable icon), at its size in points.
 bool writeVector(const Entry& e, const std::string& path, std::string& error) {
     cairo_surface_t* s = cairo_svg_surface_create(path.c_str(), e.width, e.height);
@@ -110,6 +137,10 @@ bool writeVector(const Entry& e, const std::string& path, std::string& error) {
         ok = false;
     }
     cairo_surface_destroy(s);
+    if (ok && !renumberSurfaces(path)) {
+        error = "cannot write " + path;
+        ok = false;
+    }
     return ok;
 }
 
